@@ -1,0 +1,11 @@
+#pragma once
+
+class wxKeyEvent;
+class dmFrame;
+
+// The main window, once it exists; the parent of the time-expired message.
+extern dmFrame* theMainFrame;
+
+// Hands a key press received by a panel of the main window to the main window's key handler,
+// so the keyboard commands work whichever window inside it has the focus.
+void ForwardKey(wxKeyEvent& event);

@@ -1,0 +1,19 @@
+#pragma once
+
+class dmTime;
+
+// What a player clock needs from the face that shows it. The clock face implements it; the
+// engine stays free of any drawing code, and tests can record what reaches the face.
+class dmClockView
+{
+public:
+    virtual ~dmClockView() = default;
+
+    virtual void SetSideIndex(int sideIndex) = 0;
+    virtual void SetShown(int flag) = 0;
+    virtual void ShowTime(const dmTime& time, int flag) = 0;
+    virtual void ShowMoveNumber(int moveNumber) = 0;
+    virtual void SetToMove(bool flag) = 0;
+    virtual void ShowActive() = 0;
+    virtual void ShowIdle() = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/time.h"
+
+class dmClockView;
+
+// One side's clock: committed remaining time, the time last sent to its face, and its move
+// counter. Every change of a time or move number is pushed to the attached face at once.
+class dmPlayerClock
+{
+public:
+    void AttachFace(dmClockView* face);
+    void SetSideIndex(int i);
+    void Show();
+    bool IsShown() const { return shown != 0; }
+    bool WouldExpire(int deltaMs) const;
+    void Preview(const dmTime& delta);
+    void Add(const dmTime& delta);
+    void ResetTo(const dmTime& value);
+    const dmTime& GetRemaining() const { return remaining; }
+    const dmTime& GetDisplayed() const { return displayed; }
+    void NextMove();
+    void SetMoveNumber(int n);
+    int GetMoveNumber() const { return moveNumber; }
+    void SetToMove(bool flag);
+    bool IsToMove() const { return toMove; }
+    void ShowActive();
+    void ShowIdle();
+
+private:
+    dmClockView* face = nullptr;
+    dmTime remaining;
+    int moveNumber = 1;
+    int sideIndex = 0;
+    int shown = 0;
+    dmTime displayed;
+    bool toMove = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// A signed millisecond count together with its split into hours, minutes, seconds and tenths,
+// so that the displays can read the digits without dividing again.
+class dmTime
+{
+public:
+    dmTime() = default;
+    // Keeps the parts as given (no re-split); the total is computed wide and saturated.
+    dmTime(int hours, int minutes, int seconds, int tenths);
+    explicit dmTime(int milliseconds);
+
+    void SetMilliseconds(int milliseconds);
+    int GetMilliseconds() const { return milliseconds; }
+    int GetHours() const { return hours; }
+    int GetMinutes() const { return minutes; }
+    int GetSeconds() const { return seconds; }
+    int GetTenths() const { return tenths; }
+
+private:
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int tenths = 0;
+    int milliseconds = 0;
+};
