@@ -25,7 +25,9 @@ protected:
     wxDECLARE_ABSTRACT_CLASS(dmTimeAdjuster);
 };
 
-// Shared storage of the amount for the modes that have one.
+// Shared storage of the amount for the modes that have one. Deliberately without run-time class
+// information of its own: the six modes are registered directly on dmTimeAdjuster, so the
+// toolkit's class tree has exactly one level below it.
 class dmAmountAdjuster : public dmTimeAdjuster
 {
 public:
@@ -34,8 +36,6 @@ public:
 
 protected:
     int amount = 0;
-
-    wxDECLARE_ABSTRACT_CLASS(dmAmountAdjuster);
 };
 
 class dmStandardAdjuster : public dmTimeAdjuster

@@ -23,6 +23,7 @@ public:
     dmTimeControl& operator=(const dmTimeControl&) = delete;
 
     void SetClock(int side, dmPlayerClock* clock);
+    dmPlayerClock* GetClock(int side) const; // 0 White's clock, 1 Black's
     void SetTurn(int turn);
     int GetTurn() const { return turn; }
     void SetStartTime(int side, const dmTime& time);
