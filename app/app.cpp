@@ -1,0 +1,88 @@
+#include "app/app.h"
+
+#include <csignal>
+
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "app/forwardkey.h"
+#include "app/frame.h"
+#include "engine/gametimer.h"
+#include "engine/timesource.h"
+#include "settings/configfile.h"
+#include "settings/settingsdialog.h"
+
+wxIMPLEMENT_APP_NO_MAIN(dmApp);
+
+bool dmApp::OnInit()
+{
+    // Our configuration file object replaces the toolkit's default one so that every save is
+    // durable; it lives in the same place and format.
+    delete wxConfigBase::Set(new dmConfigFile);
+    InstallSignalHandlers();
+    Build(dmTimeSource::Steady());
+    return true;
+}
+
+void dmApp::Build(const dmTimeSource& timeSource)
+{
+    frame = new dmFrame(nullptr, "Duomark", wxPoint(50, 50), wxSize(800, 600),
+                        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+    frame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
+
+    auto* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_EXIT, "E&xit");
+    auto* settingsMenu = new wxMenu;
+    settingsMenu->Append(ID_SETTINGS, "&Settings...");
+    settingsMenu->Append(ID_PAUSE, "&Pause");
+    settingsMenu->Enable(ID_PAUSE, false);
+    frame->SetSettingsMenu(settingsMenu);
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(fileMenu, "&File");
+    menuBar->Append(settingsMenu, "&Settings");
+    frame->SetMenuBar(menuBar);
+
+    theMainFrame = frame;
+    frame->controller = new dmGameTimer(*this, timeSource);
+    store = &frame->controller->SnapshotStore();
+    frame->settingsDialog = new dmSettingsDialog(frame, store);
+    frame->controller->ShowClocks();
+    frame->Show(true);
+}
+
+void dmApp::AnnounceExpiry(int turn)
+{
+    ShowMessage(wxString(turn == 0 ? "WHITE" : "BLACK") + "'s time has expired!");
+    frame->ResetPauseItem();
+    frame->CloseIfRequested();
+}
+
+void dmApp::ShowMessage(const wxString& text)
+{
+    if (messageSink)
+    {
+        messageSink(text);
+        return;
+    }
+    wxMessageDialog dialog(theMainFrame, text, "Message", wxOK);
+    dialog.ShowModal();
+}
+
+namespace
+{
+void OnTerminationSignal(int)
+{
+    if (theMainFrame)
+        theMainFrame->RequestClose();
+}
+} // namespace
+
+void dmApp::InstallSignalHandlers()
+{
+    // The toolkit calls these handlers from its event loop, not from the signal itself, so they
+    // may save and close as the close box does.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        SetSignalHandler(signal, OnTerminationSignal);
+}

@@ -1,0 +1,171 @@
+#include "app/frame.h"
+
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+
+#include "app/helpframe.h"
+#include "display/backbuffer.h"
+#include "engine/gametimer.h"
+#include "settings/settingsdialog.h"
+
+wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
+    EVT_MENU(wxID_EXIT, dmFrame::OnExit)
+    EVT_MENU(ID_SETTINGS, dmFrame::OnSettings)
+    EVT_MENU(ID_PAUSE, dmFrame::OnPause)
+    EVT_PAINT(dmFrame::OnPaint)
+    EVT_KEY_DOWN(dmFrame::OnKeyDown)
+    EVT_CLOSE(dmFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+dmFrame::dmFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style)
+{
+    Create(parent, -1, title, position, size, style, "frame");
+    SetAutoLayout(true);
+}
+
+void dmFrame::TogglePause()
+{
+    if (paused)
+    {
+        controller->RunGame();
+        settingsMenu->SetLabel(ID_PAUSE, "Pause");
+        paused = false;
+    }
+    else
+    {
+        controller->PauseGame();
+        settingsMenu->SetLabel(ID_PAUSE, "Unpause");
+        paused = true;
+    }
+}
+
+void dmFrame::ResetPauseItem()
+{
+    paused = false;
+    settingsMenu->Enable(ID_PAUSE, false);
+    settingsMenu->SetLabel(ID_PAUSE, "Pause");
+}
+
+void dmFrame::UpdatePauseItemAfterKey()
+{
+    paused = !controller->IsClockRunning();
+    settingsMenu->Enable(ID_PAUSE, true);
+    settingsMenu->SetLabel(ID_PAUSE, paused ? "Unpause" : "Pause");
+}
+
+void dmFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void dmFrame::OnSettings(wxCommandEvent&)
+{
+    Settings();
+}
+
+void dmFrame::Settings()
+{
+    if (!paused)
+        TogglePause();
+    controller->RecordActivity();
+    controller->SnapshotStore();
+    if (settingsDialog)
+        settingsDialog->ShowModal();
+    controller->RebuildChain();
+    controller->RedrawAll();
+}
+
+void dmFrame::OnPause(wxCommandEvent&)
+{
+    TogglePause();
+}
+
+void dmFrame::OnPaint(wxPaintEvent&)
+{
+    // Everything the faces draw is kept in the backing bitmap; a paint only copies it.
+    wxPaintDC dc(this);
+    dmBackBuffer::For(this).PaintTo(dc, GetUpdateRegion());
+}
+
+void dmFrame::OnKeyDown(wxKeyEvent& event)
+{
+    // Keys can arrive before the game exists (or after it is gone) while windows are built or
+    // torn down.
+    if (!controller)
+        return;
+    switch (event.GetKeyCode())
+    {
+    case WXK_CONTROL:
+        controller->PlayerKey(0);
+        UpdatePauseItemAfterKey();
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        controller->PlayerKey(1);
+        UpdatePauseItemAfterKey();
+        break;
+    case 'P':
+    case 'p':
+        TogglePause();
+        break;
+    case 'R':
+    case 'r':
+        controller->ResetGame();
+        ResetPauseItem();
+        break;
+    case 'S':
+    case 's':
+        Settings();
+        break;
+    case 'H':
+    case 'h':
+        if (!helpOpen)
+        {
+            auto* help = new dmHelpFrame(this);
+            helpOpen = true;
+            help->Show(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void dmFrame::RequestClose()
+{
+    if (!controller)
+        return;
+    if (settingsDialog && settingsDialog->IsModal())
+    {
+        // Leave the dialog as Cancel would, then close once its modal loop has unwound.
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        settingsDialog->GetEventHandler()->ProcessEvent(cancel);
+        CallAfter(&dmFrame::RequestClose);
+        return;
+    }
+    if (controller->IsAnnouncing())
+    {
+        // The game has just ended on time; keep it safe now and close when the message is gone.
+        controller->SaveGame();
+        closeRequested = true;
+        return;
+    }
+    Close(true);
+}
+
+void dmFrame::CloseIfRequested()
+{
+    if (closeRequested)
+        CallAfter([this] { Close(true); });
+}
+
+void dmFrame::OnClose(wxCloseEvent&)
+{
+    if (controller)
+    {
+        controller->SaveGame();
+        delete controller;
+        controller = nullptr;
+    }
+    Destroy();
+}

@@ -1,0 +1,196 @@
+#include "tests/app/fixture.h"
+
+#include "display/statuspanel.h"
+
+namespace
+{
+const std::string standardWithBlackAt1500 = "[TimerState]\n"
+                                            "CurrentSetting=UserStandard\n"
+                                            "SettingType=1\n"
+                                            "WhiteCurrentTime=60000\n"
+                                            "BlackCurrentTime=1500\n"
+                                            "WhosTurn=1\n"
+                                            "WhiteMoveNum=8\n"
+                                            "BlackMoveNum=7\n";
+
+const std::string tournamentStart = "[TimerState]\n"
+                                    "CurrentSetting=UserTournament1\n"
+                                    "SettingType=0\n"
+                                    "ControlNum=1\n"
+                                    "NumControls=3\n"
+                                    "WhiteCurrentTime=7200000\n"
+                                    "BlackCurrentTime=7200000\n";
+
+TEST_F(ProgramTest, OnlyTheKeyOfTheSideToMoveActsFromTheStart)
+{
+    Start();
+    EXPECT_EQ(white(), 60000); // no saved game yet: the state group's defaults
+    EXPECT_EQ(black(), 60000);
+
+    Enter();
+    Pass(1000);
+    EXPECT_FALSE(game().IsClockRunning());
+    EXPECT_EQ(white(), 60000);
+
+    Ctrl(); // starts White's clock
+    Pass(3000);
+    EXPECT_EQ(white(), 57000);
+    Ctrl(); // ends White's first move: 3 s charged, 10 s added
+    EXPECT_EQ(white(), 67000);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
+    Pass(2000);
+    EXPECT_EQ(black(), 58000);
+    EXPECT_EQ(white(), 67000);
+}
+
+TEST_F(ProgramTest, WithWhiteOnTheRightTheKeysSwap)
+{
+    WriteConfig("[TimerState]\nWhitesSide=1\n");
+    Start();
+    Ctrl();
+    EXPECT_FALSE(game().IsClockRunning());
+    Enter();
+    Pass(1000);
+    EXPECT_EQ(white(), 59000);
+    Enter(); // White's move ends; Black's key is now CTRL
+    Pass(500);
+    Enter();
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    Ctrl();
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(black(), 60000 - 500 + 10000);
+}
+
+TEST_F(ProgramTest, TheKeyWhilePausedResumesWithoutEndingTheMove)
+{
+    Start();
+    Ctrl();
+    Pass(1000);
+    Key('P');
+    Pass(5000); // charged to nobody
+    EXPECT_EQ(white(), 59000);
+    Ctrl();
+    EXPECT_TRUE(game().IsClockRunning());
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 1);
+    Pass(1000);
+    Ctrl();
+    EXPECT_EQ(white(), 60000 - 2000 + 10000);
+}
+
+TEST_F(ProgramTest, TournamentPassesIntoTheSecondControlWithoutStopping)
+{
+    WriteConfig(tournamentStart);
+    Start();
+    Ctrl();
+    for (int move = 1; move <= 40; ++move)
+    {
+        Pass(1000);
+        Ctrl();
+        EXPECT_EQ(game().GetCurrentNumber(), 1);
+        Pass(2000);
+        Enter();
+    }
+    EXPECT_EQ(game().GetCurrentNumber(), 2);
+    EXPECT_TRUE(game().IsClockRunning());
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    // Left over from the first control, plus the second control's hour.
+    EXPECT_EQ(white(), 7200000 - 40 * 1000 + 40 * 10000 + 3600000);
+    EXPECT_EQ(black(), 7200000 - 40 * 2000 + 40 * 10000 + 3600000);
+    EXPECT_EQ(store().current, store().userTournament2);
+    EXPECT_EQ(game().GetStatusPanel().GetControlLabel(), "SECONDARY");
+
+    Pass(700); // White's clock runs on in the new control
+    EXPECT_EQ(white(), 7200000 - 40 * 1000 + 40 * 10000 + 3600000 - 700);
+}
+
+TEST_F(ProgramTest, AFallenFlagIsAnnouncedAndTheGameReset)
+{
+    WriteConfig(standardWithBlackAt1500);
+    Start();
+    Enter();
+    Pass(1450);
+    EXPECT_TRUE(messages.empty());
+    Pass(50);
+    ASSERT_EQ(messages, std::vector<std::string>{"BLACK's time has expired!"});
+    EXPECT_FALSE(game().IsClockRunning());
+    EXPECT_EQ(white(), 3600000);
+    EXPECT_EQ(black(), 3600000);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
+    EXPECT_FALSE(pauseEnabled());
+    EXPECT_EQ(pauseLabel(), "Pause");
+}
+
+TEST_F(ProgramTest, ResetInATournamentGoesBackToTheFirstControl)
+{
+    WriteConfig("[TimerState]\nCurrentSetting=Tournament2\nSettingType=0\nControlNum=2\nNumControls=3\n"
+                "WhiteCurrentTime=1234567\nBlackCurrentTime=2345678\nWhiteMoveNum=45\nBlackMoveNum=44\n"
+                "WhitesSide=1\n");
+    Start();
+    EXPECT_EQ(game().GetCurrentNumber(), 2);
+    EXPECT_EQ(white(), 1234567);
+    Key('R');
+    EXPECT_EQ(game().GetCurrentNumber(), 1);
+    EXPECT_EQ(white(), 7200000);
+    EXPECT_EQ(black(), 7200000);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 1);
+    EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
+    EXPECT_EQ(game().GetWhitesSide(), 1);
+    EXPECT_EQ(store().current, store().userTournament1);
+}
+
+TEST_F(ProgramTest, TimeInTheSettingsCommandIsChargedToNobody)
+{
+    Start();
+    Ctrl();
+    Pass(1000);
+    // The dialog opens modally; leave it as Escape would once it is up.
+    frame()->CallAfter([this] {
+        clock.Advance(30000);
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        frame()->settingsDialog->GetEventHandler()->ProcessEvent(cancel);
+    });
+    Key('S');
+    EXPECT_FALSE(game().IsClockRunning());
+    EXPECT_EQ(white(), 59000);
+    Pass(5000);
+    Ctrl(); // resumes the same move
+    Pass(1000);
+    Ctrl();
+    EXPECT_EQ(white(), 60000 - 2000 + 10000);
+}
+
+TEST_F(ProgramTest, TheGameSurvivesARestart)
+{
+    Start();
+    Ctrl();
+    Pass(1200);
+    Ctrl();
+    Pass(800); // Black's move is running when the window closes
+    Restart();
+    EXPECT_EQ(white(), 60000 - 1200 + 10000);
+    EXPECT_EQ(black(), 60000 - 800);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
+    EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    EXPECT_FALSE(game().IsClockRunning());
+}
+
+TEST_F(ProgramTest, EachCompletedMoveIsOnDiskBeforeTheNextKey)
+{
+    Start();
+    Ctrl();
+    Pass(1200);
+    Ctrl();
+    Pass(800);
+    // What a kill would leave: the file as written so far, read by a fresh store.
+    delete wxConfigBase::Set(new dmConfigFile(configPath));
+    dmSettingsStore saved;
+    saved.LoadAll();
+    EXPECT_EQ(saved.whiteCurrentTime.GetMilliseconds(), 60000 - 1200 + 10000);
+    EXPECT_EQ(saved.blackCurrentTime.GetMilliseconds(), 60000);
+    EXPECT_EQ(saved.whosTurn, 1);
+    EXPECT_EQ(saved.whiteMoveNum, 2);
+}
+} // namespace

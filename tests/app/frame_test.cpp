@@ -1,0 +1,108 @@
+#include "tests/app/fixture.h"
+
+#include <wx/toplevel.h>
+
+namespace
+{
+int HelpWindows()
+{
+    int count = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetLabel() == "Help" && !wxPendingDelete.Member(window))
+            ++count;
+    return count;
+}
+
+TEST_F(ProgramTest, MainWindowAsBuilt)
+{
+    Start();
+    EXPECT_EQ(frame()->GetTitle(), "Duomark");
+    EXPECT_EQ(frame()->GetSize(), wxSize(800, 600));
+    EXPECT_FALSE(frame()->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame()->HasFlag(wxCLOSE_BOX));
+    EXPECT_EQ(theMainFrame, frame());
+    EXPECT_EQ(wxGetApp().store, &store());
+}
+
+TEST_F(ProgramTest, PauseItemFollowsTheKeys)
+{
+    Start();
+    struct Step
+    {
+        int key;
+        bool running, enabled;
+        const char* label;
+    };
+    const Step steps[] = {
+        {'P', false, false, "Unpause"},       // nothing runs yet; only the label changes
+        {'p', true, false, "Pause"},          // the second P starts the side to move
+        {WXK_CONTROL, true, true, "Pause"},   // White's move ends, Black's runs
+        {'P', false, true, "Unpause"},
+        {WXK_CONTROL, false, true, "Unpause"}, // not the side to move: nothing changes in the clocks
+        {WXK_NUMPAD_ENTER, true, true, "Pause"}, // Black's key resumes
+        {'R', false, false, "Pause"},
+        {WXK_RETURN, false, true, "Unpause"}, // the key of the side not to move, while stopped
+    };
+    EXPECT_FALSE(pauseEnabled());
+    for (const Step& step : steps)
+    {
+        Key(step.key);
+        Pass(100);
+        SCOPED_TRACE(step.key);
+        EXPECT_EQ(game().IsClockRunning(), step.running);
+        EXPECT_EQ(pauseEnabled(), step.enabled);
+        EXPECT_EQ(pauseLabel(), step.label);
+        EXPECT_EQ(frame()->IsPaused(), wxString(step.label) == "Unpause");
+    }
+}
+
+TEST_F(ProgramTest, HelpOpensOnceAndAgainAfterItIsClosed)
+{
+    Start();
+    Key('H');
+    Key('h');
+    dmPumpEvents();
+    EXPECT_EQ(HelpWindows(), 1);
+    EXPECT_TRUE(frame()->IsHelpOpen());
+
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetLabel() == "Help")
+            window->Close(false);
+    dmPumpEvents();
+    EXPECT_FALSE(frame()->IsHelpOpen());
+    EXPECT_EQ(HelpWindows(), 0);
+    Key('H');
+    dmPumpEvents();
+    EXPECT_EQ(HelpWindows(), 1);
+}
+
+TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
+{
+    Start();
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = WXK_CONTROL;
+    for (wxWindow* child : frame()->GetChildren())
+        if (child->IsKindOf(wxCLASSINFO(wxPanel)) && child != frame()->settingsDialog)
+        {
+            event.SetEventObject(child);
+            child->GetEventHandler()->ProcessEvent(event);
+        }
+    EXPECT_TRUE(game().IsClockRunning());
+}
+
+TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)
+{
+    Start();
+    Ctrl();
+    Pass(2500);
+    Ctrl();
+    frame()->RequestClose();
+    dmPumpEvents();
+    theMainFrame = nullptr;
+    wxGetApp().frame = nullptr;
+    UseConfig();
+    Start();
+    EXPECT_EQ(white(), 60000 - 2500 + 10000);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+}
+} // namespace

@@ -1,0 +1,274 @@
+"""Drives the real duomark binary under a private virtual X server, as a user would: real key
+presses through xdotool, the faces read back from screenshots, the configuration file read from a
+temporary home."""
+
+import ctypes
+import math
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SEGMENT_DIGITS = {
+    0x3F: 0, 0x06: 1, 0x5B: 2, 0x4F: 3, 0x66: 4, 0x6D: 5, 0x7D: 6, 0x07: 7, 0x7F: 8, 0x6F: 9,
+}
+# Centre of each segment in the digit's cell (x from -1/2 to 1/2, y from -1 to 1, y up), by bit.
+SEGMENT_CENTRES = [(0.0, 0.915), (0.415, 0.48), (0.415, -0.48), (0.0, -0.915),
+                   (-0.415, -0.48), (-0.415, 0.48), (0.0, 0.0)]
+SLANT = math.tan(math.radians(7.0))
+
+
+class Screen:
+    """A screenshot of one window: rows of (r, g, b)."""
+
+    def __init__(self, ppm):
+        header = []
+        pos = 0
+        while len(header) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos)
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            header.append(ppm[pos:end])
+            pos = end
+        pos += 1
+        self.width, self.height = int(header[1]), int(header[2])
+        self.data = ppm[pos:pos + self.width * self.height * 3]
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.data[i:i + 3])
+
+    def lit(self, x, y):
+        r, g, b = self.pixel(x, y)
+        return g > 200 and r < 80 and b < 80
+
+    def client_top(self):
+        """The client area starts below the menu bar, at the first black row of the left edge."""
+        for y in range(self.height):
+            if self.pixel(2, y) == (0, 0, 0):
+                return y
+        raise AssertionError("no client area found")
+
+
+class Face:
+    """Where one face's digits are, from the layout rules and the client size."""
+
+    def __init__(self, position, width, height, top):
+        u = (width // 3) // 16
+        self.u = u
+        ymid = height // 2 + top
+        shift = 0.0 if position == 1 else 2.5 * u - (width - 22 * u)
+        x = lambda k: width - k * u + shift
+        # name: (anchor x, anchor y, scale)
+        self.digits = {
+            "TENTHS": (x(2), ymid + u, u / 2.0),
+            "SECONDS0": (x(5), ymid, u), "SECONDS1": (x(8), ymid, u),
+            "MINUTES0": (x(12), ymid, u), "MINUTES1": (x(15), ymid, u),
+            "HOURS0": (x(19), ymid, u), "HOURS1": (x(22), ymid, u),
+        }
+
+    def digit(self, screen, name):
+        ax, ay, s = self.digits[name]
+        mask = 0
+        for bit, (cx, cy) in enumerate(SEGMENT_CENTRES):
+            px = ax + 2 * s * (cx + cy * SLANT)
+            py = ay - 2 * s * cy
+            if screen.lit(px, py):
+                mask |= 1 << bit
+        return SEGMENT_DIGITS.get(mask)  # None: dark or unreadable
+
+    def read(self, screen):
+        """The time shown, in tenths of a second, or None when a digit is dark."""
+        d = {name: self.digit(screen, name) for name in self.digits}
+        if None in d.values():
+            return None
+        hours = d["HOURS1"] * 10 + d["HOURS0"]
+        minutes = d["MINUTES1"] * 10 + d["MINUTES0"]
+        seconds = d["SECONDS1"] * 10 + d["SECONDS0"]
+        return ((hours * 60 + minutes) * 60 + seconds) * 10 + d["TENTHS"]
+
+
+def tenths(h=0, m=0, s=0, t=0):
+    return ((h * 60 + m) * 60 + s) * 10 + t
+
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class Program:
+    """One run of the real program in its own X server and home."""
+
+    def __init__(self, binary, home=None, config=None):
+        self.binary = binary
+        self.home = home or tempfile.mkdtemp(prefix="duomark-home-")
+        self.own_home = home is None
+        if config is not None:
+            with open(self.config_path, "w" if isinstance(config, str) else "wb") as f:
+                f.write(config)
+        self.xvfb = None
+        self.proc = None
+        self.window = None
+        self.stderr = b""
+
+    @property
+    def config_path(self):
+        return os.path.join(self.home, ".duomark")
+
+    def env(self):
+        env = dict(os.environ)
+        env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita")
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start_x(self):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise AssertionError("Xvfb did not start")
+            number += chunk
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+
+    def launch(self, timeout=10.0, wrapper=()):
+        if self.xvfb is None:
+            self.start_x()
+        self.errfile = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(list(wrapper) + [self.binary], env=self.env(), stdout=subprocess.DEVNULL,
+                                     stderr=self.errfile)
+        self.started = time.monotonic()
+        self.window = self.wait_window("^Duomark$", timeout)
+        self.focus()
+        # Give the first paint a moment to reach the screen.
+        self.wait_for(lambda: self.read_faces()[0] is not None, timeout)
+        return self
+
+    def xdotool(self, *args, check=True):
+        return subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True, check=check)
+
+    def windows(self, name):
+        out = self.xdotool("search", "--onlyvisible", "--name", name, check=False).stdout.split()
+        return [w for w in out if w]
+
+    def wait_window(self, name, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.windows(name)
+            if found:
+                return found[0]
+            if self.proc is not None and self.proc.poll() is not None:
+                raise AssertionError("the program ended early: %s" % self.read_stderr())
+            time.sleep(0.05)
+        raise AssertionError("no window named %s" % name)
+
+    def wait_for(self, predicate, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if predicate():
+                return True
+            time.sleep(0.05)
+        return predicate()
+
+    def focus(self, window=None):
+        self.xdotool("windowfocus", "--sync", window or self.window, check=False)
+
+    def key(self, *keys, window=None):
+        self.focus(window)
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.05)
+
+    def screenshot(self, window=None):
+        ppm = subprocess.run(["import", "-window", window or self.window, "ppm:-"], env=self.env(),
+                             capture_output=True, check=True).stdout
+        return Screen(ppm)
+
+    def faces(self, screen):
+        top = screen.client_top()
+        width, height = screen.width, screen.height - top
+        return Face(0, width, height, top), Face(1, width, height, top)
+
+    def read_faces(self):
+        screen = self.screenshot()
+        left, right = self.faces(screen)
+        return left.read(screen), right.read(screen)
+
+    def send_close(self):
+        """The window's close box: a WM_DELETE_WINDOW message, as a window manager sends it."""
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(_XEvent)]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        dpy = x.XOpenDisplay(self.display.encode())
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(self.window)
+        event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        x.XSendEvent(dpy, int(self.window), 0, 0, ctypes.byref(event))
+        x.XFlush(dpy)
+        x.XCloseDisplay(dpy)
+
+    def wait_exit(self, timeout=10.0):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the program did not exit")
+
+    def read_stderr(self):
+        self.errfile.seek(0)
+        return self.errfile.read().decode(errors="replace")
+
+    def config(self):
+        """The configuration file as {group: {key: value}}."""
+        groups = {}
+        group = groups.setdefault("", {})
+        with open(self.config_path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("[") and line.endswith("]"):
+                    group = groups.setdefault(line[1:-1], {})
+                elif "=" in line:
+                    k, v = line.split("=", 1)
+                    group[k] = v
+        return groups
+
+    def stop(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def close(self):
+        self.stop()
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+        if self.own_home:
+            shutil.rmtree(self.home, ignore_errors=True)

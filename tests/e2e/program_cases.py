@@ -1,0 +1,141 @@
+"""Black-box cases of the real program: python3 program_cases.py BINARY CASE."""
+
+import os
+import signal
+import sys
+import time
+
+from duomark_driver import Program, tenths
+
+MINUTE = tenths(m=1)
+
+
+def first_start(binary):
+    with_program(binary, None, lambda p: expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces()))
+
+
+def moves_count_down_and_add_the_increment(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(1.5)
+        white, black = p.read_faces()
+        expect(MINUTE - 25 <= white <= MINUTE - 10, "White counts down: %s" % white)
+        expect(black == MINUTE, black)
+        p.key("Control_L")  # ends the move: the increment of ten seconds is added
+        time.sleep(0.3)
+        white_after, _ = p.read_faces()
+        expect(white + 80 <= white_after <= white + 100, "increment added: %s -> %s" % (white, white_after))
+        expect(p.read_faces()[1] < MINUTE, "Black's clock runs")
+    with_program(binary, None, body)
+
+
+def pause_freezes_both_faces_and_reset_restores(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.5)
+        p.key("p")
+        first = p.read_faces()
+        time.sleep(1.0)
+        expect(p.read_faces() == first, "frozen: %s vs %s" % (first, p.read_faces()))
+        expect(first[0] < MINUTE, first)
+        p.key("r")
+        time.sleep(0.3)
+        five = tenths(m=5)
+        expect(p.read_faces() == (five, five), p.read_faces())  # the preset's start times
+    with_program(binary, None, body)
+
+
+def a_falling_flag_is_announced(binary):
+    config = ("[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\n"
+              "WhiteCurrentTime=1500\nBlackCurrentTime=60000\n")
+
+    def body(p):
+        p.key("Control_L")
+        message = p.wait_window("^Message$", 6)
+        time.sleep(0.3)
+        p.key("Return", window=message)
+        expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
+        hour = tenths(h=1)
+        expect(p.wait_for(lambda: p.read_faces() == (hour, hour), 3), p.read_faces())
+    with_program(binary, config, body)
+
+
+def close_and_restart_keep_the_game(binary):
+    p = Program(binary).launch()
+    try:
+        p.key("Control_L")
+        time.sleep(0.7)
+        p.key("Control_L")
+        time.sleep(0.4)
+        p.key("p")
+        shown = p.read_faces()
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        state = p.config()["TimerState"]
+        expect(state["WhosTurn"] == "1" and state["WhiteMoveNum"] == "2", state)
+        p.launch()
+        expect(p.read_faces() == shown, "%s after restart, %s before" % (p.read_faces(), shown))
+        p.key("Return")  # Black is to move and resumes
+        time.sleep(0.5)
+        expect(p.read_faces()[1] < shown[1], "Black's clock runs after the restart")
+    finally:
+        p.close()
+
+
+def help_opens_once(binary):
+    def body(p):
+        p.key("h")
+        p.wait_window("^Help$", 5)
+        p.key("h")
+        time.sleep(0.5)
+        expect(len(p.windows("^Help$")) == 1, p.windows("^Help$"))
+        # Keys typed into the help window are not clock commands.
+        p.key("Control_L", "p", window=p.windows("^Help$")[0])
+        time.sleep(0.4)
+        expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
+    with_program(binary, None, body)
+
+
+def sigterm_saves_like_a_close(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.6)
+        p.key("Control_L")
+        time.sleep(0.2)
+        p.proc.send_signal(signal.SIGTERM)
+        expect(p.wait_exit() == 0, "clean exit on SIGTERM")
+        state = p.config()["TimerState"]
+        white = int(state["WhiteCurrentTime"])
+        expect(60000 - 1000 + 10000 <= white <= 60000 - 500 + 10000, state)
+        expect(int(state["BlackCurrentTime"]) < 60000, state)
+        expect(len(p.config()) >= 10, "all presets written")
+    with_program(binary, None, body)
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def with_program(binary, config, body):
+    p = Program(binary, config=config)
+    try:
+        p.launch()
+        body(p)
+    finally:
+        p.close()
+
+
+CASES = {f.__name__: f for f in [
+    first_start, moves_count_down_and_add_the_increment, pause_freezes_both_faces_and_reset_restores,
+    a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
+    sigterm_saves_like_a_close,
+]}
+
+if __name__ == "__main__":
+    if len(sys.argv) == 2 and sys.argv[1] == "--list":
+        print("\n".join(CASES))
+        sys.exit(0)
+    binary, case = sys.argv[1], sys.argv[2]
+    CASES[case](os.path.abspath(binary))
+    print("ok", case)
