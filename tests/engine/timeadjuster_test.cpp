@@ -1,0 +1,309 @@
+#include <climits>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "engine/playerclock.h"
+#include "engine/timeadjuster.h"
+#include "engine/timecontrol.h"
+#include "recordingview.h"
+
+namespace
+{
+using Calls = std::vector<std::string>;
+
+// One period over two clocks with faces switched on, White to move.
+struct Period
+{
+    RecordingView whiteFace, blackFace;
+    dmPlayerClock white, black;
+    dmTimeControl period;
+
+    Period(int controlType, int amount, int whiteMs, int blackMs)
+        : period(dmCreateAdjuster(controlType, amount))
+    {
+        white.AttachFace(&whiteFace);
+        black.AttachFace(&blackFace);
+        black.SetSideIndex(1);
+        white.Show();
+        black.Show();
+        white.ResetTo(dmTime(whiteMs));
+        black.ResetTo(dmTime(blackMs));
+        period.SetClock(0, &white);
+        period.SetClock(1, &black);
+        period.SetTurn(0);
+        whiteFace.Take();
+        blackFace.Take();
+    }
+    int W() const { return white.GetRemaining().GetMilliseconds(); }
+    int B() const { return black.GetRemaining().GetMilliseconds(); }
+    int ShownW() const { return white.GetDisplayed().GetMilliseconds(); }
+    int ShownB() const { return black.GetDisplayed().GetMilliseconds(); }
+};
+
+TEST(TimeAdjuster, EachCodeGivesItsRegisteredClass)
+{
+    struct Case
+    {
+        int code;
+        const char* name;
+        int modeCode;
+        int amountKept; // GetAmount after creation with 5000
+    };
+    const Case cases[] = {
+        {0, "dmStandardAdjuster", 0, 0},
+        {1, "dmIncrementAdjuster", 1, 5000},
+        {2, "dmIncrementBeforeAdjuster", 2, 5000},
+        {3, "dmBronsteinAdjuster", 3, 5000},
+        {4, "dmHourglassAdjuster", 4, 0},
+        {5, "dmGongAdjuster", 5, 5000},
+        {-1, "dmStandardAdjuster", 0, 0},
+        {6, "dmStandardAdjuster", 0, 0},
+        {INT_MIN, "dmStandardAdjuster", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        dmTimeControl period(dmCreateAdjuster(c.code, 5000));
+        EXPECT_EQ(period.GetModeCode(), c.modeCode) << c.code;
+        EXPECT_EQ(period.GetAmount(), c.amountKept) << c.code;
+    }
+
+    // The toolkit knows the six by name, under the base name dmTimeAdjuster, and can create them.
+    for (const Case& c : cases)
+    {
+        if (c.code < 0 || c.code > 5)
+            continue;
+        wxObject* object = wxCreateDynamicObject(c.name);
+        ASSERT_NE(object, nullptr) << c.name;
+        EXPECT_EQ(object->GetClassInfo()->GetClassName(), wxString(c.name));
+        EXPECT_EQ(object->GetClassInfo()->GetBaseClassName1(), wxString("dmTimeAdjuster"));
+        EXPECT_TRUE(object->IsKindOf(wxCLASSINFO(dmTimeAdjuster)));
+        dmTimeControl period(static_cast<dmTimeAdjuster*>(object)); // takes ownership
+        EXPECT_EQ(period.GetModeCode(), c.modeCode) << c.name;
+    }
+}
+
+// One pass through every hook of every mode: White starts the period, thinks 4 s (a tick),
+// completes a 5 s move; Black thinks 3 s and is halted.
+TEST(TimeAdjuster, ChargesEachModeAsItsPolicySays)
+{
+    struct Case
+    {
+        int code, amount;
+        int startW, startB;         // after the fresh start
+        int tickShownW, tickShownB; // displayed after a 4 s tick
+        int moveW, moveB;           // after White's 5 s move
+        int haltW, haltB;           // after Black is halted at 3 s
+    };
+    const int W0 = 60000, B0 = 50000;
+    const Case cases[] = {
+        {0, 7000, W0, B0, W0 - 4000, B0, W0 - 5000, B0, W0 - 5000, B0 - 3000},
+        {1, 7000, W0, B0, W0 - 4000, B0, W0 + 2000, B0, W0 + 2000, B0 - 3000},
+        {2, 7000, W0 + 7000, B0, W0 + 3000, B0, W0 + 2000, B0 + 7000, W0 + 2000, B0 + 4000},
+        {3, 7000, W0, B0, W0 - 4000, B0, W0 - 0, B0, W0, B0 - 3000}, // 5 s is within the delay
+        {3, 4500, W0, B0, W0 - 4000, B0, W0 - 500, B0, W0 - 500, B0 - 3000},
+        {4, 7000, W0, B0, W0 - 4000, B0 + 4000, W0 - 5000, B0 + 5000, W0 - 2000, B0 + 2000},
+        {5, 7000, 7000, 7000, 3000, 7000, 7000, 7000, 7000, 4000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("mode " + std::to_string(c.code) + " amount " + std::to_string(c.amount));
+        Period p(c.code, c.amount, W0, B0);
+        p.period.Begin(false);
+        EXPECT_EQ(p.W(), c.startW);
+        EXPECT_EQ(p.B(), c.startB);
+        EXPECT_FALSE(p.period.Tick(-4000));
+        EXPECT_EQ(p.ShownW(), c.tickShownW);
+        EXPECT_EQ(p.ShownB(), c.tickShownB);
+        EXPECT_EQ(p.W(), c.startW); // a tick commits nothing
+        EXPECT_FALSE(p.period.MoveDone(-5000));
+        EXPECT_EQ(p.W(), c.moveW);
+        EXPECT_EQ(p.B(), c.moveB);
+        EXPECT_EQ(p.ShownW(), c.moveW);
+        EXPECT_EQ(p.period.GetMover(), &p.black);
+        p.period.Halt(-3000);
+        EXPECT_EQ(p.W(), c.haltW);
+        EXPECT_EQ(p.B(), c.haltB);
+        EXPECT_EQ(p.period.GetState(), Stopped);
+    }
+}
+
+TEST(TimeAdjuster, BronsteinChargesOnlyTheExcessOverTheDelay)
+{
+    struct Case
+    {
+        int moveMs, charged;
+    };
+    const Case cases[] = {{9950, 0}, {10000, 0}, {12500, 2500}, {0, 0}, {INT_MAX, INT_MAX - 10000}};
+    for (const Case& c : cases)
+    {
+        Period p(3, 10000, 600000, 600000);
+        p.period.Begin(false);
+        p.period.Tick(-c.moveMs);
+        p.whiteFace.Take();
+        p.period.MoveDone(-c.moveMs);
+        EXPECT_EQ(p.W(), 600000 - c.charged) << c.moveMs;
+        // The face goes back from the counted-down preview to the committed time.
+        const Calls calls = p.whiteFace.Take();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[1].rfind("ShowTime " + std::to_string(600000 - c.charged) + " ", 0), 0u) << calls[1];
+    }
+    // The full elapsed time of a delta at the 32-bit limit neither wraps nor goes undefined.
+    Period p(3, 10000, 0, 0);
+    p.period.MoveDone(INT_MIN);
+    EXPECT_EQ(p.W(), INT_MIN + 10000);
+}
+
+// Expiry is tested on the counting-down preview, whatever the mode would charge at the end.
+TEST(TimeAdjuster, ExpiresWhenThePreviewReachesZero)
+{
+    struct Case
+    {
+        int code, amount, remaining, elapsed;
+        bool expires;
+    };
+    const Case cases[] = {
+        {3, 10000, 3000, 2950, false}, // Bronstein: 3 s left, 10 s delay
+        {3, 10000, 3000, 3000, true},
+        {1, 10000, 2000, 3000, true}, // add after: the increment never arrives
+        {5, 10000, 999999, 9999, false}, // gong: the fresh start sets 10 s
+        {5, 10000, 999999, 10000, true},
+        {2, 10000, 0, 9999, false}, // add before: only the increment to spend
+        {2, 10000, 0, 10000, true},
+        {4, 0, 5000, 5000, true},
+        {0, 0, 5000, 4999, false},
+    };
+    for (const Case& c : cases)
+    {
+        Period p(c.code, c.amount, c.remaining, c.remaining);
+        p.period.Begin(false);
+        EXPECT_EQ(p.period.Tick(-c.elapsed), c.expires) << c.code << " after " << c.elapsed;
+    }
+}
+
+TEST(TimeAdjuster, AddBeforeCreditsOnFreshStartsAndCompletedMovesOnly)
+{
+    Period p(2, 10000, 60000, 60000);
+    p.period.Begin(false); // start of the game: White's time rises before any time runs
+    EXPECT_EQ(p.W(), 70000);
+    EXPECT_EQ(p.B(), 60000);
+
+    p.period.Pause(-2000); // pausing and resuming give nothing
+    p.period.Begin(true);
+    EXPECT_EQ(p.W(), 70000);
+    EXPECT_EQ(p.B(), 60000);
+
+    p.period.MoveDone(-3000); // White's first move: Black's increment arrives now
+    EXPECT_EQ(p.W(), 67000);
+    EXPECT_EQ(p.B(), 70000);
+    p.period.MoveDone(-1000);
+    EXPECT_EQ(p.W(), 77000);
+    EXPECT_EQ(p.B(), 69000);
+
+    p.period.Halt(-500); // White halted: no increment, and a fresh start after it credits again
+    EXPECT_EQ(p.W(), 76500);
+    p.period.Begin(false);
+    EXPECT_EQ(p.W(), 86500);
+    EXPECT_EQ(p.B(), 69000);
+}
+
+TEST(TimeAdjuster, GongSetsTheMoverBackToItsAllowanceAfterEveryMove)
+{
+    Period p(5, 10000, 3600000, 1800000);
+    p.period.Begin(false); // the preset's start times are overwritten
+    EXPECT_EQ(p.W(), 10000);
+    EXPECT_EQ(p.B(), 10000);
+    const int moves[] = {1, 9999, 4500, 0, 7321, 100};
+    for (int elapsed : moves)
+    {
+        dmPlayerClock* mover = p.period.GetMover();
+        RecordingView& face = mover == &p.white ? p.whiteFace : p.blackFace;
+        p.period.Tick(-elapsed);
+        face.Take();
+        p.period.MoveDone(-elapsed);
+        EXPECT_EQ(mover->GetRemaining().GetMilliseconds(), 10000) << elapsed;
+        EXPECT_EQ(mover->GetDisplayed().GetMilliseconds(), 10000) << elapsed;
+        EXPECT_EQ(face.Take().at(1), "ShowTime 10000 0:0:10.0 flag 1");
+    }
+    p.period.Halt(-2500); // a halt charges like Standard
+    EXPECT_EQ(p.period.GetMover()->GetRemaining().GetMilliseconds(), 7500);
+
+    // A game restored in the middle of a move is resumed without a period start; the move still
+    // ends with the full allowance, not with what was left of it.
+    Period restored(5, 10000, 4000, 6000);
+    restored.period.SetState(Paused);
+    restored.period.Begin(true);
+    EXPECT_EQ(restored.W(), 4000);
+    restored.period.MoveDone(-1000);
+    EXPECT_EQ(restored.W(), 10000);
+    EXPECT_EQ(restored.B(), 6000);
+}
+
+// Whatever happens, time only passes from one hourglass to the other.
+TEST(TimeAdjuster, HourglassKeepsTheSumOfBothClocksConstant)
+{
+    Period p(4, 0, 300000, 240000);
+    const long long total = 540000;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> action(0, 4), elapsed(0, 20000);
+    p.period.Begin(false);
+    for (int step = 0; step < 2000; ++step)
+    {
+        const int d = -elapsed(random);
+        switch (action(random))
+        {
+        case 0:
+            p.period.Tick(d);
+            ASSERT_EQ(static_cast<long long>(p.ShownW()) + p.ShownB(), total) << step;
+            break;
+        case 1:
+            p.period.MoveDone(d);
+            break;
+        case 2:
+            p.period.Pause(d);
+            ASSERT_EQ(static_cast<long long>(p.ShownW()) + p.ShownB(), total) << step;
+            p.period.Begin(true);
+            break;
+        case 3:
+            p.period.Halt(d);
+            p.period.Begin(false);
+            break;
+        default:
+            p.period.MoveDone(0);
+            break;
+        }
+        ASSERT_EQ(static_cast<long long>(p.W()) + p.B(), total) << step;
+    }
+
+    Period q(4, 0, 1000, 1000);
+    q.period.Halt(-4000); // a halt after 4 s: the mover loses 4 s, the opponent gains them
+    EXPECT_EQ(q.W(), -3000);
+    EXPECT_EQ(q.B(), 5000);
+}
+
+// Deltas and amounts at the 32-bit limits clamp instead of wrapping round.
+TEST(TimeAdjuster, TransfersAndIncrementsSaturate)
+{
+    Period increment(1, 60000, INT_MAX - 1000, 0);
+    increment.period.MoveDone(-1000);
+    EXPECT_EQ(increment.W(), INT_MAX);
+
+    Period hourglass(4, 0, 0, INT_MAX - 10);
+    hourglass.period.Tick(INT_MIN);
+    EXPECT_EQ(hourglass.ShownW(), INT_MIN);
+    EXPECT_EQ(hourglass.ShownB(), INT_MAX);
+    hourglass.period.MoveDone(INT_MIN); // -INT_MIN transferred to Black
+    EXPECT_EQ(hourglass.W(), INT_MIN);
+    EXPECT_EQ(hourglass.B(), INT_MAX);
+
+    Period before(2, INT_MAX, INT_MAX - 5, INT_MAX - 5);
+    before.period.Begin(false);
+    before.period.MoveDone(0);
+    EXPECT_EQ(before.W(), INT_MAX);
+    EXPECT_EQ(before.B(), INT_MAX);
+
+    Period negative(1, INT_MIN, INT_MIN + 5, 0);
+    negative.period.MoveDone(INT_MIN);
+    EXPECT_EQ(negative.W(), INT_MIN);
+}
+} // namespace
