@@ -3,6 +3,7 @@
 #include <wx/event.h>
 
 dmFrame* theMainFrame = nullptr;
+void (*dmForwardKeyFallback)(wxKeyEvent& event) = nullptr;
 
 #if __has_include("app/frame.h")
 #include "app/frame.h"
@@ -10,8 +11,13 @@ void ForwardKey(wxKeyEvent& event)
 {
     if (theMainFrame)
         theMainFrame->OnKeyDown(event);
+    else if (dmForwardKeyFallback)
+        dmForwardKeyFallback(event);
 }
 #else
-// Until the main window exists there is no one to forward to.
-void ForwardKey(wxKeyEvent&) {}
+void ForwardKey(wxKeyEvent& event)
+{
+    if (dmForwardKeyFallback)
+        dmForwardKeyFallback(event);
+}
 #endif

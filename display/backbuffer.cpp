@@ -1,0 +1,164 @@
+#include "display/backbuffer.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <wx/graphics.h>
+#include <wx/region.h>
+#include <wx/window.h>
+
+namespace
+{
+using Registry = std::map<const wxWindow*, std::unique_ptr<dmBackBuffer>>;
+
+// Never destroyed: buffers are removed as their windows go, and the toolkit may tear windows down
+// after static destructors would already have run.
+Registry& Buffers()
+{
+    static Registry* buffers = new Registry;
+    return *buffers;
+}
+
+wxRect Unite(const wxRect& a, const wxRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return a.Union(b);
+}
+} // namespace
+
+dmBackBuffer& dmBackBuffer::For(wxWindow* window)
+{
+    Registry& buffers = Buffers();
+    const auto found = buffers.find(window);
+    if (found != buffers.end())
+        return *found->second;
+
+    auto& buffer = buffers[window];
+    buffer.reset(new dmBackBuffer(window));
+    window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
+        // Children's destroy events do not reach here, but be sure it is this window going.
+        if (event.GetEventObject() == window)
+            Buffers().erase(window);
+        event.Skip();
+    });
+    window->Bind(wxEVT_SIZE, [window](wxSizeEvent& event) {
+        const auto it = Buffers().find(window);
+        if (it != Buffers().end())
+            it->second->Grow(window->GetClientSize());
+        event.Skip();
+    });
+    return *buffer;
+}
+
+bool dmBackBuffer::Exists(const wxWindow* window)
+{
+    return Buffers().count(window) != 0;
+}
+
+dmBackBuffer::dmBackBuffer(wxWindow* w) : window(w)
+{
+    Grow(wxSize(1, 1));
+}
+
+dmBackBuffer::~dmBackBuffer()
+{
+    dc.SelectObject(wxNullBitmap);
+}
+
+void dmBackBuffer::Grow(const wxSize& needed)
+{
+    const wxSize outer = window->GetSize();
+    const wxSize client = window->GetClientSize();
+    const wxSize old = bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0);
+    const int width = std::max({needed.x, outer.x, client.x, old.x, 1});
+    const int height = std::max({needed.y, outer.y, client.y, old.y, 1});
+    if (bitmap.IsOk() && width == old.x && height == old.y)
+        return;
+
+    // No alpha channel: a cleared pixel is black, never transparent.
+    wxBitmap grown(width, height, 24);
+    {
+        wxMemoryDC target(grown);
+        target.SetBackground(*wxBLACK_BRUSH);
+        target.Clear();
+        if (bitmap.IsOk())
+            target.Blit(0, 0, old.x, old.y, &dc, 0, 0);
+    }
+    dc.SelectObject(wxNullBitmap);
+    bitmap = grown;
+    Select();
+}
+
+void dmBackBuffer::Select()
+{
+    dc.SelectObject(bitmap);
+    // Antialiased edges would leave half-lit pixels around every segment and make a dark
+    // segment leave a faint green rim when painted over.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+void dmBackBuffer::Flush(const wxRect& rect)
+{
+    if (rect.IsEmpty())
+        return;
+    if (batchDepth > 0)
+        pending = Unite(pending, rect);
+    else if (paintDepth == 0)
+        Show(rect);
+}
+
+void dmBackBuffer::Show(const wxRect& rect)
+{
+    window->RefreshRect(rect, false);
+    window->Update();
+}
+
+void dmBackBuffer::PaintTo(wxDC& paintDC, const wxRegion& updateRegion)
+{
+    const Painting painting(*this);
+    for (wxRegionIterator it(updateRegion); it; ++it)
+    {
+        const wxRect r = it.GetRect();
+        paintDC.Blit(r.x, r.y, r.width, r.height, &dc, r.x, r.y);
+    }
+}
+
+wxImage dmBackBuffer::Snapshot()
+{
+    // The bitmap's pixels are brought up to date with the DC's drawing only when the DC lets go
+    // of it; the DC's pens and brushes are set afresh by every drawing anyway.
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    Select();
+    return image;
+}
+
+dmBackBuffer::Batch::Batch(dmBackBuffer& b) : buffer(b)
+{
+    ++buffer.batchDepth;
+}
+
+dmBackBuffer::Batch::~Batch()
+{
+    if (--buffer.batchDepth > 0)
+        return;
+    const wxRect changed = buffer.pending;
+    buffer.pending = wxRect();
+    if (!changed.IsEmpty() && buffer.paintDepth == 0)
+        buffer.Show(changed);
+}
+
+dmBackBuffer::Painting::Painting(dmBackBuffer& b) : buffer(b)
+{
+    ++buffer.paintDepth;
+}
+
+dmBackBuffer::Painting::~Painting()
+{
+    --buffer.paintDepth;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+class wxRegion;
+class wxWindow;
+
+// The picture of a window's client area that the clocks draw into. Drawing straight onto a window
+// (wxClientDC) has no effect under Wayland and is deprecated elsewhere, so everything the faces
+// draw goes into this bitmap instead; the changed rectangle is then invalidated and painted at
+// once, and the window's paint handler only copies the bitmap to the screen.
+//
+// Use:
+//   - Drawing code:   wxDC& dc = dmBackBuffer::For(window).DC();  ...draw...;
+//                     dmBackBuffer::For(window).Flush(changedRect);
+//   - Many draws that should reach the screen as one update:
+//                     { dmBackBuffer::Batch batch(dmBackBuffer::For(window)); ...draw and Flush... }
+//     Scopes nest; the rectangles are united and only the outermost scope repaints.
+//   - The window's paint handler:
+//                     wxPaintDC dc(this);
+//                     dmBackBuffer::For(this).PaintTo(dc, GetUpdateRegion());
+//     If the handler also draws into the buffer (a full redraw), it does so inside a
+//     dmBackBuffer::Painting scope before PaintTo; a Flush there must not invalidate the window
+//     again, or the window would repaint itself forever.
+//   - Tests read pixels with Snapshot().
+//
+// The buffer is created black on first use, at least as large as the window (its outer size), and
+// grows with the window. It belongs to the window and is destroyed with it.
+class dmBackBuffer
+{
+public:
+    static dmBackBuffer& For(wxWindow* window);
+    // Whether the window has a buffer (tests check that it goes away with the window).
+    static bool Exists(const wxWindow* window);
+
+    dmBackBuffer(const dmBackBuffer&) = delete;
+    dmBackBuffer& operator=(const dmBackBuffer&) = delete;
+    ~dmBackBuffer();
+
+    // A memory DC kept selected into the bitmap, in client coordinates of the window, with
+    // antialiasing off so that every pixel is either the colour drawn or untouched.
+    wxDC& DC() { return dc; }
+
+    // Puts the rectangle on the screen now (RefreshRect, then Update). Inside a Batch it is only
+    // remembered; inside a Painting scope it is dropped, as the running paint copies the bitmap.
+    void Flush(const wxRect& rect);
+
+    // Copies the parts of the bitmap in the update region onto the window's paint DC.
+    void PaintTo(wxDC& paintDC, const wxRegion& updateRegion);
+
+    // The pixels as they are now. Leaves the DC's pen, brush and font unset.
+    wxImage Snapshot();
+    wxSize GetSize() const { return bitmap.GetSize(); }
+    wxWindow* GetWindow() const { return window; }
+
+    class Batch
+    {
+    public:
+        explicit Batch(dmBackBuffer& buffer);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        dmBackBuffer& buffer;
+    };
+
+    class Painting
+    {
+    public:
+        explicit Painting(dmBackBuffer& buffer);
+        ~Painting();
+        Painting(const Painting&) = delete;
+        Painting& operator=(const Painting&) = delete;
+
+    private:
+        dmBackBuffer& buffer;
+    };
+
+private:
+    explicit dmBackBuffer(wxWindow* window);
+    void Grow(const wxSize& needed);
+    void Select();
+    void Show(const wxRect& rect);
+
+    wxWindow* window;
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    int batchDepth = 0;
+    int paintDepth = 0;
+    wxRect pending; // united rectangles of the open batch; empty when nothing changed
+};

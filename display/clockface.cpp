@@ -1,0 +1,195 @@
+#include "display/clockface.h"
+
+#include <cmath>
+
+#include <wx/colour.h>
+#include <wx/dc.h>
+
+#include "display/backbuffer.h"
+
+namespace
+{
+wxColour NamedColour(const char* name)
+{
+    return wxTheColourDatabase->Find(name);
+}
+} // namespace
+
+dmClockFace::dmClockFace(int position_, int sideIndex_, wxWindow* window_, int width_, int height_)
+    : window(window_), position(position_), sideIndex(sideIndex_), height(height_), width(width_),
+      labelFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                wxFONTENCODING_DEFAULT)
+{
+}
+
+void dmClockFace::SetShown(int flag)
+{
+    shown = flag;
+    if (flag == 1 && built == 0)
+    {
+        Build();
+        built = 1;
+    }
+}
+
+// The elements are laid out from right to left in steps of the unit u = W / 48, the right face's
+// layout being the reference; the left face is the same layout moved so that its hours tens digit
+// sits 2.5 u from the left edge.
+void dmClockFace::Build()
+{
+    const int u = (width / 3) / 16;
+    const int yMid = height / 2;
+    const float radius = std::floor(u * 0.25f);
+
+    const auto digit = [&](const char* name, int x, int y, float scale) {
+        elements[name] = std::make_unique<dmDigitDisplay>(window, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f,
+                                                          wxPoint(x, y));
+    };
+    const auto colon = [&](const char* name, int x) {
+        elements[name] = std::make_unique<dmColonDisplay>(window, x, yMid, static_cast<int>(radius));
+    };
+
+    int x = width - 2 * u;
+    digit("TENTHS", x, yMid + u, u / 2.0f);
+    x -= 3 * u;
+    digit("SECONDS0", x, yMid, static_cast<float>(u));
+    x -= 3 * u;
+    digit("SECONDS1", x, yMid, static_cast<float>(u));
+    x -= 2 * u;
+    colon("COLON0", x);
+    x -= 2 * u;
+    digit("MINUTES0", x, yMid, static_cast<float>(u));
+    x -= 3 * u;
+    digit("MINUTES1", x, yMid, static_cast<float>(u));
+    x -= 2 * u;
+    colon("COLON1", x);
+    x -= 2 * u;
+    digit("HOURS0", x, yMid, static_cast<float>(u));
+    x -= 3 * u;
+    digit("HOURS1", x, yMid, static_cast<float>(u));
+
+    if (position == 0)
+    {
+        const float dx = 2.5f * u - x;
+        for (auto& [name, element] : elements)
+            element->Translate(dx, 0);
+    }
+}
+
+void dmClockFace::ShowTime(const dmTime& t, int)
+{
+    if (shown != 1)
+        return;
+    time = t;
+    const int h = t.GetHours();
+    const int m = t.GetMinutes();
+    const int s = t.GetSeconds();
+    // C++ division truncates toward zero and % takes the sign of the dividend, so a negative part
+    // gives negative digits, which stay dark.
+    const struct
+    {
+        const char* name;
+        int value;
+    } values[] = {
+        {"TENTHS", t.GetTenths()}, {"SECONDS0", s % 10}, {"SECONDS1", s / 10}, {"COLON0", 1}, {"MINUTES0", m % 10},
+        {"MINUTES1", m / 10},      {"COLON1", 1},        {"HOURS0", h % 10},   {"HOURS1", h / 10},
+    };
+    const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    for (const auto& v : values)
+        elements.at(v.name)->SetValue(static_cast<float>(v.value));
+}
+
+int dmClockFace::HalfLeft() const
+{
+    return position == 0 ? 0 : width / 2;
+}
+
+void dmClockFace::ShowMoveNumber(int n)
+{
+    moveNumber = n;
+    if (shown != 1)
+        return;
+
+    dmBackBuffer& buffer = dmBackBuffer::For(window);
+    wxDC& dc = buffer.DC();
+    dc.SetTextForeground(NamedColour("WHITE"));
+    dc.SetTextBackground(NamedColour("BLACK"));
+    // Only the glyphs are painted; the rectangle below has already cleared the ground.
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetPen(wxPen(NamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(NamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
+    dc.SetFont(labelFont);
+
+    const wxString label = sideIndex != 0 ? "BLACK" : "WHITE";
+    const wxString number = wxString::Format("%d", moveNumber);
+    const wxSize labelSize = dc.GetTextExtent(label);
+    const wxSize numberSize = dc.GetTextExtent(number);
+
+    const int x0 = HalfLeft();
+    const int cx = position == 0 ? width / 4 : (width / 4) * 3;
+    const wxRect cleared(x0, (5 * height) / 8 - 5, width / 2, height - (5 * height) / 8);
+    dc.DrawRectangle(cleared);
+    const wxPoint numberAt(cx - numberSize.x / 2, (height / 8) * 6);
+    const wxPoint labelAt(cx - labelSize.x / 2, (height / 8) * 5);
+    dc.DrawText(number, numberAt);
+    dc.DrawText(label, labelAt);
+
+    buffer.Flush(cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize)));
+}
+
+void dmClockFace::SetSideIndex(int i)
+{
+    sideIndex = i;
+    ShowMoveNumber(moveNumber);
+}
+
+void dmClockFace::DrawFrame(const wxString& colour)
+{
+    dmBackBuffer& buffer = dmBackBuffer::For(window);
+    wxDC& dc = buffer.DC();
+    const wxColour c = wxTheColourDatabase->Find(colour);
+    dc.SetPen(wxPen(c, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_TRANSPARENT));
+    const wxRect frame(HalfLeft(), height / 3, width / 2, height / 2);
+    dc.DrawRectangle(frame);
+    buffer.Flush(frame);
+}
+
+void dmClockFace::ShowActive()
+{
+    if (shown != 0)
+        DrawFrame("WHITE");
+    toMove = 1;
+}
+
+void dmClockFace::ShowIdle()
+{
+    if (shown != 0)
+        DrawFrame("BLACK");
+    toMove = 0;
+}
+
+void dmClockFace::SetToMove(bool flag)
+{
+    if (flag)
+        ShowActive();
+    else
+        ShowIdle();
+}
+
+void dmClockFace::Redraw()
+{
+    const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    ShowTime(time, 1);
+    ShowMoveNumber(moveNumber);
+    if (toMove == 1)
+        ShowActive();
+    else
+        ShowIdle();
+}
+
+const dmSegmentDisplay* dmClockFace::GetElement(const wxString& name) const
+{
+    const auto found = elements.find(name);
+    return found == elements.end() ? nullptr : found->second.get();
+}

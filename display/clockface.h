@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include "display/segmentdisplay.h"
+#include "engine/clockview.h"
+#include "engine/time.h"
+
+class wxWindow;
+
+// The clock of one half of the main window: nine seven-segment elements for hours, minutes,
+// seconds and tenths, the side's label and move number under them, and the frame that marks the
+// side to move. Everything is drawn the moment it changes, into the window's backing bitmap.
+// The layout follows the client size given at construction and never changes.
+class dmClockFace : public dmClockView
+{
+public:
+    // position: 0 left half, 1 right half. sideIndex: 0 labels the face "WHITE", else "BLACK".
+    dmClockFace(int position, int sideIndex, wxWindow* window, int width, int height);
+
+    void SetShown(int flag) override;
+    void ShowTime(const dmTime& time, int flag) override;
+    void ShowMoveNumber(int n) override;
+    void SetSideIndex(int i) override;
+    void ShowActive() override;
+    void ShowIdle() override;
+    void SetToMove(bool flag) override;
+    void Redraw();
+
+    const dmTime& GetTime() const { return time; }
+    int GetMoveNumber() const { return moveNumber; }
+    bool IsToMove() const { return toMove != 0; }
+    // The element of that name ("HOURS1" ... "TENTHS"), or nullptr before the face is built.
+    const dmSegmentDisplay* GetElement(const wxString& name) const;
+
+private:
+    void Build();
+    void DrawFrame(const wxString& colour);
+    int HalfLeft() const;
+
+    wxWindow* window;
+    std::map<wxString, std::unique_ptr<dmSegmentDisplay>> elements;
+    dmTime time;
+    int moveNumber = 1;
+    int position;
+    int sideIndex;
+    int height;
+    int width;
+    int shown = 0;
+    int built = 0;
+    int toMove = 0;
+    wxFont labelFont;
+};

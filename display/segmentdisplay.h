@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include <wx/gdicmn.h>
+#include <wx/object.h>
+
+#include "display/shape.h"
+
+class wxWindow;
+
+// One display element: a set of segments, each stored under its bit (1, 2, 4, ...), that a value
+// lights or darkens. Every SetValue paints every segment, lit or dark, so no erase is needed and
+// nothing remembers what was shown before.
+class dmSegmentDisplay : public wxObject
+{
+public:
+    explicit dmSegmentDisplay(wxWindow* window);
+
+    void SetValue(float value);
+    virtual int SegmentMask(int value) const = 0;
+
+    void Translate(float dx, float dy);
+    void Scale(float sx, float sy);
+    void Slant(float angleDegrees);
+
+    const std::map<int, std::unique_ptr<dmShape>>& GetSegments() const { return segments; }
+    // Everything the element may paint.
+    wxRect GetBounds() const;
+
+protected:
+    virtual void Build() = 0;
+
+    wxWindow* window;
+    std::map<int, std::unique_ptr<dmShape>> segments;
+};
+
+// A slanted seven-segment digit. Segment bits: 1 top, 2 upper right, 4 lower right, 8 bottom,
+// 16 lower left, 32 upper left, 64 middle.
+class dmDigitDisplay : public dmSegmentDisplay
+{
+public:
+    dmDigitDisplay(wxWindow* window, float tipInset, float bevel, float scaleY, float scaleX, float thickness,
+                   float gap, float slantDegrees, const wxPoint& anchor);
+
+    int SegmentMask(int value) const override;
+
+protected:
+    void Build() override;
+
+private:
+    float thickness;
+    float tipInset;
+    float bevel;
+    float gap;
+    float slantDegrees;
+    float scaleX;
+    float scaleY;
+    int anchorX;
+    int anchorY;
+};
+
+// Two dots: bit 1 the lower one, bit 2 the upper one.
+class dmColonDisplay : public dmSegmentDisplay
+{
+public:
+    dmColonDisplay(wxWindow* window, int anchorX, int anchorY, int radius);
+
+    int SegmentMask(int value) const override;
+
+protected:
+    void Build() override;
+
+private:
+    int anchorX;
+    int anchorY;
+    int radius;
+};

@@ -1,0 +1,206 @@
+#include "display/statuspanel.h"
+
+#include <wx/colour.h>
+#include <wx/font.h>
+#include <wx/layout.h>
+
+#include "app/forwardkey.h"
+
+namespace
+{
+// The legend in pieces. Each is padded to a fixed width so that the page source reads as a
+// column; the renderer ignores the white space, and the empty pieces separate the groups.
+const char* const legendPieces[] = {
+    "<html>",
+    "<head></head>",
+    "",
+    "<body bgcolor=#000000>",
+    "<font color=#FFFFFF>",
+    "",
+    "<table>",
+    "<tr>",
+    "<td colspan=2 align=center> [CONTROL] - Left player activate</td>",
+    "<td colspan=2 align=center> [ENTER] - Right player activate </td>",
+    "</tr>",
+    "",
+    "<tr>",
+    "<td align=center> P - Pause/unpause           </td>",
+    "<td align=center> R - Reset                   </td>",
+    "<td align=center> S - Settings                </td>",
+    "<td align=center> H - Help                    </td>",
+    "</tr>",
+    "</table>",
+    "",
+    "</font>",
+    "</body>",
+    "</html>",
+};
+
+const size_t legendPieceWidth = 64;
+
+wxString PaddedPiece(const char* piece)
+{
+    wxString padded(piece);
+    // Blanks up to a tab stop short of the width, then a tab.
+    if (padded.length() + 1 < legendPieceWidth)
+        padded += wxString(' ', legendPieceWidth - 1 - padded.length());
+    padded += '\t';
+    return padded;
+}
+
+wxColour NamedColour(const char* name)
+{
+    return wxTheColourDatabase->Find(name);
+}
+
+wxFont StatusFont()
+{
+    return wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(dmLegendWindow, wxHtmlWindow)
+    EVT_KEY_DOWN(dmLegendWindow::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(dmStatusStrip, wxPanel)
+    EVT_KEY_DOWN(dmStatusStrip::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+// wxPanel has no event table of its own, so this chains past it to the window's.
+wxBEGIN_EVENT_TABLE(dmStatusPanel, wxWindow)
+    EVT_KEY_DOWN(dmStatusPanel::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+dmLegendWindow::dmLegendWindow(dmStatusPanel* owner_, const wxPoint& position, const wxSize& size)
+    : wxHtmlWindow(owner_, wxID_ANY, position, size, wxHW_SCROLLBAR_AUTO, "htmlWindow"), owner(owner_)
+{
+}
+
+// Not skipped: the main window has handled the key, and the HTML window's own key handling
+// (scrolling) must not act on it too.
+void dmLegendWindow::OnKeyDown(wxKeyEvent& event)
+{
+    owner->OnKeyDown(event);
+}
+
+dmStatusStrip::dmStatusStrip(dmStatusPanel* owner_, const wxPoint& position, const wxSize& size)
+    : wxPanel(owner_, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"), owner(owner_)
+{
+}
+
+void dmStatusStrip::OnKeyDown(wxKeyEvent& event)
+{
+    owner->OnKeyDown(event);
+}
+
+dmStatusPanel::dmStatusPanel(wxWindow* mainWindow)
+{
+    Create(mainWindow, wxID_ANY, wxPoint(5, 5), wxSize(0, 0), 0, "panel");
+    // The frame's outer size, not its client size: the panel reaches the frame's right edge and
+    // the part beyond the client area is clipped.
+    const wxSize frame = mainWindow->GetSize();
+    SetSize(wxDefaultCoord, wxDefaultCoord, frame.x - 5, frame.y / 5 - 5, 0);
+    BuildLegend();
+    BuildStrip();
+}
+
+void dmStatusPanel::BuildLegend()
+{
+    legendPage.clear();
+    for (const char* piece : legendPieces)
+        legendPage += PaddedPiece(piece);
+    const wxSize size = GetSize();
+    legendWindow = new dmLegendWindow(this, wxPoint(0, 0), wxSize(size.x, static_cast<int>(size.y * 0.8)));
+    legendWindow->SetPage(legendPage);
+}
+
+void dmStatusPanel::BuildStrip()
+{
+    const wxPoint at = legendWindow->GetPosition();
+    const wxSize size = legendWindow->GetSize();
+    strip = new dmStatusStrip(this, wxPoint(at.x, at.y + size.y), wxSize(size.x, size.y / 2));
+    strip->SetAutoLayout(true);
+    strip->SetBackgroundColour(NamedColour("BLACK"));
+    strip->SetForegroundColour(NamedColour("WHITE"));
+    strip->SetFont(StatusFont());
+
+    const auto label = [this](const wxString& text) {
+        auto* l = new wxStaticText(strip, wxID_ANY, text, wxPoint(0, 0), wxSize(0, 0),
+                                   wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "message");
+        l->SetBackgroundColour(strip->GetBackgroundColour());
+        l->SetForegroundColour(strip->GetForegroundColour());
+        l->SetFont(strip->GetFont());
+        return l;
+    };
+    controlLabel = label("Non-tournament");
+    typeLabel = label("Add before");
+    durationLabel = label("10 seconds");
+    movesLabel = label("");
+
+    auto* first = new wxLayoutConstraints;
+    first->left.SameAs(strip, wxLeft);
+    first->top.SameAs(strip, wxTop);
+    first->width.PercentOf(strip, wxWidth, 25);
+    first->height.PercentOf(strip, wxHeight, 50);
+    controlLabel->SetConstraints(first);
+
+    wxStaticText* previous = controlLabel;
+    for (wxStaticText* next : {typeLabel, durationLabel, movesLabel})
+    {
+        auto* c = new wxLayoutConstraints;
+        c->left.RightOf(previous, 0);
+        c->top.SameAs(controlLabel, wxTop);
+        c->width.SameAs(controlLabel, wxWidth);
+        c->height.SameAs(controlLabel, wxHeight);
+        next->SetConstraints(c);
+        previous = next;
+    }
+    strip->Layout();
+}
+
+void dmStatusPanel::RefreshLegend()
+{
+    legendWindow->SetPage(legendPage);
+}
+
+void dmStatusPanel::ShowControlNumber(int n)
+{
+    static const char* const names[] = {"PRIMARY", "SECONDARY", "TERTIARY"};
+    controlLabel->SetLabel(n >= 1 && n <= 3 ? names[n - 1] : "");
+}
+
+void dmStatusPanel::ShowControlType(int code)
+{
+    static const char* const names[] = {"STANDARD", "ADD AFTER", "ADD BEFORE", "BRONSTEIN", "HOURGLASS", "GONG"};
+    typeLabel->SetLabel(code >= 0 && code <= 5 ? names[code] : "");
+}
+
+// Reads the type label, so it must come after ShowControlType: a standard period has no amount.
+void dmStatusPanel::ShowDuration(int ms)
+{
+    if (typeLabel->GetLabel() == "STANDARD" || ms == 0)
+        durationLabel->SetLabel("");
+    else
+        durationLabel->SetLabel(wxString::Format("%d seconds", ms / 1000));
+}
+
+// 0 moves means a single-period preset, which names no control either; presets with no move
+// requirement store more than 32000.
+void dmStatusPanel::ShowMoves(int n)
+{
+    if (n == 0)
+    {
+        movesLabel->SetLabel("");
+        ShowControlNumber(0);
+    }
+    else if (n > 32000)
+        movesLabel->SetLabel("");
+    else
+        movesLabel->SetLabel(wxString::Format("%d moves", n));
+}
+
+void dmStatusPanel::OnKeyDown(wxKeyEvent& event)
+{
+    ForwardKey(event);
+}

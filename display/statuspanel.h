@@ -1,0 +1,70 @@
+#pragma once
+
+#include <wx/html/htmlwin.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+
+class dmStatusPanel;
+
+// The key legend, a small white-on-black HTML page.
+class dmLegendWindow : public wxHtmlWindow
+{
+public:
+    dmLegendWindow(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
+    void OnKeyDown(wxKeyEvent& event);
+
+private:
+    dmStatusPanel* owner;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The row of the four status labels under the legend.
+class dmStatusStrip : public wxPanel
+{
+public:
+    dmStatusStrip(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
+    void OnKeyDown(wxKeyEvent& event);
+
+private:
+    dmStatusPanel* owner;
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The top band of the main window: the key legend and, under it, the labels that name the time
+// control in force. Key presses in any of its windows go on to the main window, so the keyboard
+// commands work whichever of them has the focus.
+class dmStatusPanel : public wxPanel
+{
+public:
+    explicit dmStatusPanel(wxWindow* mainWindow);
+
+    void RefreshLegend();
+    void ShowControlNumber(int n);
+    void ShowControlType(int code);
+    void ShowDuration(int ms);
+    void ShowMoves(int n);
+
+    void OnKeyDown(wxKeyEvent& event);
+
+    const wxString& GetLegendPage() const { return legendPage; }
+    dmLegendWindow* GetLegendWindow() const { return legendWindow; }
+    dmStatusStrip* GetStrip() const { return strip; }
+    wxStaticText* GetControlLabel() const { return controlLabel; }
+    wxStaticText* GetTypeLabel() const { return typeLabel; }
+    wxStaticText* GetDurationLabel() const { return durationLabel; }
+    wxStaticText* GetMovesLabel() const { return movesLabel; }
+
+private:
+    void BuildLegend();
+    void BuildStrip();
+
+    wxString legendPage;
+    dmLegendWindow* legendWindow = nullptr;
+    dmStatusStrip* strip = nullptr;
+    wxStaticText* controlLabel = nullptr;
+    wxStaticText* typeLabel = nullptr;
+    wxStaticText* durationLabel = nullptr;
+    wxStaticText* movesLabel = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
