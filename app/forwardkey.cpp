@@ -5,7 +5,8 @@
 dmFrame* theMainFrame = nullptr;
 void (*dmForwardKeyFallback)(wxKeyEvent& event) = nullptr;
 
-#if __has_include("app/frame.h")
+// Only when the main window is built into the program (see CMakeLists.txt).
+#ifdef DM_WITH_MAIN_WINDOW
 #include "app/frame.h"
 void ForwardKey(wxKeyEvent& event)
 {

@@ -1,11 +1,35 @@
 #pragma once
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include "display/backbuffer.h"
-#include "tests/common/guitest.h"
+
+// Runs what the event loop would run now: paints, size events, idle handlers. The test main has
+// no running loop, so one is made active for the purpose.
+inline void dmRunPendingEvents()
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (int i = 0; i < 100 && loop.Pending(); ++i)
+        loop.Dispatch();
+    wxTheApp->ProcessIdle();
+}
+
+// Readable failure messages for the toolkit's geometry.
+inline void PrintTo(const wxPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const wxRect& r, std::ostream* os)
+{
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
 
 // A plain top-level window whose backing bitmap the display code draws into. The bitmap is
 // filled with a colour no drawing uses, so a test sees exactly which pixels were painted, black
@@ -24,7 +48,7 @@ protected:
     void TearDown() override
     {
         frame->Destroy();
-        dmPumpEvents();
+        dmRunPendingEvents();
     }
 
     dmBackBuffer& Buffer() { return dmBackBuffer::For(frame); }

@@ -1,0 +1,133 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+#include "display/backbuffer.h"
+#include "display/clockface.h"
+#include "engine/time.h"
+#include "tests/display/canvas.h"
+
+namespace
+{
+// A shown window that paints as the main window does, and counts its paints.
+class PaintedWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "painted", wxDefaultPosition, wxSize(800, 600));
+        frame->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            ++paints;
+            wxPaintDC dc(frame);
+            dmBackBuffer& buffer = dmBackBuffer::For(frame);
+            if (redrawWhilePainting)
+            {
+                const dmBackBuffer::Painting painting(buffer);
+                redrawWhilePainting();
+            }
+            buffer.PaintTo(dc, frame->GetUpdateRegion());
+        });
+        frame->Show();
+        Settle();
+        const wxSize client = frame->GetClientSize();
+        face = std::make_unique<dmClockFace>(1, 1, frame, client.x, client.y);
+        face->SetShown(1);
+        paints = 0;
+    }
+    void TearDown() override
+    {
+        face.reset();
+        frame->Destroy();
+        dmRunPendingEvents();
+    }
+    // Gives the window time to map and take every paint it has coming.
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            dmRunPendingEvents();
+            wxMilliSleep(5);
+        }
+    }
+
+    wxFrame* frame = nullptr;
+    std::unique_ptr<dmClockFace> face;
+    int paints = 0;
+    std::function<void()> redrawWhilePainting;
+};
+
+// Nine elements, 53 shapes: the screen is updated once, at once, not once per shape.
+TEST_F(PaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
+{
+    face->ShowTime(dmTime(3723400), 1);
+    EXPECT_EQ(paints, 1);
+    face->Redraw();
+    EXPECT_EQ(paints, 2);
+    Settle();
+    EXPECT_EQ(paints, 2);
+}
+
+TEST_F(PaintedWindow, RedrawingInsideThePaintDoesNotPaintAgain)
+{
+    redrawWhilePainting = [this] { face->Redraw(); };
+    frame->Refresh();
+    Settle();
+    EXPECT_EQ(paints, 1);
+}
+
+TEST(BackBuffer, PaintCopiesTheUpdateRegionOnly)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "buffer", wxDefaultPosition, wxSize(200, 100));
+    dmBackBuffer& buffer = dmBackBuffer::For(frame);
+    buffer.DC().SetBackground(*wxGREEN_BRUSH);
+    buffer.DC().Clear();
+
+    wxBitmap screen(200, 100, 24);
+    wxMemoryDC screenDC(screen);
+    screenDC.SetBackground(*wxRED_BRUSH);
+    screenDC.Clear();
+    wxRegion update(wxRect(10, 10, 20, 5));
+    update.Union(wxRect(100, 50, 3, 30));
+    buffer.PaintTo(screenDC, update);
+    screenDC.SelectObject(wxNullBitmap);
+
+    const wxImage image = screen.ConvertToImage();
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(image.GetGreen(x, y) == 255, update.Contains(x, y) == wxInRegion) << x << "," << y;
+    frame->Destroy();
+    dmRunPendingEvents();
+}
+
+TEST(BackBuffer, StartsBlackCoversTheWindowAndGoesWithIt)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "buffer", wxDefaultPosition, wxSize(300, 200));
+    EXPECT_FALSE(dmBackBuffer::Exists(frame));
+    dmBackBuffer& buffer = dmBackBuffer::For(frame);
+    EXPECT_EQ(&dmBackBuffer::For(frame), &buffer);
+    EXPECT_GE(buffer.GetSize().x, 300);
+    EXPECT_GE(buffer.GetSize().y, 200);
+    wxImage image = buffer.Snapshot();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            ASSERT_TRUE(dmIsBlack(image, x, y)) << x << "," << y;
+
+    // Growing keeps what was drawn.
+    buffer.DC().SetPen(*wxWHITE_PEN);
+    buffer.DC().DrawPoint(250, 150);
+    frame->SetClientSize(500, 400);
+    dmRunPendingEvents();
+    EXPECT_GE(buffer.GetSize().x, 500);
+    EXPECT_GE(buffer.GetSize().y, 400);
+    image = buffer.Snapshot();
+    EXPECT_TRUE(dmIsWhite(image, 250, 150));
+    EXPECT_TRUE(dmIsBlack(image, 450, 350));
+
+    frame->Destroy();
+    dmRunPendingEvents();
+    EXPECT_FALSE(dmBackBuffer::Exists(frame));
+}
+} // namespace

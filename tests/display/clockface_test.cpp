@@ -1,0 +1,237 @@
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "display/clockface.h"
+#include "engine/time.h"
+#include "tests/display/canvas.h"
+#include "tests/display/segmentreader.h"
+
+namespace
+{
+// A main window client area of 792 x 546: the unit u is 16 and the middle line y 273.
+constexpr int W = 792;
+constexpr int H = 546;
+
+class ClockFace : public dmCanvasTest
+{
+protected:
+    dmClockFace& Face(int position)
+    {
+        face = std::make_unique<dmClockFace>(position, position, frame, W, H);
+        face->SetShown(1);
+        return *face;
+    }
+
+    // What the nine elements show: digits 0-9, -1 dark, -2 unreadable; colons 1 lit, 0 dark.
+    std::map<std::string, int> Shown()
+    {
+        const wxImage image = Pixels();
+        std::map<std::string, int> shown;
+        for (const char* name : {"HOURS1", "HOURS0", "MINUTES1", "MINUTES0", "SECONDS1", "SECONDS0", "TENTHS"})
+            shown[name] = dmReadDigit(image, *face->GetElement(name));
+        for (const char* name : {"COLON1", "COLON0"})
+            shown[name] = dmReadMask(image, *face->GetElement(name)) == 3 ? 1 : 0;
+        return shown;
+    }
+
+    std::unique_ptr<dmClockFace> face;
+};
+
+TEST_F(ClockFace, ElementsStandWhereTheLayoutPutsThem)
+{
+    const struct
+    {
+        const char* name;
+        int x, y;
+        float scale; // 0 for a colon
+    } right[] = {
+        {"TENTHS", 760, 289, 8},   {"SECONDS0", 712, 273, 16}, {"SECONDS1", 664, 273, 16},
+        {"COLON0", 632, 273, 0},   {"MINUTES0", 600, 273, 16}, {"MINUTES1", 552, 273, 16},
+        {"COLON1", 520, 273, 0},   {"HOURS0", 488, 273, 16},   {"HOURS1", 440, 273, 16},
+    };
+    // The left face is the right one moved 400 pixels left, its hours tens digit at x 40.
+    for (const int position : {1, 0})
+    {
+        const int shift = position == 0 ? -400 : 0;
+        Face(position);
+        for (const auto& e : right)
+        {
+            const wxPoint anchor(e.x + shift, e.y);
+            const std::unique_ptr<dmSegmentDisplay> expected =
+                e.scale > 0 ? std::unique_ptr<dmSegmentDisplay>(std::make_unique<dmDigitDisplay>(
+                                  frame, 0.05f, 0.05f, e.scale, e.scale, 0.17f, 0.08f, 7.0f, anchor))
+                            : std::make_unique<dmColonDisplay>(frame, anchor.x, anchor.y, 4);
+            const dmSegmentDisplay* actual = face->GetElement(e.name);
+            ASSERT_NE(actual, nullptr) << e.name;
+            ASSERT_EQ(actual->GetSegments().size(), expected->GetSegments().size()) << e.name;
+            for (const auto& [bit, shape] : expected->GetSegments())
+                EXPECT_EQ(actual->GetSegments().at(bit)->GetPixelVertices(), shape->GetPixelVertices())
+                    << "position " << position << " " << e.name << " segment " << bit;
+        }
+    }
+}
+
+TEST_F(ClockFace, ShowsTimesDigitByDigit)
+{
+    const struct
+    {
+        const char* what;
+        dmTime time;
+        std::map<std::string, int> shown;
+    } cases[] = {
+        {"5 minutes",
+         dmTime(5 * 60000),
+         {{"HOURS1", 0}, {"HOURS0", 0}, {"COLON1", 1}, {"MINUTES1", 0}, {"MINUTES0", 5}, {"COLON0", 1},
+          {"SECONDS1", 0}, {"SECONDS0", 0}, {"TENTHS", 0}}},
+        {"-1500 ms: the negative seconds units and tenths go dark",
+         dmTime(-1500),
+         {{"HOURS1", 0}, {"HOURS0", 0}, {"COLON1", 1}, {"MINUTES1", 0}, {"MINUTES0", 0}, {"COLON0", 1},
+          {"SECONDS1", 0}, {"SECONDS0", -1}, {"TENTHS", -1}}},
+        {"123:45:06.7: no tens digit for 12",
+         dmTime(123 * 3600000 + 45 * 60000 + 6700),
+         {{"HOURS1", -1}, {"HOURS0", 3}, {"COLON1", 1}, {"MINUTES1", 4}, {"MINUTES0", 5}, {"COLON0", 1},
+          {"SECONDS1", 0}, {"SECONDS0", 6}, {"TENTHS", 7}}},
+        {"1:23:45.6",
+         dmTime(3600000 + 23 * 60000 + 45600),
+         {{"HOURS1", 0}, {"HOURS0", 1}, {"COLON1", 1}, {"MINUTES1", 2}, {"MINUTES0", 3}, {"COLON0", 1},
+          {"SECONDS1", 4}, {"SECONDS0", 5}, {"TENTHS", 6}}},
+    };
+    for (const int position : {0, 1})
+    {
+        Face(position);
+        for (const auto& c : cases)
+        {
+            face->ShowTime(c.time, 1);
+            EXPECT_EQ(Shown(), c.shown) << c.what << ", position " << position;
+            EXPECT_EQ(face->GetTime().GetMilliseconds(), c.time.GetMilliseconds());
+        }
+    }
+}
+
+// The one-pixel outline of the half, from a third of the height to five sixths of it.
+TEST_F(ClockFace, SideToMoveFrameOutlinesItsHalf)
+{
+    const struct
+    {
+        int position;
+        wxRect frame;
+    } cases[] = {{0, {0, 182, 396, 273}}, {1, {396, 182, 396, 273}}};
+    for (const auto& c : cases)
+    {
+        Fill(*wxBLACK);
+        Face(c.position).ShowActive();
+        wxImage image = Pixels();
+        const wxRect& r = c.frame;
+        const wxPoint outline[] = {r.GetTopLeft(), r.GetTopRight(), r.GetBottomLeft(), r.GetBottomRight(),
+                                   {r.x + r.width / 2, r.y}, {r.x + r.width / 2, r.GetBottom()},
+                                   {r.x, r.y + r.height / 2}, {r.GetRight(), r.y + r.height / 2}};
+        for (const wxPoint& p : outline)
+            EXPECT_TRUE(dmIsWhite(image, p.x, p.y)) << "position " << c.position << " at " << p.x << "," << p.y;
+        const wxPoint beside[] = {{r.x + 1, r.y + 1}, {r.GetRight() - 1, r.GetBottom() - 1}, {r.x + 5, r.y - 1},
+                                  {r.x + 5, r.GetBottom() + 1}};
+        for (const wxPoint& p : beside)
+            EXPECT_TRUE(dmIsBlack(image, p.x, p.y)) << "position " << c.position << " at " << p.x << "," << p.y;
+        EXPECT_TRUE(face->IsToMove());
+
+        face->ShowIdle();
+        image = Pixels();
+        for (const wxPoint& p : outline)
+            EXPECT_TRUE(dmIsBlack(image, p.x, p.y)) << "idle, position " << c.position;
+        EXPECT_FALSE(face->IsToMove());
+    }
+}
+
+// The extent of the pixels of one colour inside a rectangle.
+wxRect ExtentOf(const wxImage& image, const wxRect& within, bool (*is)(const wxImage&, int, int))
+{
+    wxRect extent;
+    for (int y = within.y; y < within.y + within.height; ++y)
+        for (int x = within.x; x < within.x + within.width; ++x)
+            if (is(image, x, y))
+                extent = extent.IsEmpty() ? wxRect(x, y, 1, 1) : extent.Union(wxRect(x, y, 1, 1));
+    return extent;
+}
+
+TEST_F(ClockFace, LabelAreaIsClearedAndTextCentredUnderTheDigits)
+{
+    const struct
+    {
+        int position;
+        int x0, cx;
+    } cases[] = {{0, 0, 198}, {1, 396, 594}};
+    for (const auto& c : cases)
+    {
+        Fill(wxColour(groundRed, 0, 0));
+        Face(c.position).ShowMoveNumber(12);
+        const wxImage image = Pixels();
+        const wxRect cleared(c.x0, 336, 396, 205);
+        EXPECT_EQ(ExtentOf(image, wxRect(0, 0, W, H), [](const wxImage& i, int x, int y) { return !dmIsGround(i, x, y); }),
+                  cleared)
+            << "position " << c.position;
+
+        // The label's glyphs start at y 340, the number's at y 408; both are centred on cx.
+        const wxRect label = ExtentOf(image, wxRect(c.x0, 336, 396, 60), dmIsWhite);
+        const wxRect number = ExtentOf(image, wxRect(c.x0, 400, 396, 60), dmIsWhite);
+        ASSERT_FALSE(label.IsEmpty());
+        ASSERT_FALSE(number.IsEmpty());
+        EXPECT_GE(label.y, 340);
+        EXPECT_LT(label.GetBottom(), 400);
+        EXPECT_GE(number.y, 408);
+        EXPECT_NEAR(label.x + label.width / 2.0, c.cx, 3) << "position " << c.position;
+        EXPECT_NEAR(number.x + number.width / 2.0, c.cx, 3) << "position " << c.position;
+    }
+}
+
+TEST_F(ClockFace, SideIndexRedrawsTheLabelOnly)
+{
+    dmClockFace& f = Face(1);
+    f.ShowTime(dmTime(3723400), 1);
+    f.ShowMoveNumber(7);
+    const wxImage before = Pixels();
+    f.SetSideIndex(0);
+    const wxImage after = Pixels();
+    int changedAbove = 0, changedLabel = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = W / 2; x < W; ++x)
+            if (before.GetRed(x, y) != after.GetRed(x, y) || before.GetGreen(x, y) != after.GetGreen(x, y))
+                ++(y < 336 ? changedAbove : changedLabel);
+    EXPECT_EQ(changedAbove, 0);
+    EXPECT_GT(changedLabel, 0); // "WHITE" is not "BLACK"
+    EXPECT_EQ(f.GetMoveNumber(), 7);
+}
+
+TEST_F(ClockFace, HiddenFaceDrawsNothingAndKeepsItsTime)
+{
+    face = std::make_unique<dmClockFace>(1, 1, frame, W, H);
+    face->ShowTime(dmTime(5000), 1);
+    face->ShowMoveNumber(9);
+    face->ShowActive();
+    face->ShowIdle();
+    face->Redraw();
+    EXPECT_EQ(face->GetElement("TENTHS"), nullptr); // not built before the first switch-on
+    EXPECT_EQ(face->GetTime().GetMilliseconds(), 0);
+    EXPECT_EQ(face->GetMoveNumber(), 9);
+    EXPECT_TRUE(ExtentOf(Pixels(), wxRect(0, 0, 800, 600), [](const wxImage& i, int x, int y) {
+                    return !dmIsGround(i, x, y);
+                }).IsEmpty());
+
+    // Shown once, then hidden again: the time shown while hidden is not kept.
+    face->SetShown(1);
+    face->ShowTime(dmTime(65000), 1);
+    face->SetShown(0);
+    face->ShowTime(dmTime(7000), 1);
+    face->ShowActive();
+    face->ShowIdle(); // clears the side to move even while hidden
+    EXPECT_EQ(face->GetTime().GetMilliseconds(), 65000);
+
+    Fill(*wxBLACK);
+    face->SetShown(1);
+    face->Redraw();
+    const std::map<std::string, int> shown = Shown();
+    EXPECT_EQ(shown.at("MINUTES0"), 1);
+    EXPECT_EQ(shown.at("SECONDS0"), 5);
+    EXPECT_TRUE(ExtentOf(Pixels(), wxRect(0, 0, 800, 337), dmIsWhite).IsEmpty()) << "no frame may be drawn";
+}
+} // namespace

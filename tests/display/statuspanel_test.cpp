@@ -1,0 +1,173 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "app/forwardkey.h"
+#include "display/statuspanel.h"
+#include "tests/display/canvas.h"
+
+namespace
+{
+class StatusPanel : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The main window's outer size; the panel sizes itself from it, not from the client area.
+        frame = new wxFrame(nullptr, wxID_ANY, "status", wxDefaultPosition, wxSize(800, 600));
+        panel = new dmStatusPanel(frame);
+    }
+    void TearDown() override
+    {
+        dmForwardKeyFallback = nullptr;
+        frame->Destroy();
+        dmRunPendingEvents();
+    }
+
+    std::vector<std::string> Texts() const
+    {
+        return {panel->GetControlLabel()->GetLabel().utf8_string(), panel->GetTypeLabel()->GetLabel().utf8_string(),
+                panel->GetDurationLabel()->GetLabel().utf8_string(), panel->GetMovesLabel()->GetLabel().utf8_string()};
+    }
+
+    wxFrame* frame = nullptr;
+    dmStatusPanel* panel = nullptr;
+};
+
+TEST_F(StatusPanel, GeometryFollowsTheMainWindow)
+{
+    EXPECT_EQ(panel->GetPosition(), wxPoint(5, 5));
+    EXPECT_EQ(panel->GetSize(), wxSize(795, 115));
+    EXPECT_EQ(panel->GetLegendWindow()->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(panel->GetLegendWindow()->GetSize(), wxSize(795, 92));
+    EXPECT_EQ(panel->GetStrip()->GetPosition(), wxPoint(0, 92));
+    EXPECT_EQ(panel->GetStrip()->GetSize(), wxSize(795, 46));
+
+    // Four equal labels side by side across the top half of the strip.
+    const wxStaticText* labels[] = {panel->GetControlLabel(), panel->GetTypeLabel(), panel->GetDurationLabel(),
+                                    panel->GetMovesLabel()};
+    int x = 0;
+    for (const wxStaticText* label : labels)
+    {
+        EXPECT_EQ(label->GetParent(), panel->GetStrip());
+        EXPECT_EQ(label->GetPosition(), wxPoint(x, 0));
+        EXPECT_NEAR(label->GetSize().x, 795 / 4, 1);
+        EXPECT_EQ(label->GetSize().y, 23);
+        EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 255, 255));
+        EXPECT_EQ(label->GetBackgroundColour(), wxColour(0, 0, 0));
+        EXPECT_EQ(label->GetFont().GetPointSize(), 14);
+        x += label->GetSize().x;
+    }
+}
+
+TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
+{
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Non-tournament", "Add before", "10 seconds", ""}));
+
+    enum Call
+    {
+        Number,
+        Type,
+        Duration,
+        Moves
+    };
+    const struct
+    {
+        Call call;
+        int argument;
+        std::vector<std::string> texts; // control, type, duration, moves after the call
+    } steps[] = {
+        {Number, 2, {"SECONDARY", "Add before", "10 seconds", ""}},
+        {Number, 4, {"", "Add before", "10 seconds", ""}},
+        {Number, 1, {"PRIMARY", "Add before", "10 seconds", ""}},
+        {Number, 3, {"TERTIARY", "Add before", "10 seconds", ""}},
+        {Type, 4, {"TERTIARY", "HOURGLASS", "10 seconds", ""}},
+        {Duration, 0, {"TERTIARY", "HOURGLASS", "", ""}},
+        {Type, 1, {"TERTIARY", "ADD AFTER", "", ""}},
+        {Duration, 10000, {"TERTIARY", "ADD AFTER", "10 seconds", ""}},
+        {Duration, 1500, {"TERTIARY", "ADD AFTER", "1 seconds", ""}},
+        {Duration, 999, {"TERTIARY", "ADD AFTER", "0 seconds", ""}},
+        {Duration, -2500, {"TERTIARY", "ADD AFTER", "-2 seconds", ""}},
+        {Type, 0, {"TERTIARY", "STANDARD", "-2 seconds", ""}},
+        {Duration, 10000, {"TERTIARY", "STANDARD", "", ""}}, // reads the type set just before
+        {Type, 6, {"TERTIARY", "", "", ""}},
+        {Duration, 5000, {"TERTIARY", "", "5 seconds", ""}},
+        {Type, 2, {"TERTIARY", "ADD BEFORE", "5 seconds", ""}},
+        {Type, 3, {"TERTIARY", "BRONSTEIN", "5 seconds", ""}},
+        {Type, 5, {"TERTIARY", "GONG", "5 seconds", ""}},
+        {Type, -1, {"TERTIARY", "", "5 seconds", ""}},
+        {Moves, 40, {"TERTIARY", "", "5 seconds", "40 moves"}},
+        {Moves, 32000, {"TERTIARY", "", "5 seconds", "32000 moves"}},
+        {Moves, 32001, {"TERTIARY", "", "5 seconds", ""}},
+        {Moves, 1, {"TERTIARY", "", "5 seconds", "1 moves"}},
+        {Moves, 32768, {"TERTIARY", "", "5 seconds", ""}},
+        {Moves, 20, {"TERTIARY", "", "5 seconds", "20 moves"}},
+        {Moves, 0, {"", "", "5 seconds", ""}}, // a single period names no control either
+    };
+    const char* names[] = {"ShowControlNumber", "ShowControlType", "ShowDuration", "ShowMoves"};
+    for (const auto& step : steps)
+    {
+        switch (step.call)
+        {
+        case Number:
+            panel->ShowControlNumber(step.argument);
+            break;
+        case Type:
+            panel->ShowControlType(step.argument);
+            break;
+        case Duration:
+            panel->ShowDuration(step.argument);
+            break;
+        case Moves:
+            panel->ShowMoves(step.argument);
+            break;
+        }
+        EXPECT_EQ(Texts(), step.texts) << names[step.call] << "(" << step.argument << ")";
+    }
+}
+
+TEST_F(StatusPanel, LegendNamesEveryKey)
+{
+    const wxString page = panel->GetLegendPage();
+    size_t at = 0;
+    for (const char* piece : {"<html>", "<body bgcolor=#000000>", "<font color=#FFFFFF>", "<table>",
+                              "<td colspan=2 align=center> [CONTROL] - Left player activate</td>",
+                              "<td colspan=2 align=center> [ENTER] - Right player activate </td>",
+                              "<td align=center> P - Pause/unpause           </td>", "</table>", "</html>"})
+    {
+        const size_t found = page.find(piece, at);
+        ASSERT_NE(found, wxString::npos) << piece;
+        at = found + 1;
+    }
+    const wxString text = panel->GetLegendWindow()->ToText();
+    for (const char* shown : {"[CONTROL] - Left player activate", "[ENTER] - Right player activate",
+                              "P - Pause/unpause", "R - Reset", "S - Settings", "H - Help"})
+        EXPECT_NE(text.find(shown), wxString::npos) << shown;
+
+    panel->RefreshLegend();
+    EXPECT_EQ(panel->GetLegendPage(), page);
+    EXPECT_EQ(panel->GetLegendWindow()->ToText(), text);
+}
+
+std::vector<int> forwarded;
+
+TEST_F(StatusPanel, KeysPressedInAnyOfItsWindowsAreForwarded)
+{
+    forwarded.clear();
+    dmForwardKeyFallback = [](wxKeyEvent& event) { forwarded.push_back(event.GetKeyCode()); };
+    wxWindow* targets[] = {panel->GetLegendWindow(), panel->GetStrip(), panel};
+    int key = 'H';
+    for (wxWindow* target : targets)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(target);
+        EXPECT_TRUE(target->GetEventHandler()->ProcessEvent(event)) << target->GetName();
+        EXPECT_FALSE(event.GetSkipped()) << target->GetName();
+        ++key;
+    }
+    EXPECT_EQ(forwarded, (std::vector<int>{'H', 'I', 'J'}));
+}
+} // namespace
