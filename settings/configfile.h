@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include <wx/fileconf.h>
 
 // The program's configuration file, in the toolkit's format and default place (~/.duomark),
 // written so that it can never be lost: a temporary file in the same folder, synced, then renamed
 // over the old one. A write that fails leaves the old file as it was and says so on stderr.
+// The file is read with a bound on its size and with its toolkit warnings silenced: it is
+// hand-editable, and whatever it holds must load quietly into something the store can check.
 class dmConfigFile : public wxFileConfig
 {
 public:
@@ -15,6 +19,14 @@ public:
     bool Flush(bool currentOnly = false) override;
     const wxString& GetFilePath() const { return path; }
 
+    // Bytes read from the file at most; a longer file is read up to here.
+    static constexpr size_t maxFileSize = 64 * 1024;
+
 private:
+    struct Contents;
+    dmConfigFile(const wxString& path, Contents&& contents);
+
     wxString path;
+    std::string onDisk;    // the bytes the file holds as far as we know; saves of the same are skipped
+    bool unreadable = false; // an existing file we could not read is never replaced
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <wx/string.h>
 
 #include "engine/time.h"
@@ -67,4 +69,15 @@ public:
     dmSetting* defaultTournament1;
     dmSetting* defaultTournament2;
     dmSetting* defaultTournament3;
+
+    // The configuration group of each user record, in load and save order.
+    static const std::array<const char*, 9> groupNames;
+
+private:
+    std::array<dmSetting*, 9> UserRecords() const;
+    std::array<dmSetting*, 9> DefaultRecords() const;
+    // Period 1 and 2 by number, any other number the third.
+    dmSetting* TournamentRecord(int number, bool user) const;
+    // Brings records read from the file back to shapes the chain can be built from.
+    void NormaliseRecords();
 };
