@@ -216,6 +216,20 @@ dmConfigFile::~dmConfigFile()
     Flush();
 }
 
+bool dmConfigFile::DoWriteString(const wxString& key, const wxString& value)
+{
+    wxLogNull quiet;
+    QuietAsserts quietAsserts;
+    return wxFileConfig::DoWriteString(key, value);
+}
+
+bool dmConfigFile::DoWriteLong(const wxString& key, long value)
+{
+    wxLogNull quiet;
+    QuietAsserts quietAsserts;
+    return wxFileConfig::DoWriteLong(key, value);
+}
+
 bool dmConfigFile::Flush(bool /*currentOnly*/)
 {
     wxMemoryOutputStream out;

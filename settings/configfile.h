@@ -22,6 +22,12 @@ public:
     // Bytes read from the file at most; a longer file is read up to here.
     static constexpr size_t maxFileSize = 64 * 1024;
 
+protected:
+    // The toolkit warns about some entries of a damaged file when they are written (a key
+    // marked immutable with "!"); the program keeps such warnings to itself.
+    bool DoWriteString(const wxString& key, const wxString& value) override;
+    bool DoWriteLong(const wxString& key, long value) override;
+
 private:
     struct Contents;
     dmConfigFile(const wxString& path, Contents&& contents);

@@ -59,18 +59,6 @@ TEST_F(Persistence, FirstStartWritesTheNineBuiltInPresetsAndStartsAtOneMinute)
     EXPECT_EQ(written.GetNumberOfGroups(true), 9u);
 }
 
-void ExpectSameRecord(const dmSetting& a, const dmSetting& b, const char* what)
-{
-    EXPECT_EQ(a.controlNum, b.controlNum) << what;
-    EXPECT_EQ(a.numControls, b.numControls) << what;
-    EXPECT_EQ(a.controlType, b.controlType) << what;
-    EXPECT_EQ(a.duration, b.duration) << what;
-    EXPECT_EQ(a.whiteStartTime.GetMilliseconds(), b.whiteStartTime.GetMilliseconds()) << what;
-    EXPECT_EQ(a.blackStartTime.GetMilliseconds(), b.blackStartTime.GetMilliseconds()) << what;
-    EXPECT_EQ(a.movesRequired, b.movesRequired) << what;
-    EXPECT_EQ(a.settingType, b.settingType) << what;
-}
-
 TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
 {
     struct Game
@@ -124,31 +112,8 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
         dmSettingsStore loaded;
         loaded.LoadAll();
         EXPECT_EQ(StoreProblem(loaded), "") << game.what;
-        const dmSetting* const a[] = {saved.userStandard, saved.userIncrement, saved.userIncrementBefore,
-                                      saved.userBronstein, saved.userHourglass, saved.userGong,
-                                      saved.userTournament1, saved.userTournament2, saved.userTournament3};
-        const dmSetting* const b[] = {loaded.userStandard, loaded.userIncrement, loaded.userIncrementBefore,
-                                      loaded.userBronstein, loaded.userHourglass, loaded.userGong,
-                                      loaded.userTournament1, loaded.userTournament2, loaded.userTournament3};
-        for (size_t i = 0; i < 9; ++i)
-        {
-            ExpectSameRecord(*a[i], *b[i], game.what);
-            if (saved.current == a[i])
-            {
-                EXPECT_EQ(loaded.current, b[i]) << game.what;
-            }
-        }
+        EXPECT_EQ(StoreDifference(loaded, saved), "") << game.what;
         EXPECT_EQ(loaded.GetPresetName(), saved.GetPresetName()) << game.what;
-        EXPECT_EQ(loaded.settingType, saved.settingType) << game.what;
-        EXPECT_EQ(loaded.controlNum, saved.controlNum) << game.what;
-        EXPECT_EQ(loaded.numControls, saved.numControls) << game.what;
-        EXPECT_EQ(loaded.whiteCurrentTime.GetMilliseconds(), saved.whiteCurrentTime.GetMilliseconds()) << game.what;
-        EXPECT_EQ(loaded.blackCurrentTime.GetMilliseconds(), saved.blackCurrentTime.GetMilliseconds()) << game.what;
-        EXPECT_EQ(loaded.whiteMoveNum, saved.whiteMoveNum) << game.what;
-        EXPECT_EQ(loaded.blackMoveNum, saved.blackMoveNum) << game.what;
-        EXPECT_EQ(loaded.whosTurn, saved.whosTurn) << game.what;
-        EXPECT_EQ(loaded.activityLevel, saved.activityLevel) << game.what;
-        EXPECT_EQ(loaded.whitesSide, saved.whitesSide) << game.what;
         Close();
     }
 }
@@ -373,6 +338,8 @@ TEST_F(Persistence, HostileFilesLoadIntoAStoreAGameCanStartFrom)
              EXPECT_EQ(s.userGong->duration, 2500);
              EXPECT_EQ(s.whiteMoveNum, 1);
          }},
+        {"keys marked immutable", "[TimerState]\n!ActivityLevel=1\n[UserGong]\n!Duration=1\n",
+         [](const dmSettingsStore& s) { EXPECT_EQ(s.userGong->duration, 1); }},
         {"broken syntax", "[UserGong\nDuration\n=5\n[]\n[/]\n[UserGong]]\n\"Duration\"=\"1\"\n!!=\n[TimerState]x\n",
          nullptr},
     };
@@ -380,9 +347,13 @@ TEST_F(Persistence, HostileFilesLoadIntoAStoreAGameCanStartFrom)
     {
         Close();
         WriteFile(c.contents);
+        // Not a word about the file: the program would show toolkit warnings as message boxes.
+        ::testing::internal::CaptureStderr();
         Open();
         dmSettingsStore store;
         store.LoadAll();
+        store.SaveAll();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_EQ(StoreProblem(store), "") << c.what;
         if (c.check)
         {

@@ -63,3 +63,58 @@ inline std::string StoreProblem(const dmSettingsStore& loaded)
         return "the chain's length changed while it was built";
     return {};
 }
+
+// The first field in which two stores differ, or an empty string. The current records are
+// compared by position, since each store has its own.
+inline std::string StoreDifference(const dmSettingsStore& a, const dmSettingsStore& b, bool compareCurrent = true)
+{
+    const dmSetting* const as[] = {a.userStandard, a.userIncrement, a.userIncrementBefore,
+                                   a.userBronstein, a.userHourglass, a.userGong,
+                                   a.userTournament1, a.userTournament2, a.userTournament3};
+    const dmSetting* const bs[] = {b.userStandard, b.userIncrement, b.userIncrementBefore,
+                                   b.userBronstein, b.userHourglass, b.userGong,
+                                   b.userTournament1, b.userTournament2, b.userTournament3};
+    for (int i = 0; i < 9; ++i)
+    {
+        const dmSetting& x = *as[i];
+        const dmSetting& y = *bs[i];
+        const std::string record = "record " + std::to_string(i) + ": ";
+        if (x.controlNum != y.controlNum)
+            return record + "controlNum";
+        if (x.numControls != y.numControls)
+            return record + "numControls";
+        if (x.controlType != y.controlType)
+            return record + "controlType";
+        if (x.duration != y.duration)
+            return record + "duration";
+        if (x.whiteStartTime.GetMilliseconds() != y.whiteStartTime.GetMilliseconds())
+            return record + "whiteStartTime";
+        if (x.blackStartTime.GetMilliseconds() != y.blackStartTime.GetMilliseconds())
+            return record + "blackStartTime";
+        if (x.movesRequired != y.movesRequired)
+            return record + "movesRequired";
+        if (x.settingType != y.settingType)
+            return record + "settingType";
+        if (compareCurrent && (a.current == as[i]) != (b.current == bs[i]))
+            return "current";
+    }
+    if (a.whiteCurrentTime.GetMilliseconds() != b.whiteCurrentTime.GetMilliseconds())
+        return "whiteCurrentTime";
+    if (a.blackCurrentTime.GetMilliseconds() != b.blackCurrentTime.GetMilliseconds())
+        return "blackCurrentTime";
+    if (a.whiteMoveNum != b.whiteMoveNum || a.blackMoveNum != b.blackMoveNum)
+        return "move numbers";
+    if (a.whosTurn != b.whosTurn)
+        return "whosTurn";
+    if (a.activityLevel != b.activityLevel)
+        return "activityLevel";
+    if (a.whitesSide != b.whitesSide)
+        return "whitesSide";
+    if (a.settingType != b.settingType)
+        return "settingType";
+    if (a.controlNum != b.controlNum)
+        return "controlNum";
+    if (a.numControls != b.numControls)
+        return "numControls";
+    return {};
+}
