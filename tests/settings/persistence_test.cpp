@@ -383,27 +383,36 @@ TEST_F(Persistence, UnusualButLegalValuesLoadUnchanged)
     EXPECT_EQ(StoreProblem(store), "");
 }
 
-TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNotRead)
+TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplaced)
 {
     // A FIFO would block a plain read for ever; a folder cannot be read at all.
-    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-    Open();
-    dmSettingsStore fromFifo;
-    fromFifo.LoadAll();
-    EXPECT_EQ(StoreProblem(fromFifo), "");
-    ::testing::internal::CaptureStderr();
-    Close();
-    ::testing::internal::GetCapturedStderr();
-    std::filesystem::remove(file);
-
-    std::filesystem::create_directory(file);
-    Open();
-    dmSettingsStore fromFolder;
-    fromFolder.LoadAll();
-    EXPECT_EQ(StoreProblem(fromFolder), "");
-    ::testing::internal::CaptureStderr();
-    Close();
-    ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(std::filesystem::is_directory(file));
+    struct Special
+    {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    };
+    const Special specials[] = {
+        {"FIFO", [this] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         [this] { return std::filesystem::is_fifo(file); }},
+        {"folder", [this] { std::filesystem::create_directory(file); },
+         [this] { return std::filesystem::is_directory(file); }},
+    };
+    for (const Special& special : specials)
+    {
+        special.make();
+        Open();
+        dmSettingsStore store;
+        store.LoadAll();
+        EXPECT_EQ(StoreProblem(store), "") << special.what;
+        ::testing::internal::CaptureStderr();
+        store.SaveAll();
+        Close();
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(messages.find(file.string() + ": a file is there that could not be read"), std::string::npos)
+            << special.what << ": " << messages;
+        EXPECT_TRUE(special.stillThere()) << special.what;
+        std::filesystem::remove(file);
+    }
 }
 } // namespace
