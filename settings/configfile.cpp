@@ -4,7 +4,6 @@
 #include <wx/mstream.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
