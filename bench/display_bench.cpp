@@ -1,0 +1,101 @@
+// The cost of putting a time on a clock face: one ShowTime (nine elements, 53 shapes, one screen
+// update) and one whole Redraw (time, label area, frame), on a face of the standard 800 x 575
+// client area. "bitmap" draws into the backing bitmap of a window that is not on screen; "screen"
+// also paints the change onto a shown window, as the running program does.
+#include <memory>
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include "display/backbuffer.h"
+#include "display/clockface.h"
+#include "engine/time.h"
+
+namespace
+{
+void Settle()
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (int round = 0; round < 20; ++round)
+    {
+        for (int i = 0; i < 100 && loop.Pending(); ++i)
+            loop.Dispatch();
+        wxMilliSleep(5);
+    }
+    wxTheApp->ProcessIdle(); // deletes the windows destroyed meanwhile
+}
+
+struct Window
+{
+    explicit Window(bool onScreen)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
+        frame->SetClientSize(800, 575);
+        frame->Bind(wxEVT_PAINT, [f = frame](wxPaintEvent&) {
+            wxPaintDC dc(f);
+            dmBackBuffer::For(f).PaintTo(dc, f->GetUpdateRegion());
+        });
+        if (onScreen)
+        {
+            frame->Show();
+            Settle();
+        }
+        face = std::make_unique<dmClockFace>(1, 1, frame, 800, 575);
+        face->SetShown(1);
+        face->ShowMoveNumber(12);
+        face->ShowActive();
+    }
+    ~Window()
+    {
+        face.reset();
+        frame->Destroy();
+        Settle();
+    }
+
+    wxFrame* frame;
+    std::unique_ptr<dmClockFace> face;
+};
+
+void ShowTime(benchmark::State& state)
+{
+    Window window(state.range(0) != 0);
+    int ms = 5023400;
+    for (auto _ : state)
+    {
+        ms -= 100; // a new tenth each time, as on a running clock
+        window.face->ShowTime(dmTime(ms), 1);
+    }
+}
+
+void Redraw(benchmark::State& state)
+{
+    Window window(state.range(0) != 0);
+    window.face->ShowTime(dmTime(5023400), 1);
+    for (auto _ : state)
+        window.face->Redraw();
+}
+
+BENCHMARK(ShowTime)->ArgName("screen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Redraw)->ArgName("screen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+    {
+        fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
