@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "app/forwardkey.h"
 #include "app/frame.h"
@@ -13,8 +14,6 @@
 #include "engine/timesource.h"
 #include "settings/configfile.h"
 #include "settings/settingsdialog.h"
-
-wxIMPLEMENT_APP_NO_MAIN(dmApp);
 
 bool dmApp::OnInit()
 {
@@ -56,7 +55,12 @@ void dmApp::AnnounceExpiry(int turn)
 {
     ShowMessage(wxString(turn == 0 ? "WHITE" : "BLACK") + "'s time has expired!");
     frame->ResetPauseItem();
-    frame->CloseIfRequested();
+}
+
+void dmApp::DismissMessage()
+{
+    if (message && message->IsModal())
+        message->EndModal(wxID_OK);
 }
 
 void dmApp::ShowMessage(const wxString& text)
@@ -66,8 +70,12 @@ void dmApp::ShowMessage(const wxString& text)
         messageSink(text);
         return;
     }
-    wxMessageDialog dialog(theMainFrame, text, "Message", wxOK);
+    // The toolkit's own message dialog rather than the GTK one: GTK drops the caption "Message"
+    // (it is the toolkit's default), and a close request from outside must be able to end it.
+    wxGenericMessageDialog dialog(theMainFrame, text, "Message", wxOK);
+    message = &dialog;
     dialog.ShowModal();
+    message = nullptr;
 }
 
 namespace

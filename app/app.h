@@ -7,6 +7,7 @@
 class dmFrame;
 class dmSettingsStore;
 class dmTimeSource;
+class wxDialog;
 
 // Builds the program at start-up and announces a fallen flag.
 class dmApp : public wxApp
@@ -17,6 +18,8 @@ public:
     // The start-up sequence, on the given time source (tests pass a manual one).
     void Build(const dmTimeSource& timeSource);
     void AnnounceExpiry(int turn);
+    // Ends the time-expired message as its OK button would, if it is open.
+    void DismissMessage();
 
     dmSettingsStore* store = nullptr;
     dmFrame* frame = nullptr;
@@ -27,6 +30,8 @@ public:
 private:
     void ShowMessage(const wxString& text);
     void InstallSignalHandlers();
+
+    wxDialog* message = nullptr; // the time-expired message while it is open
 };
 
 wxDECLARE_APP(dmApp);

@@ -3,7 +3,9 @@
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 
+#include "app/app.h"
 #include "app/helpframe.h"
+#include "data/appicon.h"
 #include "display/backbuffer.h"
 #include "engine/gametimer.h"
 #include "settings/settingsdialog.h"
@@ -21,6 +23,7 @@ dmFrame::dmFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
 {
     Create(parent, -1, title, position, size, style, "frame");
     SetAutoLayout(true);
+    SetIcons(dmAppIcons());
 }
 
 void dmFrame::TogglePause()
@@ -135,9 +138,10 @@ void dmFrame::RequestClose()
 {
     if (!controller)
         return;
+    // Leave a modal window of ours as its Cancel or OK button would, then close once its modal
+    // loop has unwound.
     if (settingsDialog && settingsDialog->IsModal())
     {
-        // Leave the dialog as Cancel would, then close once its modal loop has unwound.
         wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
         settingsDialog->GetEventHandler()->ProcessEvent(cancel);
         CallAfter(&dmFrame::RequestClose);
@@ -145,18 +149,15 @@ void dmFrame::RequestClose()
     }
     if (controller->IsAnnouncing())
     {
-        // The game has just ended on time; keep it safe now and close when the message is gone.
-        controller->SaveGame();
-        closeRequested = true;
+        if (auto* app = dynamic_cast<dmApp*>(wxTheApp))
+            app->DismissMessage();
+        CallAfter(&dmFrame::RequestClose);
         return;
     }
     Close(true);
-}
-
-void dmFrame::CloseIfRequested()
-{
-    if (closeRequested)
-        CallAfter([this] { Close(true); });
+    // The window is deleted at the next idle time; a signal arrives outside any window event, so
+    // make sure that idle time comes.
+    wxWakeUpIdle();
 }
 
 void dmFrame::OnClose(wxCloseEvent&)

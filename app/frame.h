@@ -25,8 +25,6 @@ public:
     // A request to end the program from outside (a signal): saves and closes as the close box
     // does, once no modal window of ours is in the way.
     void RequestClose();
-    // Finishes a close that was requested while the time-expired message was open.
-    void CloseIfRequested();
 
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
@@ -49,7 +47,6 @@ private:
     wxMenu* settingsMenu = nullptr;
     bool paused = false;
     bool helpOpen = false;
-    bool closeRequested = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include <wx/html/htmlwin.h>
 
 #include "app/frame.h"
+#include "data/appicon.h"
 
 wxBEGIN_EVENT_TABLE(dmHelpFrame, wxFrame)
     EVT_CLOSE(dmHelpFrame::OnClose)
@@ -45,6 +46,7 @@ const char* const helpPage =
 dmHelpFrame::dmHelpFrame(wxWindow* mainWindow)
 {
     Create(mainWindow, -1, "Help", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    SetIcons(dmAppIcons());
     helpHtml = new wxHtmlWindow(this, -1, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
     helpHtml->SetPage(helpPage);
 }

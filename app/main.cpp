@@ -1,4 +1,4 @@
-// The program's entry point; the application class is registered in app.cpp.
-#include <wx/app.h>
+// The program's entry point.
+#include "app/app.h"
 
-wxIMPLEMENT_WXWIN_MAIN
+wxIMPLEMENT_APP(dmApp);

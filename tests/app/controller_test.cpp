@@ -98,7 +98,7 @@ TEST_F(ProgramTest, TournamentPassesIntoTheSecondControlWithoutStopping)
     EXPECT_EQ(white(), 7200000 - 40 * 1000 + 40 * 10000 + 3600000);
     EXPECT_EQ(black(), 7200000 - 40 * 2000 + 40 * 10000 + 3600000);
     EXPECT_EQ(store().current, store().userTournament2);
-    EXPECT_EQ(game().GetStatusPanel().GetControlLabel(), "SECONDARY");
+    EXPECT_EQ(game().GetStatusPanel().GetControlLabel()->GetLabel(), "SECONDARY");
 
     Pass(700); // White's clock runs on in the new control
     EXPECT_EQ(white(), 7200000 - 40 * 1000 + 40 * 10000 + 3600000 - 700);

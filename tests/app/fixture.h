@@ -15,6 +15,7 @@
 #include "engine/timecontrol.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
+#include "settings/settingsdialog.h"
 #include "settings/settingsstore.h"
 #include "tests/common/guitest.h"
 

@@ -2,6 +2,8 @@
 
 #include <wx/toplevel.h>
 
+#include "display/statuspanel.h"
+
 namespace
 {
 int HelpWindows()
@@ -79,15 +81,22 @@ TEST_F(ProgramTest, HelpOpensOnceAndAgainAfterItIsClosed)
 TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
 {
     Start();
-    wxKeyEvent event(wxEVT_KEY_DOWN);
-    event.m_keyCode = WXK_CONTROL;
-    for (wxWindow* child : frame()->GetChildren())
-        if (child->IsKindOf(wxCLASSINFO(wxPanel)) && child != frame()->settingsDialog)
-        {
-            event.SetEventObject(child);
-            child->GetEventHandler()->ProcessEvent(event);
-        }
-    EXPECT_TRUE(game().IsClockRunning());
+    dmStatusPanel& panel = game().GetStatusPanel();
+    const std::pair<wxWindow*, int> presses[] = {
+        {panel.GetLegendWindow(), WXK_CONTROL}, // starts White's clock
+        {panel.GetStrip(), WXK_CONTROL},        // ends White's move
+        {&panel, 'P'},                          // pauses Black's
+    };
+    for (const auto& [window, code] : presses)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    EXPECT_EQ(game().GetCurrent().GetState(), Paused);
 }
 
 TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)

@@ -5,6 +5,11 @@
 
 #include "app/app.h"
 
+dmApp& wxGetApp()
+{
+    return *static_cast<dmApp*>(wxApp::GetInstance());
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

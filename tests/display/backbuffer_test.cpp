@@ -41,14 +41,14 @@ protected:
     {
         face.reset();
         frame->Destroy();
-        dmRunPendingEvents();
+        dmPumpEvents();
     }
     // Gives the window time to map and take every paint it has coming.
     void Settle()
     {
         for (int i = 0; i < 20; ++i)
         {
-            dmRunPendingEvents();
+            dmPumpEvents();
             wxMilliSleep(5);
         }
     }
@@ -99,7 +99,7 @@ TEST(BackBuffer, PaintCopiesTheUpdateRegionOnly)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(image.GetGreen(x, y) == 255, update.Contains(x, y) == wxInRegion) << x << "," << y;
     frame->Destroy();
-    dmRunPendingEvents();
+    dmPumpEvents();
 }
 
 TEST(BackBuffer, StartsBlackCoversTheWindowAndGoesWithIt)
@@ -119,7 +119,7 @@ TEST(BackBuffer, StartsBlackCoversTheWindowAndGoesWithIt)
     buffer.DC().SetPen(*wxWHITE_PEN);
     buffer.DC().DrawPoint(250, 150);
     frame->SetClientSize(500, 400);
-    dmRunPendingEvents();
+    dmPumpEvents();
     EXPECT_GE(buffer.GetSize().x, 500);
     EXPECT_GE(buffer.GetSize().y, 400);
     image = buffer.Snapshot();
@@ -127,7 +127,7 @@ TEST(BackBuffer, StartsBlackCoversTheWindowAndGoesWithIt)
     EXPECT_TRUE(dmIsBlack(image, 450, 350));
 
     frame->Destroy();
-    dmRunPendingEvents();
+    dmPumpEvents();
     EXPECT_FALSE(dmBackBuffer::Exists(frame));
 }
 } // namespace

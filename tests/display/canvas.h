@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/guitest.h"
+
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -9,17 +11,6 @@
 #include <wx/image.h>
 
 #include "display/backbuffer.h"
-
-// Runs what the event loop would run now: paints, size events, idle handlers. The test main has
-// no running loop, so one is made active for the purpose.
-inline void dmRunPendingEvents()
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int i = 0; i < 100 && loop.Pending(); ++i)
-        loop.Dispatch();
-    wxTheApp->ProcessIdle();
-}
 
 // Readable failure messages for the toolkit's geometry.
 inline void PrintTo(const wxPoint& p, std::ostream* os)
@@ -48,7 +39,7 @@ protected:
     void TearDown() override
     {
         frame->Destroy();
-        dmRunPendingEvents();
+        dmPumpEvents();
     }
 
     dmBackBuffer& Buffer() { return dmBackBuffer::For(frame); }

@@ -23,7 +23,7 @@ protected:
     {
         dmForwardKeyFallback = nullptr;
         frame->Destroy();
-        dmRunPendingEvents();
+        dmPumpEvents();
     }
 
     std::vector<std::string> Texts() const

@@ -197,7 +197,7 @@ class Program:
             time.sleep(0.05)
 
     def screenshot(self, window=None):
-        ppm = subprocess.run(["import", "-window", window or self.window, "ppm:-"], env=self.env(),
+        ppm = subprocess.run(["import", "-window", window or self.window, "-depth", "8", "ppm:-"], env=self.env(),
                              capture_output=True, check=True).stdout
         return Screen(ppm)
 
@@ -211,7 +211,7 @@ class Program:
         left, right = self.faces(screen)
         return left.read(screen), right.read(screen)
 
-    def send_close(self):
+    def send_close(self, window=None):
         """The window's close box: a WM_DELETE_WINDOW message, as a window manager sends it."""
         x = ctypes.cdll.LoadLibrary("libX11.so.6")
         x.XOpenDisplay.restype = ctypes.c_void_p
@@ -224,12 +224,13 @@ class Program:
         dpy = x.XOpenDisplay(self.display.encode())
         event = _XEvent()
         event.xclient.type = 33  # ClientMessage
-        event.xclient.window = int(self.window)
+        target = int(window or self.window)
+        event.xclient.window = target
         event.xclient.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
         event.xclient.format = 32
         event.xclient.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
         event.xclient.data[1] = 0  # CurrentTime
-        x.XSendEvent(dpy, int(self.window), 0, 0, ctypes.byref(event))
+        x.XSendEvent(dpy, target, 0, 0, ctypes.byref(event))
         x.XFlush(dpy)
         x.XCloseDisplay(dpy)
 

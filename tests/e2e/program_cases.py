@@ -90,9 +90,14 @@ def help_opens_once(binary):
         time.sleep(0.5)
         expect(len(p.windows("^Help$")) == 1, p.windows("^Help$"))
         # Keys typed into the help window are not clock commands.
-        p.key("Control_L", "p", window=p.windows("^Help$")[0])
+        help_window = p.windows("^Help$")[0]
+        p.key("Control_L", "p", "r", window=help_window)
         time.sleep(0.4)
+        p.send_close(help_window)
+        expect(p.wait_for(lambda: not p.windows("^Help$"), 5), "the help window closes")
         expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
+        p.key("h")  # a fresh one after the first was closed
+        p.wait_window("^Help$", 5)
     with_program(binary, None, body)
 
 
