@@ -117,6 +117,44 @@ def sigterm_saves_like_a_close(binary):
     with_program(binary, None, body)
 
 
+def settings_pause_the_game_and_escape_keeps_it_paused(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.8)
+        p.key("s")
+        dialog = p.wait_window("^Settings$", 5)
+        time.sleep(0.5)
+        p.key("Escape", window=dialog)
+        expect(p.wait_for(lambda: not p.windows("^Settings$"), 5), "Escape closes the dialog")
+        first = p.read_faces()
+        time.sleep(0.8)
+        expect(p.read_faces() == first, "still paused: %s then %s" % (first, p.read_faces()))
+        expect(MINUTE - 12 <= first[0] <= MINUTE - 6, "the time used so far stays: %s" % (first,))
+        expect(first[1] == MINUTE, first)
+    with_program(binary, None, body)
+
+
+def whites_side_changed_in_settings_swaps_the_keys(binary):
+    def body(p):
+        p.key("s")
+        dialog = p.wait_window("^Settings$", 5)
+        time.sleep(0.5)
+        # The dialog is laid out by fixed rules: "Right" of the White's side box, then OK.
+        p.xdotool("mousemove", "--window", dialog, "79", "225", "click", "1")
+        time.sleep(0.2)
+        p.xdotool("mousemove", "--window", dialog, "410", "554", "click", "1")
+        expect(p.wait_for(lambda: not p.windows("^Settings$"), 5), "OK closes the dialog")
+        expect(p.config()["TimerState"]["WhitesSide"] == "1", "OK saved White's side")
+        p.key("Control_L")  # now Black's key: White is to move, nothing runs
+        time.sleep(0.6)
+        expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
+        p.key("Return")  # White's key, on the right
+        time.sleep(0.6)
+        left, right = p.read_faces()
+        expect(left == MINUTE and right < MINUTE, "White's clock runs on the right: %s" % ((left, right),))
+    with_program(binary, None, body)
+
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -134,7 +172,8 @@ def with_program(binary, config, body):
 CASES = {f.__name__: f for f in [
     first_start, moves_count_down_and_add_the_increment, pause_freezes_both_faces_and_reset_restores,
     a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
-    sigterm_saves_like_a_close,
+    sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
+    whites_side_changed_in_settings_swaps_the_keys,
 ]}
 
 if __name__ == "__main__":
