@@ -18,6 +18,11 @@ SEGMENT_DIGITS = {
 SEGMENT_CENTRES = [(0.0, 0.915), (0.415, 0.48), (0.415, -0.48), (0.0, -0.915),
                    (-0.415, -0.48), (-0.415, 0.48), (0.0, 0.0)]
 SLANT = math.tan(math.radians(7.0))
+# Lines that open a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "SUMMARY: UndefinedBehaviorSanitizer")
+# A sanitized build checks for leaks on its way out, which takes a few seconds with the toolkit.
+STOP_SECONDS = 20.0
 
 
 class Screen:
@@ -151,6 +156,9 @@ class Program:
     def launch(self, timeout=10.0, wrapper=()):
         if self.xvfb is None:
             self.start_x()
+        if self.proc is not None:
+            self.stop()
+            self.stderr += self.read_stderr().encode()  # kept for the sanitizer check at the end
         self.errfile = tempfile.TemporaryFile()
         self.proc = subprocess.Popen(list(wrapper) + [self.binary], env=self.env(), stdout=subprocess.DEVNULL,
                                      stderr=self.errfile)
@@ -159,6 +167,9 @@ class Program:
         self.focus()
         # Give the first paint a moment to reach the screen.
         self.wait_for(lambda: self.read_faces()[0] is not None, timeout)
+        # From the start of the process to the first screenshot with a readable face: an upper
+        # bound of the start-up time, as the polling adds to it.
+        self.launch_seconds = time.monotonic() - self.started
         return self
 
     def xdotool(self, *args, check=True):
@@ -195,6 +206,14 @@ class Program:
         for k in keys:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(0.05)
+
+    def rss_kb(self):
+        """The program's resident memory in KiB, from /proc."""
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise AssertionError("no VmRSS for %d" % self.proc.pid)
 
     def screenshot(self, window=None):
         ppm = subprocess.run(["import", "-window", window or self.window, "-depth", "8", "ppm:-"], env=self.env(),
@@ -260,16 +279,42 @@ class Program:
                     group[k] = v
         return groups
 
+    def sanitizer_report(self):
+        """The first line of a sanitizer's report in the program's standard error, or None."""
+        if self.proc is None:
+            return None
+        for line in (self.stderr.decode(errors="replace") + self.read_stderr()).splitlines():
+            if any(mark in line for mark in SANITIZER_MARKS):
+                return line
+        return None
+
     def stop(self):
-        if self.proc is not None and self.proc.poll() is None:
+        """Ends a program that is still running as a logout would (SIGTERM), so that a sanitized
+        build gets to check for leaks at its exit; a program that does not end in time is killed.
+        Returns what went wrong, or None."""
+        if self.proc is None or self.proc.poll() is not None:
+            return None
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            code = self.proc.wait(STOP_SECONDS)
+        except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+            return "the program did not end on SIGTERM"
+        return None if code == 0 else "the program ended with status %d on SIGTERM" % code
 
     def close(self):
-        self.stop()
-        if self.xvfb is not None:
-            self.xvfb.terminate()
-            self.xvfb.wait()
-            self.xvfb = None
-        if self.own_home:
-            shutil.rmtree(self.home, ignore_errors=True)
+        try:
+            problem = self.stop()
+            report = self.sanitizer_report()
+        finally:
+            if self.xvfb is not None:
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                self.xvfb = None
+            if self.own_home:
+                shutil.rmtree(self.home, ignore_errors=True)
+        if report is not None:
+            raise AssertionError("sanitizer report: %s\n%s" % (report, self.read_stderr()))
+        if problem is not None:
+            raise AssertionError(problem)
