@@ -1,7 +1,8 @@
 // The cost of putting a time on a clock face: one ShowTime (nine elements, 53 shapes, one screen
 // update) and one whole Redraw (time, label area, frame), on a face of the standard 800 x 575
 // client area. "bitmap" draws into the backing bitmap of a window that is not on screen; "screen"
-// also paints the change onto a shown window, as the running program does.
+// also paints the change onto a shown window, as the running program does. Each reports the heap
+// allocations per iteration (see alloc_counter.h).
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -11,12 +12,23 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include "bench/alloc_counter.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "engine/time.h"
 
 namespace
 {
+void ReportAllocations(benchmark::State& state, const dmAllocCount& before)
+{
+    const dmAllocCount after = dmAllocationsSoFar();
+    state.counters["new"] = benchmark::Counter(static_cast<double>(after.news - before.news),
+                                               benchmark::Counter::kAvgIterations);
+    if (dmMallocIsCounted())
+        state.counters["malloc"] = benchmark::Counter(static_cast<double>(after.mallocs - before.mallocs),
+                                                      benchmark::Counter::kAvgIterations);
+}
+
 void Settle()
 {
     wxGUIEventLoop loop;
@@ -65,19 +77,23 @@ void ShowTime(benchmark::State& state)
 {
     Window window(state.range(0) != 0);
     int ms = 5023400;
+    const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
     {
         ms -= 100; // a new tenth each time, as on a running clock
         window.face->ShowTime(dmTime(ms), 1);
     }
+    ReportAllocations(state, before);
 }
 
 void Redraw(benchmark::State& state)
 {
     Window window(state.range(0) != 0);
     window.face->ShowTime(dmTime(5023400), 1);
+    const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
         window.face->Redraw();
+    ReportAllocations(state, before);
 }
 
 BENCHMARK(ShowTime)->ArgName("screen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -93,6 +109,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
         return 1;
     }
+    dmCountAllocationsOfThisThread();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     wxTheApp->OnExit();
