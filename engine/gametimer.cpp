@@ -212,12 +212,7 @@ void dmGameTimer::ResetGame()
 {
     if (store->current->settingType == 0)
         store->Select(store->userTournament1);
-    store->whiteCurrentTime = store->current->whiteStartTime;
-    store->blackCurrentTime = store->current->blackStartTime;
-    store->activityLevel = 0;
-    store->whiteMoveNum = 1;
-    store->blackMoveNum = 1;
-    store->whosTurn = 0;
+    store->ResetGameState();
     RebuildChain();
     RedrawAll();
     SaveProgress();

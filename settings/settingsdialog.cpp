@@ -755,12 +755,7 @@ void dmSettingsDialog::OnReset(wxCommandEvent&)
     ReadFields();
     if (store->current->settingType == 0)
         ShowSetting(store->userTournament1);
-    store->whiteCurrentTime = store->current->whiteStartTime;
-    store->blackCurrentTime = store->current->blackStartTime;
-    store->activityLevel = 0;
-    store->whiteMoveNum = 1;
-    store->blackMoveNum = 1;
-    store->whosTurn = 0;
+    store->ResetGameState();
     FillFields();
     panel->TransferDataToWindow();
 }

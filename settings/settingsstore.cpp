@@ -207,6 +207,16 @@ bool dmSettingsStore::SelectByName(const wxString& groupName)
     return false;
 }
 
+void dmSettingsStore::ResetGameState()
+{
+    whiteCurrentTime = current->whiteStartTime;
+    blackCurrentTime = current->blackStartTime;
+    activityLevel = 0;
+    whiteMoveNum = 1;
+    blackMoveNum = 1;
+    whosTurn = 0;
+}
+
 dmSetting* dmSettingsStore::UserPresetOfType(int controlType)
 {
     if (controlType < 0 || controlType > 5)

@@ -21,6 +21,9 @@ public:
     dmSetting* First();
     dmSetting* Next();
     void ResetToDefaults();
+    // The game back at the start of the current record: its start times on the clocks, both
+    // move numbers 1, White to move, stopped.
+    void ResetGameState();
     void CopyFrom(const dmSettingsStore& other);
     wxString GetPresetName() const;
     // Selects the user record of the group named; an unknown name selects nothing.
