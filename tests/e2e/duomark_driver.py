@@ -142,7 +142,7 @@ class Program:
     def start_x(self):
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], pass_fds=[w], stderr=subprocess.DEVNULL)
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=[w], stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
         while not number.endswith(b"\n"):
@@ -159,11 +159,24 @@ class Program:
         if self.proc is not None:
             self.stop()
             self.stderr += self.read_stderr().encode()  # kept for the sanitizer check at the end
-        self.errfile = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(list(wrapper) + [self.binary], env=self.env(), stdout=subprocess.DEVNULL,
-                                     stderr=self.errfile)
-        self.started = time.monotonic()
-        self.window = self.wait_window("^Duomark$", timeout)
+        for attempt in range(3):
+            self.errfile = tempfile.TemporaryFile()
+            self.proc = subprocess.Popen(list(wrapper) + [self.binary], env=self.env(), stdout=subprocess.DEVNULL,
+                                         stderr=self.errfile)
+            self.started = time.monotonic()
+            try:
+                self.window = self.wait_window("^Duomark$", timeout)
+                break
+            except AssertionError:
+                # Rarely, with other virtual X servers coming and going on the machine, the
+                # connection to a brand-new one is refused; that is the display's fault, not the
+                # program's, so the start is tried again on a fresh server.
+                if attempt == 2 or "Unable to initialize GTK" not in self.read_stderr():
+                    raise
+                self.proc.wait()
+                self.xvfb.terminate()
+                self.xvfb.wait()
+                self.start_x()
         self.focus()
         # Give the first paint a moment to reach the screen.
         self.wait_for(lambda: self.read_faces()[0] is not None, timeout)

@@ -1,0 +1,431 @@
+"""Black-box reliability cases of the real program: what survives a kill, damaged or unwritable
+configurations, a long random session, and a session under Valgrind.
+
+    python3 reliability_cases.py BINARY CASE [ARGS]
+    python3 reliability_cases.py BINARY soak [KEYS [SEED]]    the soak at any length
+"""
+
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+from duomark_driver import Program, tenths
+
+MINUTE = tenths(m=1)
+FIVE_MINUTES = tenths(m=5)
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_ROOT = os.path.dirname(os.path.dirname(HERE))
+# The sanitized build starts several times slower; the start-up bound holds for the normal build.
+SANITIZED = os.environ.get("DUOMARK_SANITIZED") == "1"
+START_BOUND = 8.0 if SANITIZED else 2.0
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def running(p, position, pause=0.3):
+    """Whether the face at the position counts down (or up) between two readings."""
+    first = p.read_faces()[position]
+    time.sleep(pause)
+    return p.read_faces()[position] != first
+
+
+# --- A kill loses at most the move in progress ---------------------------------------------------
+# Each scenario plays, then returns the faces the next start must show and the state fields the
+# file must hold; a move is in progress when the program is killed.
+
+def after_a_move(p):
+    p.key("Control_L")
+    time.sleep(0.6)
+    p.key("Control_L")  # White's first move, with its increment
+    time.sleep(0.3)
+    white = p.read_faces()[0]
+    p.key("Return")  # Black's first move
+    time.sleep(0.3)
+    black = p.read_faces()[1]
+    return (white, black), {"WhosTurn": "0", "WhiteMoveNum": "2", "BlackMoveNum": "2", "ActivityLevel": "1"}
+
+
+def after_a_pause(p):
+    p.key("Control_L")
+    time.sleep(0.8)
+    p.key("p")
+    shown = p.read_faces()
+    expect(shown[0] < MINUTE, "White's time ran before the pause: %s" % (shown,))
+    p.key("p")  # resumed: the same move goes on until the kill
+    return shown, {"WhosTurn": "0", "WhiteMoveNum": "1", "BlackMoveNum": "1", "ActivityLevel": "1"}
+
+
+def after_a_reset(p):
+    p.key("Control_L")
+    time.sleep(0.5)
+    p.key("Control_L")
+    time.sleep(0.3)
+    p.key("r")
+    time.sleep(0.2)
+    p.key("Control_L")  # a new game's first move
+    return (FIVE_MINUTES, FIVE_MINUTES), {"WhosTurn": "0", "WhiteMoveNum": "1", "BlackMoveNum": "1",
+                                          "ActivityLevel": "0"}
+
+
+# A tournament whose first control is one move, so that Black's first move opens the second.
+ONE_MOVE_CONTROL = """[TimerState]
+CurrentSetting=Tournament1
+SettingType=0
+ControlNum=1
+NumControls=2
+WhiteCurrentTime=60000
+BlackCurrentTime=60000
+[UserTournament1]
+ControlType=1
+ControlNum=1
+NumControls=2
+Duration=10000
+WhiteStartTime=60000
+BlackStartTime=60000
+MovesRequired=1
+[UserTournament2]
+ControlType=0
+ControlNum=2
+NumControls=2
+Duration=0
+WhiteStartTime=120000
+BlackStartTime=120000
+MovesRequired=32768
+"""
+
+
+def after_a_period_change(p):
+    p.key("Control_L")
+    time.sleep(0.5)
+    p.key("Control_L")
+    time.sleep(0.3)
+    white = p.read_faces()[0]
+    p.key("Return")  # completes the first control: the second starts at once, White running
+    time.sleep(0.3)
+    black = p.read_faces()[1]
+    expect(running(p, 0), "White's clock runs in the second control")
+    # White's time left over is carried into the second control; Black's face already shows it.
+    # The new control is saved before it begins, so White's key begins it again after a restart.
+    return (white + tenths(m=2), black), {"ControlNum": "2", "WhosTurn": "0", "WhiteMoveNum": "2",
+                                          "BlackMoveNum": "2", "ActivityLevel": "0"}
+
+
+KILL_SCENARIOS = {
+    "kill_after_a_move": (after_a_move, None),
+    "kill_after_a_pause": (after_a_pause, None),
+    "kill_after_a_reset": (after_a_reset, None),
+    "kill_after_a_period_change": (after_a_period_change, ONE_MOVE_CONTROL),
+}
+
+
+def kill_scenario(binary, name):
+    play, config = KILL_SCENARIOS[name]
+    p = Program(binary, config=config)
+    try:
+        p.launch()
+        shown, fields = play(p)
+        time.sleep(0.8)  # the move in progress, lost with the kill
+        p.proc.send_signal(signal.SIGKILL)
+        p.proc.wait()
+        state = p.config()["TimerState"]
+        for key, value in fields.items():
+            expect(state.get(key) == value, "%s: %s, expected %s (%s)" % (key, state.get(key), value, state))
+        p.launch()
+        expect(p.read_faces() == shown, "after the kill %s, before it %s" % (p.read_faces(), shown))
+        # The side to move (White in every scenario) resumes where the file left off.
+        p.key("Control_L")
+        expect(p.wait_for(lambda: p.read_faces()[0] < shown[0], 3), "White's clock runs again")
+        expect(p.read_faces()[1] == shown[1], "Black's clock waits: %s" % (p.read_faces(),))
+    finally:
+        p.close()
+
+
+# --- Hostile configuration files ------------------------------------------------------------------
+
+def random_bytes():
+    rnd = random.Random(20240229)
+    return bytes(rnd.randrange(256) for _ in range(8192))
+
+
+# A file cut off in the middle of a preset's value, without its last line end.
+TRUNCATED = (b"[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\nWhiteCurrentTime=45000\n"
+             b"BlackCurrentTime=50000\nWhiteMoveNum=3\nBlackMoveNum=3\n[UserStandard]\nControlType=0\n"
+             b"ControlNum=1\nNumControls=1\nDuration=0\nWhiteStartTime=3600000\nBlackStartTime=36")
+
+# Twenty-odd digits: far past 64 bits. Leading zeros do not make a number big; a turn of any
+# size but zero is Black's; an unknown run state is a stopped game.
+BEYOND_64_BITS = (b"[TimerState]\nCurrentSetting=UserStandard\n"
+                  b"WhiteCurrentTime=0000000000000000000000000000000000000090000\n"
+                  b"BlackCurrentTime=+00000000000000000000000000000000000000080000\n"
+                  b"WhiteMoveNum=340282366920938463463374607431768211457\n"
+                  b"BlackMoveNum=-340282366920938463463374607431768211457\n"
+                  b"WhosTurn=-18446744073709551617\nActivityLevel=18446744073709551616\n"
+                  b"WhitesSide=0\n[UserStandard]\nControlType=18446744073709551616\n")
+
+NEGATIVE_CONTROLS = (b"[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nNumControls=-5\nControlNum=-7\n"
+                     b"WhiteCurrentTime=60000\nBlackCurrentTime=60000\n"
+                     b"[UserTournament1]\nNumControls=-2147483649\nControlNum=-1\n"
+                     b"[UserTournament2]\nNumControls=-99999999999999999999\n")
+
+HUGE_CONTROLS = (b"[TimerState]\nCurrentSetting=Tournament3\nSettingType=0\nNumControls=99999999999\n"
+                 b"ControlNum=2147483647\nWhiteCurrentTime=60000\nBlackCurrentTime=60000\n"
+                 b"[UserTournament1]\nNumControls=400000000000\nControlNum=99999999999999999999\n"
+                 b"[UserTournament3]\nControlNum=2147483648\nMovesRequired=99999999999999999999999\n")
+
+TYPE_99 = (b"[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
+           b"[UserIncrement]\nControlType=99\nDuration=10000\nWhiteStartTime=300000\nBlackStartTime=300000\n")
+
+# What each file holds; the faces the program starts with; the key of the side to move; the time
+# that side's move adds to its clock when it ends, in tenths.
+HOSTILE = {
+    "random_bytes": (random_bytes(), (MINUTE, MINUTE), "Control_L", 100),
+    "truncated": (TRUNCATED, (450, 500), "Control_L", 0),
+    "numbers_beyond_64_bits": (BEYOND_64_BITS, (900, 800), "Return", 0),
+    "negative_control_counts": (NEGATIVE_CONTROLS, (MINUTE, MINUTE), "Control_L", 100),
+    "huge_control_counts": (HUGE_CONTROLS, (MINUTE, MINUTE), "Control_L", 100),
+    "control_type_99": (TYPE_99, (MINUTE, MINUTE), "Control_L", 0),  # read as standard time
+    "empty": (b"", (MINUTE, MINUTE), "Control_L", 100),
+    "a_directory": (None, (MINUTE, MINUTE), "Control_L", 100),
+    "read_only_home": (b"[TimerState]\nCurrentSetting=UserStandard\nWhiteCurrentTime=45000\n"
+                       b"BlackCurrentTime=50000\n", (450, 500), "Control_L", 0),
+}
+
+
+def play_a_move(p, key, start, gain):
+    """Key, wait, key: the side's clock runs, then stops with the gain added, and the other runs."""
+    mover = 0 if key == "Control_L" else 1
+    other = 1 - mover
+    p.key(key)
+    time.sleep(0.6)
+    during = p.read_faces()
+    expect(during[mover] < start[mover] and during[other] == start[other], "the move runs: %s" % (during,))
+    p.key(key)
+    time.sleep(0.2)
+    after = p.read_faces()
+    used = start[mover] - (after[mover] - gain)
+    expect(4 <= used <= 30, "the move was charged %d tenths: %s -> %s" % (used, start, after))
+    expect(running(p, other), "the other side's clock runs after the move")
+    expect(p.read_faces()[mover] == after[mover], "the mover's clock waits")
+
+
+def unprivileged():
+    """A way to start the program without the right to write its home: as root, chmod does not
+    stop us, so the program is started as the user nobody."""
+    if os.geteuid() != 0:
+        return ()
+    return ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+
+
+def hostile(binary, name):
+    contents, start, key, gain = HOSTILE[name]
+    home = tempfile.mkdtemp(prefix="duomark-home-")
+    path = os.path.join(home, ".duomark")
+    wrapper = ()
+    try:
+        if name == "a_directory":
+            os.mkdir(path)
+            with open(os.path.join(path, "kept"), "w") as f:
+                f.write("not ours")
+        else:
+            with open(path, "wb") as f:
+                f.write(contents)
+        if name == "read_only_home":
+            wrapper = unprivileged()
+            os.chmod(home, 0o755 if wrapper else 0o555)
+        before = sorted(os.listdir(home))
+        p = Program(binary, home=home)
+        try:
+            p.launch(wrapper=wrapper)
+            expect(p.launch_seconds <= START_BOUND, "started in %.2f s" % p.launch_seconds)
+            expect(p.read_faces() == start, "starts with %s, expected %s" % (p.read_faces(), start))
+            play_a_move(p, key, start, gain)
+            p.send_close()
+            expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
+            errors = p.read_stderr()
+        finally:
+            p.close()
+        if name in ("a_directory", "read_only_home"):
+            expect("could not save the settings" in errors, "the failed save is reported: %r" % errors)
+            expect(sorted(os.listdir(home)) == before, "nothing left beside it: %s" % os.listdir(home))
+        if name == "a_directory":
+            expect(os.listdir(path) == ["kept"], "the folder is left alone")
+        elif name == "read_only_home":
+            with open(path, "rb") as f:
+                expect(f.read() == contents, "the old file is kept byte for byte")
+        else:
+            expect("could not save" not in errors, errors)
+            with open(path, "rb") as f:
+                expect(b"[TimerState]" in f.read(), "a sound file replaces the damaged one")
+        print("%s: started in %.2f s" % (name, p.launch_seconds))
+    finally:
+        os.chmod(home, 0o700)
+        shutil.rmtree(home, ignore_errors=True)
+
+
+# --- Soak -----------------------------------------------------------------------------------------
+
+HOURGLASS = ("[TimerState]\nCurrentSetting=UserHourglass\nSettingType=1\n"
+             "WhiteCurrentTime=60000\nBlackCurrentTime=60000\n")
+# Keys and their weights: the players' keys most, so that the game moves on.
+SOAK_KEYS = ["Control_L"] * 8 + ["Return"] * 8 + ["p"] * 3 + ["r"] + ["s"]
+SOAK_BATCH = 20
+
+
+def soak(binary, keys="400", seed="1"):
+    """Random keys in batches; after each batch the program must live, and when both faces stand
+    still the two times must add up to the two minutes the hourglass started with. Each face shows
+    its time cut down to a tenth, so the sum shown lies up to two tenths under the true sum."""
+    keys, rnd = int(keys), random.Random(int(seed))
+    p = Program(binary, config=HOURGLASS)
+    sent = stills = flags = 0
+    samples = []  # (keys sent, resident KiB)
+    try:
+        p.launch()
+        expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
+        # The settings dialog's first opening builds its widgets and theme once and for all.
+        p.key("s")
+        p.key("Escape", window=p.wait_window("^Settings$", 10))
+        expect(p.wait_for(lambda: not p.windows("^Settings$"), 10), "Escape closes the settings")
+        p.key("p", "p", "r")
+        began = time.monotonic()
+        while sent < keys:
+            batch = []
+            while len(batch) < SOAK_BATCH and sent + len(batch) < keys:
+                k = rnd.choice(SOAK_KEYS)
+                if k == "s":
+                    break
+                batch.append(k)
+            if batch:
+                p.focus()
+                p.xdotool("key", "--delay", str(rnd.choice([20, 40, 80])), *batch)
+                sent += len(batch)
+            else:
+                p.key("s")
+                dialog = p.wait_window("^Settings$", 10)
+                p.key("Escape", window=dialog)
+                expect(p.wait_for(lambda: not p.windows("^Settings$"), 10), "Escape closes the settings")
+                sent += 2
+            expect(p.proc.poll() is None, "the program ended: %s" % p.read_stderr())
+            if p.windows("^Message$"):  # a flag fell: the message is answered and the game reset
+                flags += 1
+                p.key("Return", window=p.windows("^Message$")[0])
+                expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes")
+            first = p.read_faces()
+            time.sleep(0.25)
+            second = p.read_faces()
+            if first == second and None not in first:
+                stills += 1
+                total = first[0] + first[1]
+                expect(2 * MINUTE - 2 <= total <= 2 * MINUTE, "still faces %s add up to %d" % (first, total))
+            samples.append((sent, p.rss_kb()))
+        seconds = time.monotonic() - began
+        p.send_close()
+        expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
+    finally:
+        p.close()
+    expect(stills >= max(3, len(samples) // 10), "too few still moments to check: %d" % stills)
+
+    # Memory after the first tenth of the run (first windows, fonts, the dialog's first opening).
+    steady = samples[len(samples) // 10:]
+    xs = [s[0] for s in steady]
+    ys = [s[1] for s in steady]
+    mx, my = sum(xs) / len(xs), sum(ys) / len(ys)
+    slope = sum((x - mx) * (y - my) for x, y in steady) / max(1e-9, sum((x - mx) ** 2 for x in xs)) * 1000
+    rss = [s[1] for s in samples]
+    print("soak: %d keys in %.0f s, seed %s, %d still checks, %d flags; resident KiB first %d last %d max %d, "
+          "after warm-up %d..%d, slope %.1f KiB per 1000 keys"
+          % (sent, seconds, seed, stills, flags, rss[0], rss[-1], max(rss), min(ys), max(ys), slope))
+    if not SANITIZED:  # the sanitizer's quarantine holds freed memory back on purpose
+        expect(slope < 64, "resident memory grows by %.1f KiB per 1000 keys" % slope)
+        expect(max(ys) - min(ys) < 4096, "resident memory spans %d KiB after warm-up" % (max(ys) - min(ys)))
+
+
+# --- Valgrind ---------------------------------------------------------------------------------------
+
+# Memory errors that count wherever they happen.
+ACCESS_ERRORS = {"InvalidRead", "InvalidWrite", "InvalidFree", "MismatchedFree", "InvalidJump", "InvalidMemPool",
+                 "Overlap", "FishyValue"}
+
+
+def memcheck_session(binary):
+    """Start, moves, pause, the settings, the help, the close box, all under memcheck."""
+    report = tempfile.NamedTemporaryFile(prefix="duomark-memcheck-", suffix=".xml", delete=False).name
+    # glibc's AVX2 wmemcmp reads whole 32-byte blocks past the end of short strings (harmless,
+    # within the page), which this Valgrind cannot tell from a fault; the SSE2 one it checks exactly.
+    wrapper = ("env", "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-AVX512F,-EVEX",
+               "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
+               "--errors-for-leak-kinds=definite", "--num-callers=40", "--xml=yes", "--xml-file=" + report,
+               "--suppressions=" + os.path.join(SOURCE_ROOT, "tests", "sanitizer", "valgrind.supp"))
+    p = Program(binary)
+    try:
+        p.launch(timeout=120, wrapper=wrapper)
+        p.key("Control_L")
+        time.sleep(1.0)
+        p.key("Control_L")
+        time.sleep(1.0)
+        p.key("Return")
+        time.sleep(1.0)
+        p.key("p")
+        time.sleep(0.5)
+        p.key("s")
+        dialog = p.wait_window("^Settings$", 60)
+        time.sleep(1.0)
+        p.key("Escape", window=dialog)
+        expect(p.wait_for(lambda: not p.windows("^Settings$"), 60), "Escape closes the settings")
+        p.key("h")
+        help_window = p.wait_window("^Help$", 60)
+        time.sleep(1.0)
+        p.send_close(help_window)
+        expect(p.wait_for(lambda: not p.windows("^Help$"), 60), "the help window closes")
+        p.send_close()
+        expect(p.wait_exit(240) == 0, "a clean exit: %s" % p.read_stderr())
+    finally:
+        p.close()
+    try:
+        problems, ignored = memcheck_problems(report, os.path.realpath(binary))
+    finally:
+        os.unlink(report)
+    print("memcheck: %d problems, %d other reports outside our code (%s)"
+          % (len(problems), len(ignored), ", ".join(sorted(set(ignored))) or "none"))
+    expect(not problems, "\n".join(problems))
+
+
+def memcheck_problems(path, binary):
+    """Access errors anywhere, and definite leaks of blocks that our own code allocated: the first
+    frame above the allocator lies in our binary."""
+    problems, ignored = [], []
+    for error in ElementTree.parse(path).getroot().iter("error"):
+        kind = error.findtext("kind")
+        stack = error.find("stack")
+        frames = stack.findall("frame") if stack is not None else []
+        callers = [f for f in frames if "vgpreload" not in (f.findtext("obj") or "")]
+        ours = [f for f in callers if os.path.realpath(f.findtext("obj") or "") == binary]
+        text = error.findtext("what") or error.findtext("xwhat/text") or kind
+        where = "; ".join("%s %s:%s" % (f.findtext("fn"), f.findtext("file"), f.findtext("line")) for f in ours[:4])
+        if kind in ACCESS_ERRORS or (kind == "Leak_DefinitelyLost" and callers and callers[0] in ours):
+            problems.append("%s: %s at %s" % (kind, text, where or "(outside our code)"))
+        else:
+            ignored.append(kind)
+    return problems, ignored
+
+
+CASES = {"soak": soak, "memcheck_session": memcheck_session}
+CASES.update({name: (lambda n: lambda binary: kill_scenario(binary, n))(name) for name in KILL_SCENARIOS})
+CASES.update({"hostile_" + name: (lambda n: lambda binary: hostile(binary, n))(name) for name in HOSTILE})
+
+if __name__ == "__main__":
+    if len(sys.argv) == 2 and sys.argv[1] == "--list":
+        print("\n".join(CASES))
+        sys.exit(0)
+    binary, case = sys.argv[1], sys.argv[2]
+    CASES[case](os.path.abspath(binary), *sys.argv[3:])
+    print("ok", case)
