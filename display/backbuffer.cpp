@@ -39,6 +39,15 @@ dmBackBuffer& dmBackBuffer::For(wxWindow* window)
 
     auto& buffer = buffers[window];
     buffer.reset(new dmBackBuffer(window));
+    // A running clock repaints a small rectangle twenty times a second, and the toolkit's own
+    // work around each paint would cost more than the copy itself: erasing the background first
+    // (pointless, the paint covers all it is asked to), and setting up each paint's DC with the
+    // window's font and text colour, which the theme is asked for again every time unless the
+    // window has its own. Neither changes a pixel: the paint covers the whole update region and
+    // draws no text.
+    window->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    window->SetOwnFont(window->GetFont());
+    window->SetOwnForegroundColour(window->GetForegroundColour());
     window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
         // Children's destroy events do not reach here, but be sure it is this window going.
         if (event.GetEventObject() == window)
@@ -114,7 +123,10 @@ void dmBackBuffer::Flush(const wxRect& rect)
 
 void dmBackBuffer::Show(const wxRect& rect)
 {
-    window->RefreshRect(rect, false);
+    // The plain window's refresh, not the frame's: a top-level window's own Refresh ignores the
+    // rectangle and repaints the whole window with all its children (the legend's HTML among
+    // them), which at 20 ticks a second cost more than everything else the clock does.
+    window->wxWindow::Refresh(false, &rect);
     window->Update();
 }
 

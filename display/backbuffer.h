@@ -44,7 +44,7 @@ public:
     // antialiasing off so that every pixel is either the colour drawn or untouched.
     wxDC& DC() { return dc; }
 
-    // Puts the rectangle on the screen now (RefreshRect, then Update). Inside a Batch it is only
+    // Puts the rectangle on the screen now (invalidated, then Update). Inside a Batch it is only
     // remembered; inside a Painting scope it is dropped, as the running paint copies the bitmap.
     void Flush(const wxRect& rect);
 

@@ -30,6 +30,9 @@ void dmClockFace::SetShown(int flag)
         Build();
         built = 1;
     }
+    // Anything may have been painted over the face while it was off.
+    if (flag == 1)
+        shownMasks.fill(unknownMask);
 }
 
 // The elements are laid out from right to left in steps of the unit u = W / 48, the right face's
@@ -74,6 +77,29 @@ void dmClockFace::Build()
         for (auto& [name, element] : elements)
             element->Translate(dx, 0);
     }
+
+    const char* const order[elementCount] = {"TENTHS",   "SECONDS0", "SECONDS1", "COLON0", "MINUTES0",
+                                             "MINUTES1", "COLON1",   "HOURS0",   "HOURS1"};
+    for (int i = 0; i < elementCount; ++i)
+    {
+        ordered[i] = elements.at(order[i]).get();
+        bounds[i] = ordered[i]->GetBounds();
+    }
+    for (int i = 0; i < elementCount; ++i)
+    {
+        overlapsLater[i] = 0;
+        for (int j = i + 1; j < elementCount; ++j)
+            if (bounds[i].Intersects(bounds[j]))
+                overlapsLater[i] |= 1 << j;
+    }
+    shownMasks.fill(unknownMask);
+}
+
+void dmClockFace::ForgetShown(const wxRect& painted)
+{
+    for (int i = 0; i < elementCount; ++i)
+        if (bounds[i].Intersects(painted))
+            shownMasks[i] = unknownMask;
 }
 
 void dmClockFace::ShowTime(const dmTime& t, int)
@@ -86,17 +112,25 @@ void dmClockFace::ShowTime(const dmTime& t, int)
     const int s = t.GetSeconds();
     // C++ division truncates toward zero and % takes the sign of the dividend, so a negative part
     // gives negative digits, which stay dark.
-    const struct
-    {
-        const char* name;
-        int value;
-    } values[] = {
-        {"TENTHS", t.GetTenths()}, {"SECONDS0", s % 10}, {"SECONDS1", s / 10}, {"COLON0", 1}, {"MINUTES0", m % 10},
-        {"MINUTES1", m / 10},      {"COLON1", 1},        {"HOURS0", h % 10},   {"HOURS1", h / 10},
-    };
+    const int values[elementCount] = {t.GetTenths(), s % 10, s / 10, 1, m % 10, m / 10, 1, h % 10, h / 10};
+
+    int paint = 0;
+    for (int i = 0; i < elementCount; ++i)
+        if (ordered[i]->SegmentMask(values[i]) != shownMasks[i])
+            paint |= 1 << i;
+    if (paint == 0)
+        return;
+    for (int i = 0; i < elementCount; ++i)
+        if (paint & (1 << i))
+            paint |= overlapsLater[i];
+
     const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
-    for (const auto& v : values)
-        elements.at(v.name)->SetValue(static_cast<float>(v.value));
+    for (int i = 0; i < elementCount; ++i)
+        if (paint & (1 << i))
+        {
+            ordered[i]->SetValue(static_cast<float>(values[i]));
+            shownMasks[i] = ordered[i]->SegmentMask(values[i]);
+        }
 }
 
 int dmClockFace::HalfLeft() const
@@ -134,7 +168,9 @@ void dmClockFace::ShowMoveNumber(int n)
     dc.DrawText(number, numberAt);
     dc.DrawText(label, labelAt);
 
-    buffer.Flush(cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize)));
+    const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
+    ForgetShown(painted);
+    buffer.Flush(painted);
 }
 
 void dmClockFace::SetSideIndex(int i)
@@ -152,6 +188,11 @@ void dmClockFace::DrawFrame(const wxString& colour)
     dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_TRANSPARENT));
     const wxRect frame(HalfLeft(), height / 3, width / 2, height / 2);
     dc.DrawRectangle(frame);
+    // Only the one-pixel outline is painted; elements wholly inside it are untouched.
+    const wxRect inside = wxRect(frame).Deflate(1);
+    for (int i = 0; i < elementCount; ++i)
+        if (bounds[i].Intersects(frame) && !inside.Contains(bounds[i]))
+            shownMasks[i] = unknownMask;
     buffer.Flush(frame);
 }
 
@@ -180,6 +221,7 @@ void dmClockFace::SetToMove(bool flag)
 void dmClockFace::Redraw()
 {
     const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    shownMasks.fill(unknownMask);
     ShowTime(time, 1);
     ShowMoveNumber(moveNumber);
     if (toMove == 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -16,6 +17,12 @@ class wxWindow;
 // seconds and tenths, the side's label and move number under them, and the frame that marks the
 // side to move. Everything is drawn the moment it changes, into the window's backing bitmap.
 // The layout follows the client size given at construction and never changes.
+//
+// A running clock shows a new time twenty times a second, and mostly only its tenths change, so
+// ShowTime paints only the elements whose lit segments change; the backing bitmap keeps the rest.
+// What each element shows is remembered from its last paint and forgotten whenever its pixels
+// may have been painted over: Redraw, switching the face on, and the label area or the frame
+// reaching into an element's bounds. Redraw always paints everything.
 class dmClockFace : public dmClockView
 {
 public:
@@ -38,12 +45,25 @@ public:
     const dmSegmentDisplay* GetElement(const wxString& name) const;
 
 private:
+    static constexpr int elementCount = 9;
+    static constexpr int unknownMask = -1; // SegmentMask never gives it
+
     void Build();
     void DrawFrame(const wxString& colour);
     int HalfLeft() const;
+    // Forgets what the elements whose bounds reach into the rectangle show.
+    void ForgetShown(const wxRect& painted);
 
     wxWindow* window;
     std::map<wxString, std::unique_ptr<dmSegmentDisplay>> elements;
+    // The elements in the order ShowTime sets them, the segment mask each one shows on screen (or
+    // unknownMask), and for each the later elements whose bounds meet its own: painting one
+    // paints over such a neighbour, which must then be painted again, after it, as a full
+    // ShowTime would.
+    std::array<dmSegmentDisplay*, elementCount> ordered{};
+    std::array<wxRect, elementCount> bounds;
+    std::array<int, elementCount> shownMasks{};
+    std::array<int, elementCount> overlapsLater{};
     dmTime time;
     int moveNumber = 1;
     int position;

@@ -21,6 +21,7 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "painted", wxDefaultPosition, wxSize(800, 600));
         frame->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             ++paints;
+            painted = frame->GetUpdateRegion().GetBox();
             wxPaintDC dc(frame);
             dmBackBuffer& buffer = dmBackBuffer::For(frame);
             if (redrawWhilePainting)
@@ -56,6 +57,7 @@ protected:
     wxFrame* frame = nullptr;
     std::unique_ptr<dmClockFace> face;
     int paints = 0;
+    wxRect painted; // the update region of the last paint
     std::function<void()> redrawWhilePainting;
 };
 
@@ -68,6 +70,16 @@ TEST_F(PaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
     EXPECT_EQ(paints, 2);
     Settle();
     EXPECT_EQ(paints, 2);
+}
+
+// A running clock changes a few digits twenty times a second: the paint must cover what changed,
+// not the whole window with its child windows.
+TEST_F(PaintedWindow, AFlushRepaintsItsRectangleOnly)
+{
+    const wxRect changed(300, 200, 12, 7);
+    dmBackBuffer::For(frame).Flush(changed);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(painted, changed);
 }
 
 TEST_F(PaintedWindow, RedrawingInsideThePaintDoesNotPaintAgain)

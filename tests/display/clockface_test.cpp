@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <string>
 
@@ -233,5 +234,77 @@ TEST_F(ClockFace, HiddenFaceDrawsNothingAndKeepsItsTime)
     EXPECT_EQ(shown.at("MINUTES0"), 1);
     EXPECT_EQ(shown.at("SECONDS0"), 5);
     EXPECT_TRUE(ExtentOf(Pixels(), wxRect(0, 0, 800, 337), dmIsWhite).IsEmpty()) << "no frame may be drawn";
+}
+// A running clock paints only the elements whose figure changes. Whatever else was painted in
+// between (the label area, the frame, a window cleared while the face was off), the pixels must
+// be those of painting every element. In the wide window the label area and the frame reach into
+// the digits.
+TEST_F(ClockFace, PaintingOnlyWhatChangedGivesThePixelsOfAFullPaint)
+{
+    const auto fill = [](wxFrame* f) {
+        wxDC& dc = dmBackBuffer::For(f).DC();
+        dc.SetBackground(wxBrush(wxColour(groundRed, 0, 0)));
+        dc.Clear();
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(dmClockFace&, wxFrame*)> step;
+    } steps[] = {
+        {"first time", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025600), 1); }},
+        {"tenths only", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025500), 1); }},
+        {"move number", [](dmClockFace& f, wxFrame*) { f.ShowMoveNumber(12); }},
+        {"after the label", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5024900), 1); }},
+        {"frame", [](dmClockFace& f, wxFrame*) { f.ShowActive(); }},
+        {"after the frame", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5020000), 1); }},
+        {"frame removed", [](dmClockFace& f, wxFrame*) { f.ShowIdle(); }},
+        {"negative", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500), 1); }},
+        {"off, cleared, on",
+         [&](dmClockFace& f, wxFrame* window) {
+             f.SetShown(0);
+             fill(window);
+             f.SetShown(1);
+         }},
+        {"the same time again", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500), 1); }},
+        {"later", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(3599900), 1); }},
+    };
+    for (const wxSize size : {wxSize(W, H), wxSize(1200, 300)})
+        for (const int position : {0, 1})
+        {
+            wxFrame* windows[2];
+            for (wxFrame*& w : windows)
+            {
+                w = new wxFrame(nullptr, wxID_ANY, "faces", wxDefaultPosition, wxSize(1300, 600));
+                fill(w);
+            }
+            // One face goes through all the steps; the reference window gets each step from a
+            // new face, which has nothing to remember and so paints every element.
+            dmClockFace tested(position, position, windows[0], size.x, size.y);
+            tested.SetShown(1);
+            for (const auto& s : steps)
+            {
+                s.step(tested, windows[0]);
+                dmClockFace fresh(position, position, windows[1], size.x, size.y);
+                fresh.SetShown(1);
+                s.step(fresh, windows[1]);
+
+                const wxImage image = dmBackBuffer::For(windows[0]).Snapshot();
+                const wxImage reference = dmBackBuffer::For(windows[1]).Snapshot();
+                int differ = 0;
+                wxPoint first;
+                for (int y = 0; y < size.y; ++y)
+                    for (int x = 0; x < size.x; ++x)
+                        if (image.GetRed(x, y) != reference.GetRed(x, y) ||
+                            image.GetGreen(x, y) != reference.GetGreen(x, y) ||
+                            image.GetBlue(x, y) != reference.GetBlue(x, y))
+                            if (differ++ == 0)
+                                first = wxPoint(x, y);
+                EXPECT_EQ(differ, 0) << s.what << ", " << size.x << " x " << size.y << ", position " << position
+                                     << ", first at " << first.x << "," << first.y;
+            }
+            for (wxFrame* w : windows)
+                w->Destroy();
+            dmPumpEvents();
+        }
 }
 } // namespace
