@@ -20,6 +20,11 @@ bool dmApp::OnInit()
     // Our configuration file object replaces the toolkit's default one so that every save is
     // durable; it lives in the same place and format.
     delete wxConfigBase::Set(new dmConfigFile);
+    // The game's 50 ms timer makes the toolkit idle twenty times a second, and by default every
+    // idle time sends an idle and a UI update event to every window, the hidden settings dialog's
+    // many controls included. Nothing here handles either event, so they go to no window at all.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
     Build(dmTimeSource::Steady());
     return true;
