@@ -42,12 +42,13 @@ dmBackBuffer& dmBackBuffer::For(wxWindow* window)
     // A running clock repaints a small rectangle twenty times a second, and the toolkit's own
     // work around each paint would cost more than the copy itself: erasing the background first
     // (pointless, the paint covers all it is asked to), and setting up each paint's DC with the
-    // window's font and text colour, which the theme is asked for again every time unless the
-    // window has its own. Neither changes a pixel: the paint covers the whole update region and
-    // draws no text.
+    // window's font and colours, which the theme is asked for again every time unless the window
+    // has its own. Neither changes a pixel: the paint covers the whole update region and draws
+    // no text, and the attributes pinned are the ones in force.
     window->SetBackgroundStyle(wxBG_STYLE_PAINT);
     window->SetOwnFont(window->GetFont());
     window->SetOwnForegroundColour(window->GetForegroundColour());
+    window->SetOwnBackgroundColour(window->GetBackgroundColour());
     window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
         // Children's destroy events do not reach here, but be sure it is this window going.
         if (event.GetEventObject() == window)

@@ -3,14 +3,23 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
+class wxColour;
+class wxDC;
 class wxWindow;
 
 // One outline of a seven-segment figure, drawn into the window's backing bitmap. The exact
 // geometry is kept in doubles and every transform acts on it; the rounded pixel points are
 // recomputed after each transform so that drawing never has to compute geometry.
+//
+// Outlining and filling a polygon costs the toolkit several times what copying its pixels does,
+// and a running clock redraws its tenths digit ten times a second. So the first draw paints the
+// shape once into a scratch bitmap, and keeps what it painted as two pictures, lit and dark, that
+// are opaque exactly on those pixels; every draw then copies one of them. The pixels are those of
+// painting the outline, as both come from the same drawing.
 class dmShape : public wxObject
 {
 public:
@@ -31,8 +40,8 @@ public:
     virtual wxRect GetBounds() const = 0;
 
 protected:
-    // Draws in the colour named, and puts the changed pixels on the screen.
-    virtual void Draw(const wxString& colour) = 0;
+    // Draws the shape in the colour onto a DC that uses the window's client coordinates.
+    virtual void Paint(wxDC& dc, const wxColour& colour) const = 0;
 
     wxWindow* window;
     wxString colourName;
@@ -41,6 +50,13 @@ protected:
 
 private:
     void Recompute();
+    // Draws lit or dark into the backing bitmap and puts the changed pixels on the screen.
+    void Draw(bool lit);
+    bool MakeSprites(wxGraphicsContext& gc);
+
+    wxGraphicsBitmap litSprite;
+    wxGraphicsBitmap unlitSprite;
+    wxRect spriteRect; // where the pictures go; empty while they are not made
 };
 
 // A filled polygon through its vertices, in list order.
@@ -52,7 +68,7 @@ public:
     wxRect GetBounds() const override;
 
 protected:
-    void Draw(const wxString& colour) override;
+    void Paint(wxDC& dc, const wxColour& colour) const override;
 };
 
 // A filled circle. Its one vertex is the top-left corner of the square that bounds it.
@@ -65,7 +81,7 @@ public:
     float GetRadius() const { return radius; }
 
 protected:
-    void Draw(const wxString& colour) override;
+    void Paint(wxDC& dc, const wxColour& colour) const override;
 
 private:
     int Diameter() const;

@@ -1,8 +1,11 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include "display/segmentdisplay.h"
 #include "tests/display/canvas.h"
@@ -180,6 +183,66 @@ TEST_F(SegmentDisplay, ColonLightsBothDotsOnlyForOne)
         Fill(wxColour(groundRed, 0, 0));
         colon.SetValue(c.value);
         EXPECT_EQ(dmReadMask(Pixels(), colon), c.lit) << "value " << c.value;
+    }
+}
+// Every figure paints exactly the pixels of its segments' outlines drawn with a pen and brush of
+// the segment's colour (the dark ones in black), as the toolkit draws them: at the sizes of the
+// main digits and the tenths, on both faces, and again after the element has moved.
+TEST_F(SegmentDisplay, FiguresPaintThePixelsOfTheirOutlines)
+{
+    const auto reference = [](wxDC& dc, const dmSegmentDisplay& element, int mask) {
+        for (const auto& [bit, shape] : element.GetSegments())
+        {
+            const wxColour colour = (mask & bit) ? wxColour(0, 255, 0) : *wxBLACK;
+            dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+            dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+            const Points& v = shape->GetPixelVertices();
+            if (const auto* circle = dynamic_cast<const dmCircleShape*>(shape.get()))
+            {
+                const int d = static_cast<int>(circle->GetRadius() * 2);
+                dc.DrawEllipse(v.front().x, v.front().y, d, d);
+            }
+            else
+                dc.DrawPolygon(static_cast<int>(v.size()), v.data(), 0, 0, wxODDEVEN_RULE);
+        }
+    };
+    wxBitmap expected(800, 600, 24);
+    std::vector<std::unique_ptr<dmSegmentDisplay>> elements;
+    for (const int x : {712, 312}) // a right face's seconds, and the same moved to the left face
+    {
+        elements.push_back(std::make_unique<dmDigitDisplay>(Digit({x, 273}, 16)));
+        elements.push_back(std::make_unique<dmDigitDisplay>(Digit({x + 48, 289}, 8)));
+        elements.push_back(std::make_unique<dmColonDisplay>(frame, x - 80, 273, 4));
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const auto& element : elements)
+            for (int value = -1; value <= 9; ++value)
+            {
+                Fill(wxColour(groundRed, 0, 0));
+                element->SetValue(static_cast<float>(value));
+                {
+                    wxMemoryDC dc(expected);
+                    dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+                    dc.SetBackground(wxBrush(wxColour(groundRed, 0, 0)));
+                    dc.Clear();
+                    reference(dc, *element, element->SegmentMask(value));
+                }
+                const wxImage image = Pixels();
+                const wxImage wanted = expected.ConvertToImage();
+                const wxRect bounds = element->GetBounds();
+                int differ = 0;
+                for (int y = 0; y < 600; ++y)
+                    for (int x = 0; x < 800; ++x)
+                        differ += image.GetRed(x, y) != wanted.GetRed(x, y) ||
+                                  image.GetGreen(x, y) != wanted.GetGreen(x, y) ||
+                                  image.GetBlue(x, y) != wanted.GetBlue(x, y);
+                EXPECT_EQ(differ, 0) << "pass " << pass << ", value " << value << ", element at " << bounds.x << ","
+                                     << bounds.y;
+            }
+        // Moved by a fraction of a pixel, as the left face moves its elements once built.
+        for (const auto& element : elements)
+            element->Translate(-3.5f, 1.25f);
     }
 }
 } // namespace
