@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/statuspanel.h"
 #include "engine/saturate.h"
@@ -137,6 +138,8 @@ void dmGameTimer::PlayerKey(int position)
 {
     if (position != SideToMovePosition())
         return;
+    // A move changes both faces in several places; they reach the screen as one picture.
+    const dmBackBuffer::Batch batch(dmBackBuffer::For(app.frame));
     if (current->IsRunning())
     {
         ChargeMove();
@@ -183,10 +186,21 @@ void dmGameTimer::PauseGame()
 
 void dmGameTimer::Notify()
 {
+    // Nothing is charged while the game is stopped or paused, so there is no reason to wake the
+    // program twenty times a second; RunGame starts the timer again.
     if (!current->IsRunning())
+    {
+        wxTimer::Stop();
         return;
-    SampleMove();
-    if (current->Tick(-moveElapsed.GetMilliseconds()))
+    }
+    bool expired = false;
+    {
+        // One paint for the tick, also when both clocks change (the hourglass).
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(app.frame));
+        SampleMove();
+        expired = current->Tick(-moveElapsed.GetMilliseconds());
+    }
+    if (expired)
     {
         Stop();
         const int turn = current->GetTurn();
