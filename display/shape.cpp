@@ -101,7 +101,8 @@ void dmShape::Draw(bool lit)
     if (pixelVertices.empty())
         return;
     dmBackBuffer& buffer = dmBackBuffer::For(window);
-    wxGraphicsContext* gc = buffer.DC().GetGraphicsContext();
+    wxGraphicsContext* gc = drawnOnce ? buffer.DC().GetGraphicsContext() : nullptr;
+    drawnOnce = true;
     if (gc && MakeSprites(*gc))
         gc->DrawBitmap(lit ? litSprite : unlitSprite, spriteRect.x, spriteRect.y, spriteRect.width,
                        spriteRect.height);

@@ -16,10 +16,11 @@ class wxWindow;
 // recomputed after each transform so that drawing never has to compute geometry.
 //
 // Outlining and filling a polygon costs the toolkit several times what copying its pixels does,
-// and a running clock redraws its tenths digit ten times a second. So the first draw paints the
-// shape once into a scratch bitmap, and keeps what it painted as two pictures, lit and dark, that
-// are opaque exactly on those pixels; every draw then copies one of them. The pixels are those of
-// painting the outline, as both come from the same drawing.
+// and a running clock redraws its tenths digit ten times a second. So a shape drawn a second time
+// paints itself once into a scratch bitmap, and keeps what it painted as two pictures, lit and
+// dark, that are opaque exactly on those pixels; every draw from then on copies one of them. The
+// pixels are those of painting the outline, as both come from the same drawing. The first draw
+// paints the outline directly: at start-up every shape is drawn once, most never again.
 class dmShape : public wxObject
 {
 public:
@@ -57,6 +58,7 @@ private:
     wxGraphicsBitmap litSprite;
     wxGraphicsBitmap unlitSprite;
     wxRect spriteRect; // where the pictures go; empty while they are not made
+    bool drawnOnce = false;
 };
 
 // A filled polygon through its vertices, in list order.
