@@ -101,8 +101,9 @@ void dmShape::Draw(bool lit)
     if (pixelVertices.empty())
         return;
     dmBackBuffer& buffer = dmBackBuffer::For(window);
-    wxGraphicsContext* gc = drawnOnce ? buffer.DC().GetGraphicsContext() : nullptr;
-    drawnOnce = true;
+    const bool toggled = lastLit >= 0 && lastLit != static_cast<int>(lit);
+    lastLit = lit ? 1 : 0;
+    wxGraphicsContext* gc = toggled || !spriteRect.IsEmpty() ? buffer.DC().GetGraphicsContext() : nullptr;
     if (gc && MakeSprites(*gc))
         gc->DrawBitmap(lit ? litSprite : unlitSprite, spriteRect.x, spriteRect.y, spriteRect.width,
                        spriteRect.height);

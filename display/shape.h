@@ -16,11 +16,12 @@ class wxWindow;
 // recomputed after each transform so that drawing never has to compute geometry.
 //
 // Outlining and filling a polygon costs the toolkit several times what copying its pixels does,
-// and a running clock redraws its tenths digit ten times a second. So a shape drawn a second time
-// paints itself once into a scratch bitmap, and keeps what it painted as two pictures, lit and
-// dark, that are opaque exactly on those pixels; every draw from then on copies one of them. The
-// pixels are those of painting the outline, as both come from the same drawing. The first draw
-// paints the outline directly: at start-up every shape is drawn once, most never again.
+// and a running clock redraws its tenths digit ten times a second. So a shape that goes from lit
+// to dark or back paints itself once into a scratch bitmap, and keeps what it painted as two
+// pictures, lit and dark, that are opaque exactly on those pixels; every draw from then on copies
+// one of them. The pixels are those of painting the outline, as both come from the same drawing.
+// Until then the outline is painted directly: most shapes (the hours, mostly the minutes) are
+// only ever drawn again in the state they had, by full redraws.
 class dmShape : public wxObject
 {
 public:
@@ -58,7 +59,7 @@ private:
     wxGraphicsBitmap litSprite;
     wxGraphicsBitmap unlitSprite;
     wxRect spriteRect; // where the pictures go; empty while they are not made
-    bool drawnOnce = false;
+    int lastLit = -1; // what the last draw showed: 1 lit, 0 dark, -1 not drawn yet
 };
 
 // A filled polygon through its vertices, in list order.
