@@ -302,8 +302,9 @@ def cpu_share(run, seconds):
     time.sleep(seconds)
     p1, x1, t1 = cpu_times(run.pid), cpu_times(xvfb), time.monotonic()
     span = t1 - t0
-    return {"stat": 100 * (p1[0] - p0[0]) / span, "sched": 100 * (p1[1] - p0[1]) / span,
-            "x": 100 * (x1[1] - x0[1]) / span}
+    # A thread that ends meanwhile takes its scheduler time with it; never below zero.
+    return {"stat": 100 * (p1[0] - p0[0]) / span, "sched": max(0.0, 100 * (p1[1] - p0[1]) / span),
+            "x": max(0.0, 100 * (x1[1] - x0[1]) / span)}
 
 
 # --- key presses and the time charged --------------------------------------------------------------
@@ -554,8 +555,8 @@ def main():
         for field, what in (("stat", "utime+stime"), ("sched", "scheduler run time")):
             ours, floor = c(state, field), c("floor", field)
             ratio = "%.2f x" % (ours / floor) if floor > 0 else "-"
-            row("CPU, clock %s: %% of one core over %s (%s)" % (state, span, what), "%.2f" % ours, "%.2f" % floor,
-                ratio, goal)
+            row("CPU, clock %s: %% of one core over %s (%s)" % (state, span, what), "%.2f" % ours,
+                "%.2f" % floor, ratio, goal)
         row("CPU of the X server meanwhile (%)", "%.2f" % c(state, "x"), "%.2f" % c("floor", "x"))
 
     for d in args.moves:
