@@ -138,22 +138,26 @@ void dmGameTimer::PlayerKey(int position)
 {
     if (position != SideToMovePosition())
         return;
-    // A move changes both faces in several places; they reach the screen as one picture.
-    const dmBackBuffer::Batch batch(dmBackBuffer::For(app.frame));
-    if (current->IsRunning())
+    const bool moving = current->IsRunning();
+    if (moving)
     {
-        ChargeMove();
-        const bool complete = current->MoveDone(-moveElapsed.GetMilliseconds());
-        if (complete)
         {
-            current = chain->Advance();
-            current->SetClock(0, &whiteClock);
-            current->SetClock(1, &blackClock);
-            current->SetTurn(0);
-            SaveToStore();
-            current->SetState(Stopped);
-            stopwatch.Freeze();
+            // A move changes both faces in several places; they reach the screen as one picture,
+            // before the game is written to disk.
+            const dmBackBuffer::Batch batch(dmBackBuffer::For(app.frame));
             ChargeMove();
+            const bool complete = current->MoveDone(-moveElapsed.GetMilliseconds());
+            if (complete)
+            {
+                current = chain->Advance();
+                current->SetClock(0, &whiteClock);
+                current->SetClock(1, &blackClock);
+                current->SetTurn(0);
+                SaveToStore();
+                current->SetState(Stopped);
+                stopwatch.Freeze();
+                ChargeMove();
+            }
         }
         SaveProgress();
     }
