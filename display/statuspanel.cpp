@@ -77,6 +77,23 @@ dmLegendWindow::dmLegendWindow(dmStatusPanel* owner_, const wxPoint& position, c
 {
 }
 
+bool dmLegendWindow::SetPage(const wxString& source)
+{
+    if (showsSource && source == shownSource)
+        return true;
+    showsSource = false;
+    const bool shown = wxHtmlWindow::SetPage(source);
+    shownSource = source;
+    showsSource = shown;
+    return shown;
+}
+
+bool dmLegendWindow::LoadPage(const wxString& location)
+{
+    showsSource = false;
+    return wxHtmlWindow::LoadPage(location);
+}
+
 // Not skipped: the main window has handled the key, and the HTML window's own key handling
 // (scrolling) must not act on it too.
 void dmLegendWindow::OnKeyDown(wxKeyEvent& event)

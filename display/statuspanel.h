@@ -13,8 +13,17 @@ public:
     dmLegendWindow(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
     void OnKeyDown(wxKeyEvent& event);
 
+    // The page it shows already is left as it is: the legend is set again at every full redraw
+    // (each start, pause and reset of the game), and parsing and laying out the same page again
+    // would cost more than the rest of the redraw together. (The legend is only ever given whole
+    // pages; AppendToPage would go unnoticed.)
+    bool SetPage(const wxString& source) override;
+    bool LoadPage(const wxString& location) override;
+
 private:
     dmStatusPanel* owner;
+    wxString shownSource;
+    bool showsSource = false; // the page shown is shownSource
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -149,6 +149,11 @@ TEST_F(StatusPanel, LegendNamesEveryKey)
     panel->RefreshLegend();
     EXPECT_EQ(panel->GetLegendPage(), page);
     EXPECT_EQ(panel->GetLegendWindow()->ToText(), text);
+
+    // Another page shown in between is replaced again.
+    panel->GetLegendWindow()->SetPage("<html><body>other</body></html>");
+    panel->RefreshLegend();
+    EXPECT_EQ(panel->GetLegendWindow()->ToText(), text);
 }
 
 std::vector<int> forwarded;
