@@ -575,11 +575,11 @@ def main():
     for name, b in bench.items():
         allocs = []
         if b["new"] is not None:
-            allocs.append("new %.1f" % b["new"])
+            allocs.append("new %.4g" % b["new"])
         if b["malloc"] is not None:
-            allocs.append("malloc %.1f" % b["malloc"])
+            allocs.append("malloc %.4g" % b["malloc"])
         row("benchmark %s: CPU time (%s), allocations per call" % (name, b["unit"]),
-            "%.1f; %s" % (b["cpu"], ", ".join(allocs)), "", "", "0 allocations per tick" if name.startswith("Tick") else "")
+            "%.3g; %s" % (b["cpu"], ", ".join(allocs)), "", "", "0 allocations per tick" if name.startswith("Tick") else "")
 
     print("Duomark against the floor program, medians of: %d launches (start-up, memory), %d runs (CPU), "
           "%d moves of each length, %d drift games, %d repetitions (Google Benchmark); %.0f s in all." %
