@@ -579,7 +579,7 @@ def main():
         if b["malloc"] is not None:
             allocs.append("malloc %.4g" % b["malloc"])
         row("benchmark %s: CPU time (%s), allocations per call" % (name, b["unit"]),
-            "%.3g; %s" % (b["cpu"], ", ".join(allocs)), "", "", "0 allocations per tick" if name.startswith("Tick") else "")
+            "%.4g; %s" % (b["cpu"], ", ".join(allocs)), "", "", "0 allocations per tick" if name.startswith("Tick") else "")
 
     print("Duomark against the floor program, medians of: %d launches (start-up, memory), %d runs (CPU), "
           "%d moves of each length, %d drift games, %d repetitions (Google Benchmark); %.0f s in all." %
