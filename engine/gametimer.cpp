@@ -190,13 +190,9 @@ void dmGameTimer::PauseGame()
 
 void dmGameTimer::Notify()
 {
-    // Nothing is charged while the game is stopped or paused, so there is no reason to wake the
-    // program twenty times a second; RunGame starts the timer again.
+    // The timer runs on while the game is stopped or paused; such ticks charge nothing.
     if (!current->IsRunning())
-    {
-        wxTimer::Stop();
         return;
-    }
     bool expired = false;
     {
         // One paint for the tick, also when both clocks change (the hourglass).
