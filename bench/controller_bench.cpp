@@ -25,6 +25,7 @@
 #include "engine/gametimer.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
+#include "tests/common/guitest.h"
 
 dmApp& wxGetApp()
 {
@@ -40,18 +41,6 @@ dmGameTimer& Game()
     return *wxGetApp().frame->controller;
 }
 
-void Settle()
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int round = 0; round < 20; ++round)
-    {
-        for (int i = 0; i < 100 && loop.Pending(); ++i)
-            loop.Dispatch();
-        wxMilliSleep(5);
-    }
-    wxTheApp->ProcessIdle();
-}
 
 // Allocations per iteration since `before`, as benchmark counters.
 void ReportAllocations(benchmark::State& state, const dmAllocCount& before)
@@ -136,18 +125,18 @@ int main(int argc, char** argv)
     wxGetApp().messageSink = [](const wxString& text) { fprintf(stderr, "%s\n", text.utf8_str().data()); };
 
     wxGetApp().Build(theClock);
-    Settle();
+    dmSettle();
     Game().PlayerKey(0); // White's clock runs
     // The ticks come from the benchmarks alone, not from the toolkit's timer.
     Game().wxTimer::Stop();
-    Settle();
+    dmSettle();
 
     dmCountAllocationsOfThisThread();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     wxGetApp().frame->Close(true);
-    Settle();
+    dmSettle();
     delete wxConfigBase::Set(nullptr);
     wxRemoveFile(configPath);
     wxEntryCleanup();

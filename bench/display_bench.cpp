@@ -16,6 +16,7 @@
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "engine/time.h"
+#include "tests/common/guitest.h"
 
 namespace
 {
@@ -29,18 +30,6 @@ void ReportAllocations(benchmark::State& state, const dmAllocCount& before)
                                                       benchmark::Counter::kAvgIterations);
 }
 
-void Settle()
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int round = 0; round < 20; ++round)
-    {
-        for (int i = 0; i < 100 && loop.Pending(); ++i)
-            loop.Dispatch();
-        wxMilliSleep(5);
-    }
-    wxTheApp->ProcessIdle(); // deletes the windows destroyed meanwhile
-}
 
 struct Window
 {
@@ -55,7 +44,7 @@ struct Window
         if (onScreen)
         {
             frame->Show();
-            Settle();
+            dmSettle();
         }
         face = std::make_unique<dmClockFace>(1, 1, frame, 800, 575);
         face->SetShown(1);
@@ -66,7 +55,7 @@ struct Window
     {
         face.reset();
         frame->Destroy();
-        Settle();
+        dmSettle();
     }
 
     wxFrame* frame;

@@ -2,10 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/utils.h>
 
 // Lets pending events (paints, size events, idle) run, as the event loop would between two
-// user actions.
-// The tests run outside any event loop of the toolkit, so one is made active for the moment.
+// user actions. The tests run outside any event loop of the toolkit, so one is made active for
+// the moment.
 inline void dmPumpEvents()
 {
     wxGUIEventLoop loop;
@@ -13,4 +14,14 @@ inline void dmPumpEvents()
     for (int i = 0; i < 100 && loop.Pending(); ++i)
         loop.Dispatch();
     wxTheApp->ProcessIdle();
+}
+
+// Gives windows time to map and take every paint they have coming.
+inline void dmSettle()
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        dmPumpEvents();
+        wxMilliSleep(5);
+    }
 }

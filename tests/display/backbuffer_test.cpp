@@ -32,7 +32,7 @@ protected:
             buffer.PaintTo(dc, frame->GetUpdateRegion());
         });
         frame->Show();
-        Settle();
+        dmSettle();
         const wxSize client = frame->GetClientSize();
         face = std::make_unique<dmClockFace>(1, 1, frame, client.x, client.y);
         face->SetShown(1);
@@ -43,15 +43,6 @@ protected:
         face.reset();
         frame->Destroy();
         dmPumpEvents();
-    }
-    // Gives the window time to map and take every paint it has coming.
-    void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-        {
-            dmPumpEvents();
-            wxMilliSleep(5);
-        }
     }
 
     wxFrame* frame = nullptr;
@@ -68,7 +59,7 @@ TEST_F(PaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
     EXPECT_EQ(paints, 1);
     face->Redraw();
     EXPECT_EQ(paints, 2);
-    Settle();
+    dmSettle();
     EXPECT_EQ(paints, 2);
 }
 
@@ -86,7 +77,7 @@ TEST_F(PaintedWindow, RedrawingInsideThePaintDoesNotPaintAgain)
 {
     redrawWhilePainting = [this] { face->Redraw(); };
     frame->Refresh();
-    Settle();
+    dmSettle();
     EXPECT_EQ(paints, 1);
 }
 
