@@ -9,9 +9,9 @@ class wxRegion;
 class wxWindow;
 
 // The picture of a window's client area that the clocks draw into. Drawing straight onto a window
-// (wxClientDC) has no effect under Wayland and is deprecated elsewhere, so everything the faces
-// draw goes into this bitmap instead; the changed rectangle is then invalidated and painted at
-// once, and the window's paint handler only copies the bitmap to the screen.
+// through a client drawing context has no effect under Wayland and is deprecated elsewhere, so
+// everything the faces draw goes into this bitmap instead; the changed rectangle is then
+// invalidated and painted at once, and the window's paint handler only copies the bitmap.
 //
 // Use:
 //   - Drawing code:   wxDC& dc = dmBackBuffer::For(window).DC();  ...draw...;
