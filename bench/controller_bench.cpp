@@ -20,7 +20,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "bench/alloc_counter.h"
+#include "bench/alloc_report.h"
 #include "display/clockface.h"
 #include "engine/gametimer.h"
 #include "engine/timesource.h"
@@ -41,18 +41,6 @@ dmGameTimer& Game()
     return *wxGetApp().frame->controller;
 }
 
-
-// Allocations per iteration since `before`, as benchmark counters.
-void ReportAllocations(benchmark::State& state, const dmAllocCount& before)
-{
-    const dmAllocCount after = dmAllocationsSoFar();
-    state.counters["new"] = benchmark::Counter(static_cast<double>(after.news - before.news),
-                                               benchmark::Counter::kAvgIterations);
-    if (dmMallocIsCounted())
-        state.counters["malloc"] = benchmark::Counter(static_cast<double>(after.mallocs - before.mallocs),
-                                                      benchmark::Counter::kAvgIterations);
-}
-
 void Tick(benchmark::State& state)
 {
     const long long step = state.range(0);
@@ -66,7 +54,7 @@ void Tick(benchmark::State& state)
         theClock.Advance(step);
         game.Notify();
     }
-    ReportAllocations(state, before);
+    dmReportAllocations(state, before);
     if (!game.IsClockRunning())
         state.SkipWithError("the clock stopped");
 }
@@ -81,7 +69,7 @@ void ShowTime(benchmark::State& state)
         ms -= 100; // a new tenth each time, as on a running clock
         face.ShowTime(dmTime(ms), 1);
     }
-    ReportAllocations(state, before);
+    dmReportAllocations(state, before);
 }
 
 void RedrawAll(benchmark::State& state)
@@ -90,7 +78,7 @@ void RedrawAll(benchmark::State& state)
     const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
         game.RedrawAll();
-    ReportAllocations(state, before);
+    dmReportAllocations(state, before);
 }
 
 BENCHMARK(Tick)->ArgName("step_ms")->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

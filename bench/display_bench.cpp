@@ -12,7 +12,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
-#include "bench/alloc_counter.h"
+#include "bench/alloc_report.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "engine/time.h"
@@ -20,16 +20,6 @@
 
 namespace
 {
-void ReportAllocations(benchmark::State& state, const dmAllocCount& before)
-{
-    const dmAllocCount after = dmAllocationsSoFar();
-    state.counters["new"] = benchmark::Counter(static_cast<double>(after.news - before.news),
-                                               benchmark::Counter::kAvgIterations);
-    if (dmMallocIsCounted())
-        state.counters["malloc"] = benchmark::Counter(static_cast<double>(after.mallocs - before.mallocs),
-                                                      benchmark::Counter::kAvgIterations);
-}
-
 
 struct Window
 {
@@ -72,7 +62,7 @@ void ShowTime(benchmark::State& state)
         ms -= 100; // a new tenth each time, as on a running clock
         window.face->ShowTime(dmTime(ms), 1);
     }
-    ReportAllocations(state, before);
+    dmReportAllocations(state, before);
 }
 
 void Redraw(benchmark::State& state)
@@ -82,7 +72,7 @@ void Redraw(benchmark::State& state)
     const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
         window.face->Redraw();
-    ReportAllocations(state, before);
+    dmReportAllocations(state, before);
 }
 
 BENCHMARK(ShowTime)->ArgName("screen")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
