@@ -13,7 +13,6 @@
 #include "engine/gametimer.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
-#include "settings/settingsdialog.h"
 
 bool dmApp::OnInit()
 {
@@ -21,8 +20,8 @@ bool dmApp::OnInit()
     // durable; it lives in the same place and format.
     delete wxConfigBase::Set(new dmConfigFile);
     // The game's 50 ms timer makes the toolkit idle twenty times a second, and by default every
-    // idle time sends an idle and a UI update event to every window, the hidden settings dialog's
-    // many controls included. Nothing here handles either event, so they go to no window at all.
+    // idle time sends an idle and a UI update event to every window. Nothing here handles either
+    // event, so they go to no window at all.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
@@ -51,7 +50,8 @@ void dmApp::Build(const dmTimeSource& timeSource)
     theMainFrame = frame;
     frame->controller = new dmGameTimer(*this, timeSource);
     store = &frame->controller->SnapshotStore();
-    frame->settingsDialog = new dmSettingsDialog(frame, store);
+    // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
+    // ~50 controls were a third of what start-up cost beyond an empty window, and over a megabyte.
     frame->controller->ShowClocks();
     frame->Show(true);
 }

@@ -71,9 +71,12 @@ void dmFrame::Settings()
     if (!paused)
         TogglePause();
     controller->RecordActivity();
-    controller->SnapshotStore();
-    if (settingsDialog)
-        settingsDialog->ShowModal();
+    dmSettingsStore& store = controller->SnapshotStore();
+    // Built on first use and kept hidden afterwards, so that it reopens where and as large as the
+    // player left it; centred on this window when built.
+    if (!settingsDialog)
+        settingsDialog = new dmSettingsDialog(this, &store);
+    settingsDialog->ShowModal();
     controller->RebuildChain();
     controller->RedrawAll();
 }

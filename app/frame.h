@@ -38,6 +38,7 @@ public:
     wxMenu* GetSettingsMenu() const { return settingsMenu; }
 
     dmGameTimer* controller = nullptr;
+    // Built the first time the settings command runs.
     dmSettingsDialog* settingsDialog = nullptr;
 
 private:

@@ -90,6 +90,11 @@ dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettingsStore* store_)
 
 dmSettingsDialog::~dmSettingsDialog() = default;
 
+bool dmSettingsDialog::SendIdleEvents(wxIdleEvent& event)
+{
+    return IsShown() && wxDialog::SendIdleEvents(event);
+}
+
 void dmSettingsDialog::CreateControls()
 {
     Centre(wxBOTH);

@@ -24,6 +24,10 @@ public:
     dmSettingsDialog(wxWindow* parent, dmSettingsStore* store);
     ~dmSettingsDialog() override;
 
+    // While hidden, the dialog and its controls have nothing to do at idle time; walking them
+    // twenty times a second (the game's timer) would cost a running clock for nothing.
+    bool SendIdleEvents(wxIdleEvent& event) override;
+
     // The handlers are public so that tests can drive the dialog the way the event table does.
     void OnInitDialog(wxInitDialogEvent& event);
     void OnOK(wxCommandEvent& event);

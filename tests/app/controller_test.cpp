@@ -148,8 +148,7 @@ TEST_F(ProgramTest, TimeInTheSettingsCommandIsChargedToNobody)
     // The dialog opens modally; leave it as Escape would once it is up.
     frame()->CallAfter([this] {
         clock.Advance(30000);
-        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-        frame()->settingsDialog->GetEventHandler()->ProcessEvent(cancel);
+        Cancel();
     });
     Key('S');
     EXPECT_FALSE(game().IsClockRunning());

@@ -91,6 +91,12 @@ protected:
     }
     void Ctrl() { Key(WXK_CONTROL); }
     void Enter() { Key(WXK_RETURN); }
+    // Leaves the open settings dialog as its Cancel button does.
+    void Cancel()
+    {
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        frame()->settingsDialog->GetEventHandler()->ProcessEvent(cancel);
+    }
 
     // Lets time pass with the timer ticking every 50 ms, as the event loop would deliver it.
     void Pass(long long ms)

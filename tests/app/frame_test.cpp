@@ -26,6 +26,34 @@ TEST_F(ProgramTest, MainWindowAsBuilt)
     EXPECT_EQ(wxGetApp().store, &store());
 }
 
+TEST_F(ProgramTest, TheSettingsDialogIsBuiltOnceAndReopensWhereItWasLeft)
+{
+    Start();
+    // Nothing of it exists until the settings command first runs.
+    EXPECT_EQ(frame()->settingsDialog, nullptr);
+    wxRect first;
+    frame()->CallAfter([this, &first] {
+        first = frame()->settingsDialog->GetScreenRect();
+        frame()->settingsDialog->Move(10, 20);
+        Cancel();
+    });
+    Key('S');
+    const wxRect main = frame()->GetScreenRect();
+    EXPECT_EQ(first.GetSize(), wxSize(620, 600));
+    EXPECT_NEAR(first.x + first.width / 2, main.x + main.width / 2, 1);
+    EXPECT_NEAR(first.y + first.height / 2, main.y + main.height / 2, 1);
+
+    const dmSettingsDialog* built = frame()->settingsDialog;
+    wxPoint second;
+    frame()->CallAfter([this, &second] {
+        second = frame()->settingsDialog->GetPosition();
+        Cancel();
+    });
+    Key('S');
+    EXPECT_EQ(frame()->settingsDialog, built);
+    EXPECT_EQ(second, wxPoint(10, 20));
+}
+
 TEST_F(ProgramTest, PauseItemFollowsTheKeys)
 {
     Start();
