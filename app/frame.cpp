@@ -1,6 +1,5 @@
 #include "app/frame.h"
 
-#include <wx/dcclient.h>
 #include <wx/menu.h>
 
 #include "app/app.h"
@@ -89,8 +88,7 @@ void dmFrame::OnPause(wxCommandEvent&)
 void dmFrame::OnPaint(wxPaintEvent&)
 {
     // Everything the faces draw is kept in the backing bitmap; a paint only copies it.
-    wxPaintDC dc(this);
-    dmBackBuffer::For(this).PaintTo(dc, GetUpdateRegion());
+    dmBackBuffer::For(this).Paint();
 }
 
 void dmFrame::OnKeyDown(wxKeyEvent& event)

@@ -1,12 +1,19 @@
 #include "display/backbuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
+#include <wx/colour.h>
+#include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/region.h>
 #include <wx/window.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
 
 namespace
 {
@@ -139,6 +146,103 @@ void dmBackBuffer::PaintTo(wxDC& paintDC, const wxRegion& updateRegion)
         const wxRect r = it.GetRect();
         paintDC.Blit(r.x, r.y, r.width, r.height, &dc, r.x, r.y);
     }
+}
+
+void dmBackBuffer::Paint()
+{
+    if (CopyToPaintContext())
+        return;
+    wxPaintDC paintDC(window);
+    PaintTo(paintDC, window->GetUpdateRegion());
+}
+
+// A running clock paints ten times a second, and a paint DC first sets itself up with the window's
+// font and colours (a font is made for it every time), which cost more than the copy itself. With
+// GTK 3 the paint's cairo context is at hand, and the bitmap's pixels are a cairo surface too.
+bool dmBackBuffer::CopyToPaintContext()
+{
+#ifdef __WXGTK3__
+    cairo_t* target = window->GTKPaintContext();
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* source = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!target || !source)
+        return false;
+    const Painting painting(*this);
+    cairo_surface_t* pixels = cairo_get_target(source);
+    cairo_surface_flush(pixels);
+    cairo_save(target);
+    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(target, pixels, 0, 0);
+    for (wxRegionIterator it(window->GetUpdateRegion()); it; ++it)
+    {
+        const wxRect r = it.GetRect();
+        cairo_rectangle(target, r.x, r.y, r.width, r.height);
+    }
+    cairo_fill(target);
+    cairo_restore(target);
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour)
+{
+#ifdef __WXGTK3__
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* context = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!context)
+        return false;
+    cairo_surface_t* surface = cairo_get_target(context);
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return false;
+    double dx = 0;
+    double dy = 0;
+    cairo_surface_get_device_offset(surface, &dx, &dy);
+    if (dx != 0 || dy != 0)
+        return false;
+
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!data)
+        return false;
+    // Both formats keep a pixel in 32 bits, alpha (or nothing) on top, then red, green, blue.
+    const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(colour.Red()) << 16 |
+                                static_cast<std::uint32_t>(colour.Green()) << 8 | colour.Blue();
+    long long top = height;
+    long long bottom = -1;
+    long long left = width;
+    long long right = -1;
+    for (const dmPixelRun& run : runs)
+    {
+        const long long y = static_cast<long long>(run.y) + offset.y;
+        const long long first = std::max(0LL, static_cast<long long>(run.x) + offset.x);
+        const long long end = std::min(static_cast<long long>(width), static_cast<long long>(run.x) + offset.x + run.length);
+        if (y < 0 || y >= height || first >= end)
+            continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        std::fill(row + first, row + end, pixel);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, first);
+        right = std::max(right, end - 1);
+    }
+    if (bottom >= top)
+        cairo_surface_mark_dirty_rectangle(surface, static_cast<int>(left), static_cast<int>(top),
+                                           static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1));
+    return true;
+#else
+    (void)runs;
+    (void)offset;
+    (void)colour;
+    return false;
+#endif
 }
 
 wxImage dmBackBuffer::Snapshot()

@@ -5,8 +5,19 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <vector>
+
+class wxColour;
 class wxRegion;
 class wxWindow;
+
+// Pixels x to x + length - 1 of row y.
+struct dmPixelRun
+{
+    int x;
+    int y;
+    int length;
+};
 
 // The picture of a window's client area that the clocks draw into. Drawing straight onto a window
 // through a client drawing context has no effect under Wayland and is deprecated elsewhere, so
@@ -20,10 +31,9 @@ class wxWindow;
 //                     { dmBackBuffer::Batch batch(dmBackBuffer::For(window)); ...draw and Flush... }
 //     Scopes nest; the rectangles are united and only the outermost scope repaints.
 //   - The window's paint handler:
-//                     wxPaintDC dc(this);
-//                     dmBackBuffer::For(this).PaintTo(dc, GetUpdateRegion());
+//                     dmBackBuffer::For(this).Paint();
 //     If the handler also draws into the buffer (a full redraw), it does so inside a
-//     dmBackBuffer::Painting scope before PaintTo; a Flush there must not invalidate the window
+//     dmBackBuffer::Painting scope before Paint; a Flush there must not invalidate the window
 //     again, or the window would repaint itself forever.
 //   - Tests read pixels with Snapshot().
 //
@@ -44,11 +54,19 @@ public:
     // antialiasing off so that every pixel is either the colour drawn or untouched.
     wxDC& DC() { return dc; }
 
+    // Sets the pixels of the runs, each moved by the offset, to an opaque colour: the same pixels
+    // as drawing them with the DC, written straight into the bitmap's memory where the toolkit
+    // keeps it as a cairo image surface (GTK 3). False, with nothing drawn, where it does not.
+    bool SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour);
+
     // Puts the rectangle on the screen now (invalidated, then Update). Inside a Batch it is only
     // remembered; inside a Painting scope it is dropped, as the running paint copies the bitmap.
     void Flush(const wxRect& rect);
 
-    // Copies the parts of the bitmap in the update region onto the window's paint DC.
+    // From the window's paint handler: copies the parts of the bitmap in the window's update
+    // region onto the screen.
+    void Paint();
+    // Copies the parts of the bitmap in the update region onto a DC.
     void PaintTo(wxDC& paintDC, const wxRegion& updateRegion);
 
     // The pixels as they are now. Leaves the DC's pen, brush and font unset.
@@ -85,6 +103,7 @@ private:
     void Grow(const wxSize& needed);
     void Select();
     void Show(const wxRect& rect);
+    bool CopyToPaintContext();
 
     wxWindow* window;
     wxBitmap bitmap;

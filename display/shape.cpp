@@ -1,5 +1,6 @@
 #include "display/shape.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -38,7 +39,8 @@ wxColour NamedColour(const wxString& name)
 constexpr int maxSpriteSide = 1024;
 } // namespace
 
-dmShape::dmShape(wxWindow* w, const wxString& colour) : window(w), colourName(colour)
+dmShape::dmShape(wxWindow* w, const wxString& colour)
+    : window(w), colourName(colour), litColour(NamedColour(colour)), darkColour(NamedColour("BLACK"))
 {
 }
 
@@ -46,7 +48,7 @@ void dmShape::AddVertex(float x, float y)
 {
     exactVertices.emplace_back(x, y);
     pixelVertices.emplace_back(RoundToPixel(x), RoundToPixel(y));
-    spriteRect = wxRect();
+    ForgetPicture();
 }
 
 void dmShape::Translate(float dx, float dy)
@@ -81,7 +83,15 @@ void dmShape::Recompute()
 {
     for (size_t i = 0; i < exactVertices.size(); ++i)
         pixelVertices[i] = wxPoint(RoundToPixel(exactVertices[i].x), RoundToPixel(exactVertices[i].y));
+    ForgetPicture();
+}
+
+void dmShape::ForgetPicture()
+{
     spriteRect = wxRect();
+    runs.clear();
+    litSprite = wxGraphicsBitmap();
+    unlitSprite = wxGraphicsBitmap();
 }
 
 void dmShape::DrawLit()
@@ -103,16 +113,26 @@ void dmShape::Draw(bool lit)
     dmBackBuffer& buffer = dmBackBuffer::For(window);
     const bool toggled = lastLit >= 0 && lastLit != static_cast<int>(lit);
     lastLit = lit ? 1 : 0;
-    wxGraphicsContext* gc = toggled || !spriteRect.IsEmpty() ? buffer.DC().GetGraphicsContext() : nullptr;
-    if (gc && MakeSprites(*gc))
-        gc->DrawBitmap(lit ? litSprite : unlitSprite, spriteRect.x, spriteRect.y, spriteRect.width,
-                       spriteRect.height);
-    else
-        Paint(buffer.DC(), NamedColour(lit ? colourName : wxString("BLACK")));
+    const wxColour& colour = lit ? litColour : darkColour;
+    if (!((toggled || !spriteRect.IsEmpty()) && CopyPicture(buffer, lit, colour)))
+        Paint(buffer.DC(), colour);
     buffer.Flush(GetBounds());
 }
 
-bool dmShape::MakeSprites(wxGraphicsContext& gc)
+bool dmShape::CopyPicture(dmBackBuffer& buffer, bool lit, const wxColour& colour)
+{
+    if (!MakePicture())
+        return false;
+    if (buffer.SetPixels(runs, spriteRect.GetTopLeft(), colour))
+        return true;
+    wxGraphicsContext* gc = buffer.DC().GetGraphicsContext();
+    if (!gc || !MakeSprites(*gc))
+        return false;
+    gc->DrawBitmap(lit ? litSprite : unlitSprite, spriteRect.x, spriteRect.y, spriteRect.width, spriteRect.height);
+    return true;
+}
+
+bool dmShape::MakePicture()
 {
     if (!spriteRect.IsEmpty())
         return true;
@@ -122,7 +142,7 @@ bool dmShape::MakeSprites(wxGraphicsContext& gc)
 
     // The shape painted as the backing bitmap paints it (no antialiasing, the same device
     // coordinates) on a ground its colour cannot be mistaken for.
-    const wxColour colour = NamedColour(colourName);
+    const wxColour& colour = litColour;
     const wxColour ground = colour == *wxBLACK ? *wxWHITE : *wxBLACK;
     wxBitmap scratch(bounds.width, bounds.height, 24);
     {
@@ -136,24 +156,51 @@ bool dmShape::MakeSprites(wxGraphicsContext& gc)
     }
     const wxImage painted = scratch.ConvertToImage();
 
-    wxImage lit(bounds.width, bounds.height);
-    wxImage unlit(bounds.width, bounds.height); // black
-    lit.SetRGB(wxRect(0, 0, bounds.width, bounds.height), colour.Red(), colour.Green(), colour.Blue());
+    runs.clear();
+    for (int y = 0; y < bounds.height; ++y)
+        for (int x = 0; x < bounds.width;)
+        {
+            const auto mine = [&](int px) {
+                return painted.GetRed(px, y) != ground.Red() || painted.GetGreen(px, y) != ground.Green() ||
+                       painted.GetBlue(px, y) != ground.Blue();
+            };
+            if (!mine(x))
+            {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < bounds.width && mine(x))
+                ++x;
+            runs.push_back({first, y, x - first});
+        }
+    spriteRect = bounds;
+    return true;
+}
+
+bool dmShape::MakeSprites(wxGraphicsContext& gc)
+{
+    if (!litSprite.IsNull())
+        return true;
+    const wxColour& colour = litColour;
+    wxImage lit(spriteRect.width, spriteRect.height);
+    wxImage unlit(spriteRect.width, spriteRect.height); // black
+    lit.SetRGB(wxRect(0, 0, spriteRect.width, spriteRect.height), colour.Red(), colour.Green(), colour.Blue());
     lit.InitAlpha();
     unlit.InitAlpha();
-    for (int y = 0; y < bounds.height; ++y)
-        for (int x = 0; x < bounds.width; ++x)
+    // Transparent but for the runs.
+    const std::size_t pixels = static_cast<std::size_t>(spriteRect.width) * static_cast<std::size_t>(spriteRect.height);
+    std::fill_n(lit.GetAlpha(), pixels, wxALPHA_TRANSPARENT);
+    std::fill_n(unlit.GetAlpha(), pixels, wxALPHA_TRANSPARENT);
+    for (const dmPixelRun& run : runs)
+        for (int x = run.x; x < run.x + run.length; ++x)
         {
-            const bool mine = painted.GetRed(x, y) != ground.Red() || painted.GetGreen(x, y) != ground.Green() ||
-                              painted.GetBlue(x, y) != ground.Blue();
-            const unsigned char alpha = mine ? wxALPHA_OPAQUE : wxALPHA_TRANSPARENT;
-            lit.SetAlpha(x, y, alpha);
-            unlit.SetAlpha(x, y, alpha);
+            lit.SetAlpha(x, run.y, wxALPHA_OPAQUE);
+            unlit.SetAlpha(x, run.y, wxALPHA_OPAQUE);
         }
     litSprite = gc.CreateBitmapFromImage(lit);
     unlitSprite = gc.CreateBitmapFromImage(unlit);
-    spriteRect = bounds;
-    return true;
+    return !litSprite.IsNull() && !unlitSprite.IsNull();
 }
 
 void dmPolygonShape::Paint(wxDC& dc, const wxColour& colour) const

@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/graphics.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
-class wxColour;
+#include "display/backbuffer.h"
+
 class wxDC;
 class wxWindow;
 
@@ -15,13 +17,15 @@ class wxWindow;
 // geometry is kept in doubles and every transform acts on it; the rounded pixel points are
 // recomputed after each transform so that drawing never has to compute geometry.
 //
-// Outlining and filling a polygon costs the toolkit several times what copying its pixels does,
+// Outlining and filling a polygon costs the toolkit several times what setting its pixels does,
 // and a running clock redraws its tenths digit ten times a second. So a shape that goes from lit
-// to dark or back paints itself once into a scratch bitmap, and keeps what it painted as two
-// pictures, lit and dark, that are opaque exactly on those pixels; every draw from then on copies
-// one of them. The pixels are those of painting the outline, as both come from the same drawing.
-// Until then the outline is painted directly: most shapes (the hours, mostly the minutes) are
-// only ever drawn again in the state they had, by full redraws.
+// to dark or back paints itself once into a scratch bitmap and keeps the pixels it painted, as
+// runs along the rows; every draw from then on sets those pixels to the colour, straight in the
+// backing bitmap's memory (or, where the toolkit does not allow that, copies one of two pictures,
+// lit and dark, that are opaque exactly on those pixels). The pixels are those of painting the
+// outline, as both come from the same drawing. Until then the outline is painted directly: most
+// shapes (the hours, mostly the minutes) are only ever drawn again in the state they had, by full
+// redraws.
 class dmShape : public wxObject
 {
 public:
@@ -47,6 +51,8 @@ protected:
 
     wxWindow* window;
     wxString colourName;
+    wxColour litColour; // the colour named, and black, as the colour database has them
+    wxColour darkColour;
     std::vector<wxRealPoint> exactVertices;
     std::vector<wxPoint> pixelVertices;
 
@@ -54,9 +60,13 @@ private:
     void Recompute();
     // Draws lit or dark into the backing bitmap and puts the changed pixels on the screen.
     void Draw(bool lit);
+    bool CopyPicture(dmBackBuffer& buffer, bool lit, const wxColour& colour);
+    bool MakePicture();
     bool MakeSprites(wxGraphicsContext& gc);
+    void ForgetPicture();
 
-    wxGraphicsBitmap litSprite;
+    std::vector<dmPixelRun> runs; // the shape's pixels, relative to spriteRect's corner
+    wxGraphicsBitmap litSprite;   // made only where the runs cannot be set directly
     wxGraphicsBitmap unlitSprite;
     wxRect spriteRect; // where the pictures go; empty while they are not made
     int lastLit = -1; // what the last draw showed: 1 lit, 0 dark, -1 not drawn yet

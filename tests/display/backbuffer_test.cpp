@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/region.h>
 
 #include "display/backbuffer.h"
@@ -22,14 +23,13 @@ protected:
         frame->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             ++paints;
             painted = frame->GetUpdateRegion().GetBox();
-            wxPaintDC dc(frame);
             dmBackBuffer& buffer = dmBackBuffer::For(frame);
             if (redrawWhilePainting)
             {
                 const dmBackBuffer::Painting painting(buffer);
                 redrawWhilePainting();
             }
-            buffer.PaintTo(dc, frame->GetUpdateRegion());
+            buffer.Paint();
         });
         frame->Show();
         dmSettle();
@@ -71,6 +71,45 @@ TEST_F(PaintedWindow, AFlushRepaintsItsRectangleOnly)
     dmBackBuffer::For(frame).Flush(changed);
     EXPECT_EQ(paints, 1);
     EXPECT_EQ(painted, changed);
+}
+
+// What reaches the screen is the bitmap, where the paint was asked for and nowhere else.
+TEST_F(PaintedWindow, ThePaintPutsTheBitmapOnTheScreen)
+{
+    face->ShowTime(dmTime(3723400), 1);
+    dmSettle();
+    wxDC& dc = dmBackBuffer::For(frame).DC();
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, 800, 100); // reaches the screen only where flushed
+    const wxRect flushed(40, 30, 25, 20);
+    dmBackBuffer::For(frame).Flush(flushed);
+    dmSettle();
+
+    const wxImage expected = dmBackBuffer::For(frame).Snapshot();
+    const wxSize client = frame->GetClientSize();
+    wxBitmap screen(client.x, client.y, 24);
+    {
+        wxMemoryDC copy(screen);
+        wxScreenDC screenDC;
+        const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+        copy.Blit(0, 0, client.x, client.y, &screenDC, origin.x, origin.y);
+    }
+    const wxImage shown = screen.ConvertToImage();
+    int differing = 0;
+    int leaked = 0;
+    for (int y = 0; y < client.y; ++y)
+        for (int x = 0; x < client.x; ++x)
+        {
+            // The white band is on the screen only inside the flushed rectangle.
+            if (y < 100 && !flushed.Contains(x, y))
+                leaked += dmIsWhite(shown, x, y) ? 1 : 0;
+            else if (shown.GetRed(x, y) != expected.GetRed(x, y) || shown.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                     shown.GetBlue(x, y) != expected.GetBlue(x, y))
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(leaked, 0);
 }
 
 TEST_F(PaintedWindow, RedrawingInsideThePaintDoesNotPaintAgain)
