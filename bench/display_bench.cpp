@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -27,10 +26,7 @@ struct Window
     {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
         frame->SetClientSize(800, 575);
-        frame->Bind(wxEVT_PAINT, [f = frame](wxPaintEvent&) {
-            wxPaintDC dc(f);
-            dmBackBuffer::For(f).PaintTo(dc, f->GetUpdateRegion());
-        });
+        frame->Bind(wxEVT_PAINT, [f = frame](wxPaintEvent&) { dmBackBuffer::For(f).Paint(); });
         if (onScreen)
         {
             frame->Show();

@@ -10,8 +10,9 @@ Each program runs in its own virtual X server with a fresh home folder. What is 
   memory       peak resident size (VmHWM) once the first picture is complete;
   processor    utime + stime of the process over a window of time (and the same from the
                scheduler's nanosecond count, which does not round to 10 ms ticks), stopped and with
-               White's clock running; the X server's share is shown beside it, as drawing costs
-               there too;
+               White's clock running, each window shared with a floor program running beside it
+               (the ratio is taken within each window); the X server's share is shown beside it,
+               as drawing costs there too;
   accuracy     moves of 1 s, 10 s and 60 s made with real key presses (xdotool), the time charged
                (read from the game state that the program saves after every move) against the
                time between the two key presses on this script's monotonic clock;
@@ -295,16 +296,18 @@ def cpu_times(pid):
     return ticks / os.sysconf("SC_CLK_TCK"), ns / 1e9
 
 
-def cpu_share(run, seconds):
-    """Percent of one core used by the program and by its X server over `seconds`."""
-    xvfb = run.program.xvfb.pid
-    p0, x0, t0 = cpu_times(run.pid), cpu_times(xvfb), time.monotonic()
+def cpu_share(runs, seconds):
+    """Percent of one core used by each program, and by its X server, over the same `seconds`."""
+    def sample():
+        return [(cpu_times(run.pid), cpu_times(run.program.xvfb.pid)) for run in runs]
+
+    before, t0 = sample(), time.monotonic()
     time.sleep(seconds)
-    p1, x1, t1 = cpu_times(run.pid), cpu_times(xvfb), time.monotonic()
+    after, t1 = sample(), time.monotonic()
     span = t1 - t0
     # A thread that ends meanwhile takes its scheduler time with it; never below zero.
-    return {"stat": 100 * (p1[0] - p0[0]) / span, "sched": max(0.0, 100 * (p1[1] - p0[1]) / span),
-            "x": max(0.0, 100 * (x1[1] - x0[1]) / span)}
+    return [{"stat": 100 * (p1[0] - p0[0]) / span, "sched": max(0.0, 100 * (p1[1] - p0[1]) / span),
+             "x": max(0.0, 100 * (x1[1] - x0[1]) / span)} for (p0, x0), (p1, x1) in zip(before, after)]
 
 
 # --- key presses and the time charged --------------------------------------------------------------
@@ -396,35 +399,36 @@ CPU_STATES = ("not yet started", "running", "stopped")
 
 
 def measure_cpu(args, log):
-    """The floor, and Duomark before its first game (no timer yet), with White's clock running, and
-    stopped again by R (the 50 ms timer goes on ticking, as in the floor)."""
-    results = {"floor": []}
-    results.update({state: [] for state in CPU_STATES})
+    """Duomark before its first game (no timer yet), with White's clock running, and stopped again
+    by R (the 50 ms timer goes on ticking), each over the same window of time as a floor program
+    started beside it: the machine's load varies from minute to minute, and both see the same."""
+    results = {state: [] for state in CPU_STATES}
     for i in range(args.cpu_runs):
-        run = Run(args.floor, "Duomark floor", floor_drawn)
-        time.sleep(args.settle)
-        results["floor"].append(cpu_share(run, args.cpu_seconds))
-        run.close()
-        log("processor, floor, run %d: %s" % (i + 1, results["floor"][-1]))
-
+        floor = Run(args.floor, "Duomark floor", floor_drawn)
         run = Run(args.duomark, "Duomark", duomark_drawn)
         run.focus()
         time.sleep(args.settle)
-        results["not yet started"].append(cpu_share(run, args.cpu_seconds))
+
+        def window(state):
+            ours, theirs = cpu_share([run, floor], args.cpu_seconds)
+            results[state].append({"ours": ours, "floor": theirs})
+
+        window("not yet started")
         press(run, "Control_L")
         time.sleep(1.0)
         if faces_read(run.x.band(run.window))[0] == START_TENTHS:
             raise AssertionError("White's clock did not start")
-        results["running"].append(cpu_share(run, args.cpu_seconds))
+        window("running")
         press(run, "r")  # back to the preset's start, both clocks halted
         time.sleep(1.0)
         reset = faces_read(run.x.band(run.window))
         time.sleep(0.3)
         if None in reset or reset[0] != reset[1] or faces_read(run.x.band(run.window)) != reset:
             raise AssertionError("R did not reset the game")
-        results["stopped"].append(cpu_share(run, args.cpu_seconds))
+        window("stopped")
         run.close()
-        log("processor, duomark, run %d: %s" % (i + 1, {state: results[state][-1] for state in CPU_STATES}))
+        floor.close()
+        log("processor, run %d: %s" % (i + 1, {state: results[state][-1] for state in CPU_STATES}))
     return results
 
 
@@ -546,18 +550,20 @@ def main():
     fh, dh = m("floor", "hwm"), m("duomark", "hwm")
     row("peak resident memory after start-up (MB)", "%.1f" % dh, "%.1f" % fh, "+%.1f MB" % (dh - fh), "≤ +8 MB")
 
-    def c(key, field):
-        return median([r[field] for r in cpu[key]])
+    def c(state, who, field):
+        return median([r[who][field] for r in cpu[state]])
 
     span = "%g s" % args.cpu_seconds
     for state in CPU_STATES:
         goal = {"running": "≤ 2 x", "stopped": "≤ 1.1 x"}.get(state, "")
         for field, what in (("stat", "utime+stime"), ("sched", "scheduler run time")):
-            ours, floor = c(state, field), c("floor", field)
-            ratio = "%.2f x" % (ours / floor) if floor > 0 else "-"
+            ours, floor = c(state, "ours", field), c(state, "floor", field)
+            # The ratio within each window, then their median: both programs shared that window.
+            ratios = [r["ours"][field] / r["floor"][field] for r in cpu[state] if r["floor"][field] > 0]
+            ratio = "%.2f x" % median(ratios) if ratios else "-"
             row("CPU, clock %s: %% of one core over %s (%s)" % (state, span, what), "%.2f" % ours,
                 "%.2f" % floor, ratio, goal)
-        row("CPU of the X server meanwhile (%)", "%.2f" % c(state, "x"), "%.2f" % c("floor", "x"))
+        row("CPU of the X server meanwhile (%)", "%.2f" % c(state, "ours", "x"), "%.2f" % c(state, "floor", "x"))
 
     for d in args.moves:
         errors = [ch - me for ch, me, _ in accuracy[d]]

@@ -114,21 +114,35 @@ void dmClockFace::ShowTime(const dmTime& t, int)
     // gives negative digits, which stay dark.
     const int values[elementCount] = {t.GetTenths(), s % 10, s / 10, 1, m % 10, m / 10, 1, h % 10, h / 10};
 
+    // An element whose pixels are known changes only the segments that change; one whose pixels
+    // are not (never painted, painted over) and any later element whose bounds meet a painted one
+    // is painted whole.
     int paint = 0;
+    int whole = 0;
     for (int i = 0; i < elementCount; ++i)
         if (ordered[i]->SegmentMask(values[i]) != shownMasks[i])
+        {
             paint |= 1 << i;
+            if (shownMasks[i] == unknownMask)
+                whole |= 1 << i;
+        }
     if (paint == 0)
         return;
     for (int i = 0; i < elementCount; ++i)
         if (paint & (1 << i))
+        {
             paint |= overlapsLater[i];
+            whole |= overlapsLater[i];
+        }
 
     const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
     for (int i = 0; i < elementCount; ++i)
         if (paint & (1 << i))
         {
-            ordered[i]->SetValue(static_cast<float>(values[i]));
+            if (whole & (1 << i))
+                ordered[i]->SetValue(static_cast<float>(values[i]));
+            else
+                ordered[i]->ShowChange(shownMasks[i], static_cast<float>(values[i]));
             shownMasks[i] = ordered[i]->SegmentMask(values[i]);
         }
 }

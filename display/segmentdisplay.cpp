@@ -24,11 +24,26 @@ dmSegmentDisplay::dmSegmentDisplay(wxWindow* w) : window(w)
 
 void dmSegmentDisplay::SetValue(float value)
 {
+    PaintSegments(~0, SegmentMask(CeilingOf(value)));
+}
+
+void dmSegmentDisplay::ShowChange(int shownMask, float value)
+{
     const int mask = SegmentMask(CeilingOf(value));
+    if (mask != shownMask)
+        PaintSegments(mask ^ shownMask, mask);
+}
+
+void dmSegmentDisplay::PaintSegments(int draw, int mask)
+{
     const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
     const int count = static_cast<int>(segments.size());
     for (int i = 0; i < count; ++i)
     {
+        if (!(draw & (1 << i)))
+            continue;
+        if (draw != ~0)
+            draw |= OverlapsLater(i);
         const auto found = segments.find(1 << i);
         if (found == segments.end())
             continue;
@@ -39,20 +54,44 @@ void dmSegmentDisplay::SetValue(float value)
     }
 }
 
+int dmSegmentDisplay::OverlapsLater(int index)
+{
+    if (overlapsLater.empty())
+    {
+        const int count = static_cast<int>(segments.size());
+        for (int i = 0; i < count; ++i)
+        {
+            int later = 0;
+            const auto first = segments.find(1 << i);
+            for (int j = i + 1; j < count && first != segments.end(); ++j)
+            {
+                const auto second = segments.find(1 << j);
+                if (second != segments.end() && first->second->GetBounds().Intersects(second->second->GetBounds()))
+                    later |= 1 << j;
+            }
+            overlapsLater[i] = later;
+        }
+    }
+    return overlapsLater[index];
+}
+
 void dmSegmentDisplay::Translate(float dx, float dy)
 {
+    overlapsLater.clear();
     for (auto& [bit, shape] : segments)
         shape->Translate(dx, dy);
 }
 
 void dmSegmentDisplay::Scale(float sx, float sy)
 {
+    overlapsLater.clear();
     for (auto& [bit, shape] : segments)
         shape->Scale(sx, sy);
 }
 
 void dmSegmentDisplay::Slant(float angleDegrees)
 {
+    overlapsLater.clear();
     for (auto& [bit, shape] : segments)
         shape->Slant(angleDegrees);
 }

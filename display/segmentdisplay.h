@@ -19,6 +19,10 @@ public:
     explicit dmSegmentDisplay(wxWindow* window);
 
     void SetValue(float value);
+    // The same pixels as SetValue, for an element whose pixels show the lit segments of
+    // `shownMask` as SetValue painted them: paints only the segments that change, and those
+    // painted after them in SetValue's order whose pixels they may reach.
+    void ShowChange(int shownMask, float value);
     virtual int SegmentMask(int value) const = 0;
 
     void Translate(float dx, float dy);
@@ -34,6 +38,15 @@ protected:
 
     wxWindow* window;
     std::map<int, std::unique_ptr<dmShape>> segments;
+
+private:
+    // Paints the segments of `draw` in SetValue's order, adding those that overlap a painted one.
+    void PaintSegments(int draw, int mask);
+    int OverlapsLater(int index);
+
+    // For each segment (by bit index), the later segments whose bounds meet its bounds; worked
+    // out on first use, again after the geometry changes.
+    std::map<int, int> overlapsLater;
 };
 
 // A slanted seven-segment digit. Segment bits: 1 top, 2 upper right, 4 lower right, 8 bottom,

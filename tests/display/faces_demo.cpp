@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -27,10 +26,7 @@ public:
         auto* menus = new wxMenuBar;
         menus->Append(file, "File");
         SetMenuBar(menus);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            dmBackBuffer::For(this).PaintTo(dc, GetUpdateRegion());
-        });
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) { dmBackBuffer::For(this).Paint(); });
     }
 
     void ShowGame()

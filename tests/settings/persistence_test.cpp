@@ -222,7 +222,11 @@ std::string ManyKeys()
 {
     std::string text = "[UserGong]\n";
     for (int i = 0; text.size() < dmConfigFile::maxFileSize; ++i)
-        text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "k" + to_string(i).
+        const std::string number = std::to_string(i);
+        text.append("k").append(number).append("=").append(number).append("\n");
+    }
     return text;
 }
 
