@@ -6,7 +6,8 @@ Benchmarks of the code paths. Prints one table; every figure is the median of se
 Each program runs in its own virtual X server with a fresh home folder. What is measured:
   start-up     launch to the main window mapped (a MapNotify seen on the root window) and to its
                first complete picture: for Duomark both faces read 1:00.0, for the floor the
-               menu bar over a black client area;
+               menu bar over a black client area; each Duomark launch is followed by a floor
+               launch, and ratios and differences are taken within each pair;
   memory       peak resident size (VmHWM) once the first picture is complete;
   processor    utime + stime of the process over a window of time (and the same from the
                scheduler's nanosecond count, which does not round to 10 ms ticks), stopped and with
@@ -511,8 +512,8 @@ def main():
     parser.add_argument("--floor", required=True)
     parser.add_argument("--controller-bench")
     parser.add_argument("--display-bench")
-    parser.add_argument("--runs", type=int, default=5, help="launches of each program for start-up and memory")
-    parser.add_argument("--cpu-runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=9, help="launches of each program for start-up and memory")
+    parser.add_argument("--cpu-runs", type=int, default=5)
     parser.add_argument("--move-runs", type=int, default=3, help="moves of each length")
     parser.add_argument("--cpu-seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=2.0, help="seconds between the first picture and a CPU window")
@@ -542,13 +543,20 @@ def main():
     def m(key, field, source=startup):
         return median([r[field] for r in source[key]])
 
+    def paired(field, compare):
+        # Each Duomark launch is followed at once by a floor launch; the machine's load drifts
+        # between launches, so the comparison is made within each pair, then the median taken.
+        return median([compare(d[field], f[field]) for d, f in zip(startup["duomark"], startup["floor"])])
+
     fm, fd = m("floor", "mapped"), m("floor", "drawn")
     dm, dd = m("duomark", "mapped"), m("duomark", "drawn")
-    row("start-up to window mapped (ms)", "%.0f" % dm, "%.0f" % fm, "%.2f x" % (dm / fm), "≤ 1.2 x")
+    row("start-up to window mapped (ms)", "%.0f" % dm, "%.0f" % fm,
+        "%.2f x" % paired("mapped", lambda d, f: d / f), "≤ 1.2 x")
     row("start-up to first picture (ms; Duomark: faces read 1:00.0)", "%.0f" % dd, "%.0f" % fd,
-        "%.2f x" % (dd / fd), "≤ 1.2 x")
+        "%.2f x" % paired("drawn", lambda d, f: d / f), "≤ 1.2 x")
     fh, dh = m("floor", "hwm"), m("duomark", "hwm")
-    row("peak resident memory after start-up (MB)", "%.1f" % dh, "%.1f" % fh, "+%.1f MB" % (dh - fh), "≤ +8 MB")
+    row("peak resident memory after start-up (MB)", "%.1f" % dh, "%.1f" % fh,
+        "%+.1f MB" % paired("hwm", lambda d, f: d - f), "≤ +8 MB")
 
     def c(state, who, field):
         return median([r[who][field] for r in cpu[state]])

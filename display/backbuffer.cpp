@@ -117,6 +117,23 @@ void dmBackBuffer::Select()
     // segment leave a faint green rim when painted over.
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())
         gc->SetAntialiasMode(wxANTIALIAS_NONE);
+
+    pixels = Pixels();
+#ifdef __WXGTK3__
+    auto* surface = static_cast<cairo_surface_t*>(DrawingSurface());
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    double dx = 0;
+    double dy = 0;
+    cairo_surface_get_device_offset(surface, &dx, &dy);
+    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || dx != 0 || dy != 0)
+        return;
+    cairo_surface_flush(surface);
+    if (unsigned char* data = cairo_image_surface_get_data(surface))
+        pixels = {surface, data, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                  cairo_image_surface_get_stride(surface)};
+#endif
 }
 
 void dmBackBuffer::Flush(const wxRect& rect)
@@ -163,16 +180,14 @@ bool dmBackBuffer::CopyToPaintContext()
 {
 #ifdef __WXGTK3__
     cairo_t* target = window->GTKPaintContext();
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    auto* source = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    auto* source = static_cast<cairo_surface_t*>(DrawingSurface());
     if (!target || !source)
         return false;
     const Painting painting(*this);
-    cairo_surface_t* pixels = cairo_get_target(source);
-    cairo_surface_flush(pixels);
+    cairo_surface_flush(source);
     cairo_save(target);
     cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, pixels, 0, 0);
+    cairo_set_source_surface(target, source, 0, 0);
     for (wxRegionIterator it(window->GetUpdateRegion()); it; ++it)
     {
         const wxRect r = it.GetRect();
@@ -186,32 +201,29 @@ bool dmBackBuffer::CopyToPaintContext()
 #endif
 }
 
-bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour)
+void* dmBackBuffer::DrawingSurface()
 {
 #ifdef __WXGTK3__
     wxGraphicsContext* gc = dc.GetGraphicsContext();
     auto* context = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!context)
-        return false;
-    cairo_surface_t* surface = cairo_get_target(context);
-    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
-        return false;
-    double dx = 0;
-    double dy = 0;
-    cairo_surface_get_device_offset(surface, &dx, &dy);
-    if (dx != 0 || dy != 0)
-        return false;
+    return context ? cairo_get_target(context) : nullptr;
+#else
+    return nullptr;
+#endif
+}
 
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    if (!data)
+bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour)
+{
+#ifdef __WXGTK3__
+    // The DC may have let go of the surface found at selection; then this is not the bitmap's.
+    if (!pixels.surface || DrawingSurface() != pixels.surface)
         return false;
+    auto* surface = static_cast<cairo_surface_t*>(pixels.surface);
+    cairo_surface_flush(surface);
+    unsigned char* const data = pixels.data;
+    const int width = pixels.width;
+    const int height = pixels.height;
+    const int stride = pixels.stride;
     // Both formats keep a pixel in 32 bits, alpha (or nothing) on top, then red, green, blue.
     const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(colour.Red()) << 16 |
                                 static_cast<std::uint32_t>(colour.Green()) << 8 | colour.Blue();

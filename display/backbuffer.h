@@ -104,6 +104,19 @@ private:
     void Select();
     void Show(const wxRect& rect);
     bool CopyToPaintContext();
+    void* DrawingSurface();
+
+    // The bitmap's memory, where the DC draws into a cairo image surface that allows writing
+    // pixels straight into it; found when the bitmap is selected. surface is null otherwise.
+    struct Pixels
+    {
+        void* surface = nullptr;
+        unsigned char* data = nullptr;
+        int width = 0;
+        int height = 0;
+        int stride = 0;
+    };
+    Pixels pixels;
 
     wxWindow* window;
     wxBitmap bitmap;

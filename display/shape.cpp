@@ -116,7 +116,8 @@ void dmShape::Draw(bool lit)
     const wxColour& colour = lit ? litColour : darkColour;
     if (!((toggled || !spriteRect.IsEmpty()) && CopyPicture(buffer, lit, colour)))
         Paint(buffer.DC(), colour);
-    buffer.Flush(GetBounds());
+    // Where the runs are kept, their rectangle is the bounds.
+    buffer.Flush(spriteRect.IsEmpty() ? GetBounds() : spriteRect);
 }
 
 bool dmShape::CopyPicture(dmBackBuffer& buffer, bool lit, const wxColour& colour)
