@@ -59,9 +59,10 @@ int dmSegmentDisplay::OverlapsLater(int index)
     if (overlapsLater.empty())
     {
         const int count = static_cast<int>(segments.size());
+        overlapsLater.assign(count, 0);
         for (int i = 0; i < count; ++i)
         {
-            int later = 0;
+            int& later = overlapsLater[i];
             const auto first = segments.find(1 << i);
             for (int j = i + 1; j < count && first != segments.end(); ++j)
             {
@@ -69,7 +70,6 @@ int dmSegmentDisplay::OverlapsLater(int index)
                 if (second != segments.end() && first->second->GetBounds().Intersects(second->second->GetBounds()))
                     later |= 1 << j;
             }
-            overlapsLater[i] = later;
         }
     }
     return overlapsLater[index];

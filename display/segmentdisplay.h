@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <wx/gdicmn.h>
 #include <wx/object.h>
@@ -46,7 +47,7 @@ private:
 
     // For each segment (by bit index), the later segments whose bounds meet its bounds; worked
     // out on first use, again after the geometry changes.
-    std::map<int, int> overlapsLater;
+    std::vector<int> overlapsLater;
 };
 
 // A slanted seven-segment digit. Segment bits: 1 top, 2 upper right, 4 lower right, 8 bottom,

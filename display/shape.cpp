@@ -1,6 +1,5 @@
 #include "display/shape.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -10,6 +9,7 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/gdicmn.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "display/backbuffer.h"
@@ -34,9 +34,9 @@ wxColour NamedColour(const wxString& name)
     return wxTheColourDatabase->Find(name);
 }
 
-// Shapes larger than this on either side (a window of absurd size) are drawn directly rather
-// than kept as pictures.
-constexpr int maxSpriteSide = 1024;
+// Shapes larger than this on either side (a window of absurd size) are always painted as
+// outlines rather than kept as runs of pixels.
+constexpr int maxKeptSide = 1024;
 } // namespace
 
 dmShape::dmShape(wxWindow* w, const wxString& colour)
@@ -48,7 +48,7 @@ void dmShape::AddVertex(float x, float y)
 {
     exactVertices.emplace_back(x, y);
     pixelVertices.emplace_back(RoundToPixel(x), RoundToPixel(y));
-    ForgetPicture();
+    ForgetRuns();
 }
 
 void dmShape::Translate(float dx, float dy)
@@ -83,15 +83,13 @@ void dmShape::Recompute()
 {
     for (size_t i = 0; i < exactVertices.size(); ++i)
         pixelVertices[i] = wxPoint(RoundToPixel(exactVertices[i].x), RoundToPixel(exactVertices[i].y));
-    ForgetPicture();
+    ForgetRuns();
 }
 
-void dmShape::ForgetPicture()
+void dmShape::ForgetRuns()
 {
-    spriteRect = wxRect();
+    runsRect = wxRect();
     runs.clear();
-    litSprite = wxGraphicsBitmap();
-    unlitSprite = wxGraphicsBitmap();
 }
 
 void dmShape::DrawLit()
@@ -114,31 +112,19 @@ void dmShape::Draw(bool lit)
     const bool toggled = lastLit >= 0 && lastLit != static_cast<int>(lit);
     lastLit = lit ? 1 : 0;
     const wxColour& colour = lit ? litColour : darkColour;
-    if (!((toggled || !spriteRect.IsEmpty()) && CopyPicture(buffer, lit, colour)))
+    const bool keepsRuns = toggled || !runsRect.IsEmpty();
+    if (!(keepsRuns && MakeRuns() && buffer.SetPixels(runs, runsRect.GetTopLeft(), colour)))
         Paint(buffer.DC(), colour);
     // Where the runs are kept, their rectangle is the bounds.
-    buffer.Flush(spriteRect.IsEmpty() ? GetBounds() : spriteRect);
+    buffer.Flush(runsRect.IsEmpty() ? GetBounds() : runsRect);
 }
 
-bool dmShape::CopyPicture(dmBackBuffer& buffer, bool lit, const wxColour& colour)
+bool dmShape::MakeRuns()
 {
-    if (!MakePicture())
-        return false;
-    if (buffer.SetPixels(runs, spriteRect.GetTopLeft(), colour))
-        return true;
-    wxGraphicsContext* gc = buffer.DC().GetGraphicsContext();
-    if (!gc || !MakeSprites(*gc))
-        return false;
-    gc->DrawBitmap(lit ? litSprite : unlitSprite, spriteRect.x, spriteRect.y, spriteRect.width, spriteRect.height);
-    return true;
-}
-
-bool dmShape::MakePicture()
-{
-    if (!spriteRect.IsEmpty())
+    if (!runsRect.IsEmpty())
         return true;
     const wxRect bounds = GetBounds();
-    if (bounds.IsEmpty() || bounds.width > maxSpriteSide || bounds.height > maxSpriteSide)
+    if (bounds.IsEmpty() || bounds.width > maxKeptSide || bounds.height > maxKeptSide)
         return false;
 
     // The shape painted as the backing bitmap paints it (no antialiasing, the same device
@@ -175,33 +161,8 @@ bool dmShape::MakePicture()
                 ++x;
             runs.push_back({first, y, x - first});
         }
-    spriteRect = bounds;
+    runsRect = bounds;
     return true;
-}
-
-bool dmShape::MakeSprites(wxGraphicsContext& gc)
-{
-    if (!litSprite.IsNull())
-        return true;
-    const wxColour& colour = litColour;
-    wxImage lit(spriteRect.width, spriteRect.height);
-    wxImage unlit(spriteRect.width, spriteRect.height); // black
-    lit.SetRGB(wxRect(0, 0, spriteRect.width, spriteRect.height), colour.Red(), colour.Green(), colour.Blue());
-    lit.InitAlpha();
-    unlit.InitAlpha();
-    // Transparent but for the runs.
-    const std::size_t pixels = static_cast<std::size_t>(spriteRect.width) * static_cast<std::size_t>(spriteRect.height);
-    std::fill_n(lit.GetAlpha(), pixels, wxALPHA_TRANSPARENT);
-    std::fill_n(unlit.GetAlpha(), pixels, wxALPHA_TRANSPARENT);
-    for (const dmPixelRun& run : runs)
-        for (int x = run.x; x < run.x + run.length; ++x)
-        {
-            lit.SetAlpha(x, run.y, wxALPHA_OPAQUE);
-            unlit.SetAlpha(x, run.y, wxALPHA_OPAQUE);
-        }
-    litSprite = gc.CreateBitmapFromImage(lit);
-    unlitSprite = gc.CreateBitmapFromImage(unlit);
-    return !litSprite.IsNull() && !unlitSprite.IsNull();
 }
 
 void dmPolygonShape::Paint(wxDC& dc, const wxColour& colour) const

@@ -4,7 +4,6 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
-#include <wx/graphics.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -21,11 +20,10 @@ class wxWindow;
 // and a running clock redraws its tenths digit ten times a second. So a shape that goes from lit
 // to dark or back paints itself once into a scratch bitmap and keeps the pixels it painted, as
 // runs along the rows; every draw from then on sets those pixels to the colour, straight in the
-// backing bitmap's memory (or, where the toolkit does not allow that, copies one of two pictures,
-// lit and dark, that are opaque exactly on those pixels). The pixels are those of painting the
-// outline, as both come from the same drawing. Until then the outline is painted directly: most
-// shapes (the hours, mostly the minutes) are only ever drawn again in the state they had, by full
-// redraws.
+// backing bitmap's memory (where the toolkit does not allow that, the outline is painted as
+// before). The pixels are those of painting the outline, as the runs come from that drawing.
+// Until then the outline is painted directly: most shapes (the hours, mostly the minutes) are
+// only ever drawn again in the state they had, by full redraws.
 class dmShape : public wxObject
 {
 public:
@@ -60,15 +58,11 @@ private:
     void Recompute();
     // Draws lit or dark into the backing bitmap and puts the changed pixels on the screen.
     void Draw(bool lit);
-    bool CopyPicture(dmBackBuffer& buffer, bool lit, const wxColour& colour);
-    bool MakePicture();
-    bool MakeSprites(wxGraphicsContext& gc);
-    void ForgetPicture();
+    bool MakeRuns();
+    void ForgetRuns();
 
-    std::vector<dmPixelRun> runs; // the shape's pixels, relative to spriteRect's corner
-    wxGraphicsBitmap litSprite;   // made only where the runs cannot be set directly
-    wxGraphicsBitmap unlitSprite;
-    wxRect spriteRect; // where the pictures go; empty while they are not made
+    std::vector<dmPixelRun> runs; // the shape's pixels, relative to runsRect's corner
+    wxRect runsRect;              // where the runs go; empty while they are not made
     int lastLit = -1; // what the last draw showed: 1 lit, 0 dark, -1 not drawn yet
 };
 

@@ -211,6 +211,15 @@ class Program:
             time.sleep(0.05)
         return predicate()
 
+    def escape_settings(self, timeout=10.0, settle=0.0):
+        """S opens the settings dialog and, `settle` seconds later, Escape leaves it; whether it
+        is gone within the timeout."""
+        self.key("s")
+        dialog = self.wait_window("^Settings$", timeout)
+        time.sleep(settle)
+        self.key("Escape", window=dialog)
+        return self.wait_for(lambda: not self.windows("^Settings$"), timeout)
+
     def focus(self, window=None):
         self.xdotool("windowfocus", "--sync", window or self.window, check=False)
 

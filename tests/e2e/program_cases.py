@@ -121,11 +121,7 @@ def settings_pause_the_game_and_escape_keeps_it_paused(binary):
     def body(p):
         p.key("Control_L")
         time.sleep(0.8)
-        p.key("s")
-        dialog = p.wait_window("^Settings$", 5)
-        time.sleep(0.5)
-        p.key("Escape", window=dialog)
-        expect(p.wait_for(lambda: not p.windows("^Settings$"), 5), "Escape closes the dialog")
+        expect(p.escape_settings(5, settle=0.5), "Escape closes the dialog")
         first = p.read_faces()
         time.sleep(0.8)
         expect(p.read_faces() == first, "still paused: %s then %s" % (first, p.read_faces()))

@@ -292,9 +292,7 @@ def soak(binary, keys="400", seed="1"):
         p.launch()
         expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
         # The settings dialog's first opening builds its widgets and theme once and for all.
-        p.key("s")
-        p.key("Escape", window=p.wait_window("^Settings$", 10))
-        expect(p.wait_for(lambda: not p.windows("^Settings$"), 10), "Escape closes the settings")
+        expect(p.escape_settings(), "Escape closes the settings")
         p.key("p", "p", "r")
         began = time.monotonic()
         while sent < keys:
@@ -309,10 +307,7 @@ def soak(binary, keys="400", seed="1"):
                 p.xdotool("key", "--delay", str(rnd.choice([20, 40, 80])), *batch)
                 sent += len(batch)
             else:
-                p.key("s")
-                dialog = p.wait_window("^Settings$", 10)
-                p.key("Escape", window=dialog)
-                expect(p.wait_for(lambda: not p.windows("^Settings$"), 10), "Escape closes the settings")
+                expect(p.escape_settings(), "Escape closes the settings")
                 sent += 2
             expect(p.proc.poll() is None, "the program ended: %s" % p.read_stderr())
             if p.windows("^Message$"):  # a flag fell: the message is answered and the game reset
@@ -376,11 +371,7 @@ def memcheck_session(binary):
         time.sleep(1.0)
         p.key("p")
         time.sleep(0.5)
-        p.key("s")
-        dialog = p.wait_window("^Settings$", 60)
-        time.sleep(1.0)
-        p.key("Escape", window=dialog)
-        expect(p.wait_for(lambda: not p.windows("^Settings$"), 60), "Escape closes the settings")
+        expect(p.escape_settings(60, settle=1.0), "Escape closes the settings")
         p.key("h")
         help_window = p.wait_window("^Help$", 60)
         time.sleep(1.0)
