@@ -5,12 +5,9 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 
-#include "app/forwardkey.h"
 #include "app/frame.h"
-#include "engine/gametimer.h"
+#include "app/gametimer.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
 
@@ -31,9 +28,11 @@ bool dmApp::OnInit()
 
 void dmApp::Build(const dmTimeSource& timeSource)
 {
-    frame = new dmFrame(nullptr, "Duomark", wxPoint(50, 50), wxSize(800, 600),
-                        wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
-    frame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
+    auto* mainFrame = new dmFrame(nullptr, "Duomark", wxPoint(50, 50), wxSize(800, 600),
+                                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+    frame = mainFrame;
+    mainFrame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
+    mainFrame->messageSink = messageSink;
 
     auto* fileMenu = new wxMenu;
     fileMenu->Append(wxID_EXIT, "E&xit");
@@ -41,54 +40,25 @@ void dmApp::Build(const dmTimeSource& timeSource)
     settingsMenu->Append(ID_SETTINGS, "&Settings...");
     settingsMenu->Append(ID_PAUSE, "&Pause");
     settingsMenu->Enable(ID_PAUSE, false);
-    frame->SetSettingsMenu(settingsMenu);
+    mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(settingsMenu, "&Settings");
-    frame->SetMenuBar(menuBar);
+    mainFrame->SetMenuBar(menuBar);
 
-    theMainFrame = frame;
-    frame->controller = new dmGameTimer(*this, timeSource);
-    store = &frame->controller->SnapshotStore();
+    mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
-    // ~50 controls were a third of what start-up cost beyond an empty window, and over a megabyte.
-    frame->controller->ShowClocks();
-    frame->Show(true);
-}
-
-void dmApp::AnnounceExpiry(int turn)
-{
-    ShowMessage(wxString(turn == 0 ? "WHITE" : "BLACK") + "'s time has expired!");
-    frame->ResetPauseItem();
-}
-
-void dmApp::DismissMessage()
-{
-    if (message && message->IsModal())
-        message->EndModal(wxID_OK);
-}
-
-void dmApp::ShowMessage(const wxString& text)
-{
-    if (messageSink)
-    {
-        messageSink(text);
-        return;
-    }
-    // The toolkit's own message dialog rather than the GTK one: GTK drops the caption "Message"
-    // (it is the toolkit's default), and a close request from outside must be able to end it.
-    wxGenericMessageDialog dialog(theMainFrame, text, "Message", wxOK);
-    message = &dialog;
-    dialog.ShowModal();
-    message = nullptr;
+    // controls were a third of what start-up cost beyond an empty window.
+    mainFrame->controller->ShowClocks();
+    mainFrame->Show(true);
 }
 
 namespace
 {
 void OnTerminationSignal(int)
 {
-    if (theMainFrame)
-        theMainFrame->RequestClose();
+    if (dmFrame* frame = wxGetApp().frame)
+        frame->RequestClose();
 }
 } // namespace
 

@@ -3,13 +3,12 @@
 #include <functional>
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
 class dmFrame;
-class dmSettingsStore;
 class dmTimeSource;
-class wxDialog;
 
-// Builds the program at start-up and announces a fallen flag.
+// Builds the program at start-up and ends it on a termination signal.
 class dmApp : public wxApp
 {
 public:
@@ -17,21 +16,15 @@ public:
 
     // The start-up sequence, on the given time source (tests pass a manual one).
     void Build(const dmTimeSource& timeSource);
-    void AnnounceExpiry(int turn);
-    // Ends the time-expired message as its OK button would, if it is open.
-    void DismissMessage();
 
-    dmSettingsStore* store = nullptr;
-    dmFrame* frame = nullptr;
+    // The main window while it exists; null once it is destroyed.
+    wxWeakRef<dmFrame> frame;
 
     // When set, receives the time-expired text instead of the modal message box (tests).
     std::function<void(const wxString&)> messageSink;
 
 private:
-    void ShowMessage(const wxString& text);
     void InstallSignalHandlers();
-
-    wxDialog* message = nullptr; // the time-expired message while it is open
 };
 
 wxDECLARE_APP(dmApp);

@@ -1,20 +1,23 @@
 #include "app/frame.h"
 
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
 
-#include "app/app.h"
+#include "app/gametimer.h"
 #include "app/helpframe.h"
+#include "app/settingsdialog.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
-#include "engine/gametimer.h"
-#include "settings/settingsdialog.h"
 
 wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
     EVT_MENU(wxID_EXIT, dmFrame::OnExit)
     EVT_MENU(ID_SETTINGS, dmFrame::OnSettings)
     EVT_MENU(ID_PAUSE, dmFrame::OnPause)
     EVT_PAINT(dmFrame::OnPaint)
-    EVT_KEY_DOWN(dmFrame::OnKeyDown)
+    EVT_CHAR_HOOK(dmFrame::OnKeyDown)
     EVT_CLOSE(dmFrame::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -69,15 +72,17 @@ void dmFrame::Settings()
 {
     if (!paused)
         TogglePause();
-    controller->RecordActivity();
-    dmSettingsStore& store = controller->SnapshotStore();
+    dmSettings edited = controller->GetSettings();
     // Built on first use and kept hidden afterwards, so that it reopens where and as large as the
     // player left it; centred on this window when built.
     if (!settingsDialog)
-        settingsDialog = new dmSettingsDialog(this, &store);
-    settingsDialog->ShowModal();
-    controller->RebuildChain();
-    controller->RedrawAll();
+        settingsDialog = new dmSettingsDialog(this, &edited);
+    settingsDialog->SetSettings(&edited);
+    if (settingsDialog->ShowModal() == wxID_OK)
+        controller->ApplySettings(edited);
+    else
+        controller->RedrawAll();
+    settingsDialog->SetSettings(nullptr);
 }
 
 void dmFrame::OnPause(wxCommandEvent&)
@@ -95,17 +100,23 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
 {
     // Keys can arrive before the game exists (or after it is gone) while windows are built or
     // torn down.
-    if (!controller)
+    // A key hook event climbs from the focused window to its parents, also out of a window of
+    // its own such as the help window: only keys of this window and its children are commands.
+    auto* origin = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!controller || (origin && wxGetTopLevelParent(origin) != this))
+    {
+        event.Skip();
         return;
+    }
     switch (event.GetKeyCode())
     {
     case WXK_CONTROL:
-        controller->PlayerKey(0);
+        controller->PlayerKey(dmPosition::Left);
         UpdatePauseItemAfterKey();
         break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        controller->PlayerKey(1);
+        controller->PlayerKey(dmPosition::Right);
         UpdatePauseItemAfterKey();
         break;
     case 'P':
@@ -131,8 +142,37 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
         }
         break;
     default:
+        // Not ours: the focused window and the menus get it as usual.
+        event.Skip();
         break;
     }
+}
+
+void dmFrame::AnnounceExpiry(dmSide side)
+{
+    ShowMessage(wxString(side == dmSide::White ? "WHITE" : "BLACK") + "'s time has expired!");
+    ResetPauseItem();
+}
+
+void dmFrame::DismissMessage()
+{
+    if (message && message->IsModal())
+        message->EndModal(wxID_OK);
+}
+
+void dmFrame::ShowMessage(const wxString& text)
+{
+    if (messageSink)
+    {
+        messageSink(text);
+        return;
+    }
+    // The toolkit's own message dialog rather than the GTK one: GTK drops the caption "Message"
+    // (it is the toolkit's default), and a close request from outside must be able to end it.
+    wxGenericMessageDialog dialog(this, text, "Message", wxOK);
+    message = &dialog;
+    dialog.ShowModal();
+    message = nullptr;
 }
 
 void dmFrame::RequestClose()
@@ -150,8 +190,7 @@ void dmFrame::RequestClose()
     }
     if (controller->IsAnnouncing())
     {
-        if (auto* app = dynamic_cast<dmApp*>(wxTheApp))
-            app->DismissMessage();
+        DismissMessage();
         CallAfter(&dmFrame::RequestClose);
         return;
     }
@@ -165,7 +204,7 @@ void dmFrame::OnClose(wxCloseEvent&)
 {
     if (controller)
     {
-        controller->SaveGame();
+        controller->SaveAll();
         delete controller;
         controller = nullptr;
     }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/frame.h>
+
+#include "engine/side.h"
 
 class dmGameTimer;
 class dmSettingsDialog;
+class wxDialog;
 class wxMenu;
 
 enum
@@ -12,7 +17,8 @@ enum
     ID_PAUSE = 193,
 };
 
-// The main window: menus, keyboard commands, painting and saving on close.
+// The main window: menus, keyboard commands, painting, the time-expired message and saving on
+// close.
 class dmFrame : public wxFrame
 {
 public:
@@ -25,11 +31,16 @@ public:
     // A request to end the program from outside (a signal): saves and closes as the close box
     // does, once no modal window of ours is in the way.
     void RequestClose();
+    // Tells the players whose flag fell; returns when the message is dismissed.
+    void AnnounceExpiry(dmSide side);
+    // Ends the time-expired message as its OK button would, if it is open.
+    void DismissMessage();
 
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
+    // Every key pressed anywhere in the window comes here first, whichever child has the focus.
     void OnKeyDown(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -40,12 +51,16 @@ public:
     dmGameTimer* controller = nullptr;
     // Built the first time the settings command runs.
     dmSettingsDialog* settingsDialog = nullptr;
+    // When set, receives the time-expired text instead of the modal message box (tests).
+    std::function<void(const wxString&)> messageSink;
 
 private:
     void Settings();
     void UpdatePauseItemAfterKey();
+    void ShowMessage(const wxString& text);
 
     wxMenu* settingsMenu = nullptr;
+    wxDialog* message = nullptr; // the time-expired message while it is open
     bool paused = false;
     bool helpOpen = false;
 

@@ -20,9 +20,9 @@
 
 #include "app/app.h"
 #include "app/frame.h"
+#include "app/gametimer.h"
 #include "bench/alloc_report.h"
 #include "display/clockface.h"
-#include "engine/gametimer.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
 #include "tests/common/guitest.h"
@@ -114,9 +114,9 @@ int main(int argc, char** argv)
 
     wxGetApp().Build(theClock);
     dmSettle();
-    Game().PlayerKey(0); // White's clock runs
+    Game().PlayerKey(dmPosition::Left); // White's clock runs
     // The ticks come from the benchmarks alone, not from the toolkit's timer.
-    Game().wxTimer::Stop();
+    Game().GetTimer().Stop();
     dmSettle();
 
     dmCountAllocationsOfThisThread();

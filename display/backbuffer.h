@@ -103,8 +103,17 @@ private:
     void Grow(const wxSize& needed);
     void Select();
     void Show(const wxRect& rect);
-    bool CopyToPaintContext();
+
+    // The three below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
+    // cairo with GTK 3, and elsewhere find nothing and do nothing.
+
+    // The cairo surface the DC draws into, or null.
     void* DrawingSurface();
+    // Fills in `pixels` for the bitmap just selected, where its memory can be written directly.
+    void FindPixels();
+    // Paint's fast path: copies the update region onto the paint's cairo context. False, with
+    // nothing painted, where there is no such context.
+    bool CopyToPaintContext();
 
     // The bitmap's memory, where the DC draws into a cairo image surface that allows writing
     // pixels straight into it; found when the bitmap is selected. surface is null otherwise.

@@ -1,18 +1,43 @@
 #include "display/clockface.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
 
 #include "display/backbuffer.h"
+#include "display/namedcolour.h"
 
 namespace
 {
-wxColour NamedColour(const char* name)
+enum class ElementKind
 {
-    return wxTheColourDatabase->Find(name);
-}
+    smallDigit, // half the size, on the same bottom line as the others (the tenths)
+    digit,
+    colon,
+};
+
+// The elements from right to left, which is the order ShowTime gives their values in: each stands
+// `step` units left of the one before it, the first that far left of the right edge.
+struct Placement
+{
+    const char* name;
+    int step;
+    ElementKind kind;
+};
+
+constexpr Placement placements[] = {
+    {"TENTHS", 2, ElementKind::smallDigit},
+    {"SECONDS0", 3, ElementKind::digit},
+    {"SECONDS1", 3, ElementKind::digit},
+    {"COLON0", 2, ElementKind::colon},
+    {"MINUTES0", 2, ElementKind::digit},
+    {"MINUTES1", 3, ElementKind::digit},
+    {"COLON1", 2, ElementKind::colon},
+    {"HOURS0", 2, ElementKind::digit},
+    {"HOURS1", 3, ElementKind::digit},
+};
 } // namespace
 
 dmClockFace::dmClockFace(int position_, int sideIndex_, wxWindow* window_, int width_, int height_)
@@ -44,33 +69,34 @@ void dmClockFace::Build()
     const int yMid = height / 2;
     const float radius = std::floor(u * 0.25f);
 
-    const auto digit = [&](const char* name, int x, int y, float scale) {
-        elements[name] = std::make_unique<dmDigitDisplay>(window, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f,
-                                                          wxPoint(x, y));
-    };
-    const auto colon = [&](const char* name, int x) {
-        elements[name] = std::make_unique<dmColonDisplay>(window, x, yMid, static_cast<int>(radius));
+    const auto digit = [&](int x, int y, float scale) {
+        return std::make_unique<dmDigitDisplay>(window, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, wxPoint(x, y));
     };
 
-    int x = width - 2 * u;
-    digit("TENTHS", x, yMid + u, u / 2.0f);
-    x -= 3 * u;
-    digit("SECONDS0", x, yMid, static_cast<float>(u));
-    x -= 3 * u;
-    digit("SECONDS1", x, yMid, static_cast<float>(u));
-    x -= 2 * u;
-    colon("COLON0", x);
-    x -= 2 * u;
-    digit("MINUTES0", x, yMid, static_cast<float>(u));
-    x -= 3 * u;
-    digit("MINUTES1", x, yMid, static_cast<float>(u));
-    x -= 2 * u;
-    colon("COLON1", x);
-    x -= 2 * u;
-    digit("HOURS0", x, yMid, static_cast<float>(u));
-    x -= 3 * u;
-    digit("HOURS1", x, yMid, static_cast<float>(u));
+    static_assert(std::size(placements) == elementCount);
+    int x = width;
+    for (int i = 0; i < elementCount; ++i)
+    {
+        const Placement& placement = placements[i];
+        x -= placement.step * u;
+        std::unique_ptr<dmSegmentDisplay> element;
+        switch (placement.kind)
+        {
+        case ElementKind::smallDigit:
+            element = digit(x, yMid + u, u / 2.0f);
+            break;
+        case ElementKind::digit:
+            element = digit(x, yMid, static_cast<float>(u));
+            break;
+        case ElementKind::colon:
+            element = std::make_unique<dmColonDisplay>(window, x, yMid, static_cast<int>(radius));
+            break;
+        }
+        ordered[i] = element.get();
+        elements[placement.name] = std::move(element);
+    }
 
+    // x is where the last element, the hours tens digit, stands.
     if (position == 0)
     {
         const float dx = 2.5f * u - x;
@@ -78,13 +104,8 @@ void dmClockFace::Build()
             element->Translate(dx, 0);
     }
 
-    const char* const order[elementCount] = {"TENTHS",   "SECONDS0", "SECONDS1", "COLON0", "MINUTES0",
-                                             "MINUTES1", "COLON1",   "HOURS0",   "HOURS1"};
     for (int i = 0; i < elementCount; ++i)
-    {
-        ordered[i] = elements.at(order[i]).get();
         bounds[i] = ordered[i]->GetBounds();
-    }
     for (int i = 0; i < elementCount; ++i)
     {
         overlapsLater[i] = 0;
@@ -160,12 +181,12 @@ void dmClockFace::ShowMoveNumber(int n)
 
     dmBackBuffer& buffer = dmBackBuffer::For(window);
     wxDC& dc = buffer.DC();
-    dc.SetTextForeground(NamedColour("WHITE"));
-    dc.SetTextBackground(NamedColour("BLACK"));
+    dc.SetTextForeground(dmNamedColour("WHITE"));
+    dc.SetTextBackground(dmNamedColour("BLACK"));
     // Only the glyphs are painted; the rectangle below has already cleared the ground.
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetPen(wxPen(NamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(NamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
+    dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
     dc.SetFont(labelFont);
 
     const wxString label = sideIndex != 0 ? "BLACK" : "WHITE";
@@ -197,7 +218,7 @@ void dmClockFace::DrawFrame(const wxString& colour)
 {
     dmBackBuffer& buffer = dmBackBuffer::For(window);
     wxDC& dc = buffer.DC();
-    const wxColour c = wxTheColourDatabase->Find(colour);
+    const wxColour c = dmNamedColour(colour);
     dc.SetPen(wxPen(c, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_TRANSPARENT));
     const wxRect frame(HalfLeft(), height / 3, width / 2, height / 2);
@@ -238,10 +259,7 @@ void dmClockFace::Redraw()
     shownMasks.fill(unknownMask);
     ShowTime(time, 1);
     ShowMoveNumber(moveNumber);
-    if (toMove == 1)
-        ShowActive();
-    else
-        ShowIdle();
+    SetToMove(toMove == 1);
 }
 
 const dmSegmentDisplay* dmClockFace::GetElement(const wxString& name) const

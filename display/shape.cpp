@@ -13,6 +13,7 @@
 #include <wx/image.h>
 
 #include "display/backbuffer.h"
+#include "display/namedcolour.h"
 
 namespace
 {
@@ -27,20 +28,13 @@ int RoundToPixel(double v)
     return static_cast<int>(r);
 }
 
-// The colour database's idea of a name: "GREEN" is (0, 255, 0) there, while wxColour("GREEN")
-// on GTK is the CSS green (0, 128, 0).
-wxColour NamedColour(const wxString& name)
-{
-    return wxTheColourDatabase->Find(name);
-}
-
 // Shapes larger than this on either side (a window of absurd size) are always painted as
 // outlines rather than kept as runs of pixels.
 constexpr int maxKeptSide = 1024;
 } // namespace
 
 dmShape::dmShape(wxWindow* w, const wxString& colour)
-    : window(w), colourName(colour), litColour(NamedColour(colour)), darkColour(NamedColour("BLACK"))
+    : window(w), colourName(colour), litColour(dmNamedColour(colour)), darkColour(dmNamedColour("BLACK"))
 {
 }
 

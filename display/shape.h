@@ -16,14 +16,14 @@ class wxWindow;
 // geometry is kept in doubles and every transform acts on it; the rounded pixel points are
 // recomputed after each transform so that drawing never has to compute geometry.
 //
-// Outlining and filling a polygon costs the toolkit several times what setting its pixels does,
-// and a running clock redraws its tenths digit ten times a second. So a shape that goes from lit
-// to dark or back paints itself once into a scratch bitmap and keeps the pixels it painted, as
-// runs along the rows; every draw from then on sets those pixels to the colour, straight in the
-// backing bitmap's memory (where the toolkit does not allow that, the outline is painted as
-// before). The pixels are those of painting the outline, as the runs come from that drawing.
+// Outlining and filling a polygon costs the toolkit far more than setting the pixels it covers,
+// and the segments of a running clock's last digits change over and over. So a shape that goes
+// from lit to dark or back paints itself once into a scratch bitmap and keeps the pixels it
+// painted, as runs along the rows; every draw from then on sets those pixels to the colour,
+// straight in the backing bitmap's memory (where the toolkit does not allow that, the outline is
+// painted). The pixels are those of painting the outline, as the runs come from that drawing.
 // Until then the outline is painted directly: most shapes (the hours, mostly the minutes) are
-// only ever drawn again in the state they had, by full redraws.
+// only ever drawn again in the state they had, by full redraws, and need no runs.
 class dmShape : public wxObject
 {
 public:

@@ -4,7 +4,8 @@
 #include <wx/font.h>
 #include <wx/layout.h>
 
-#include "app/forwardkey.h"
+#include "display/namedcolour.h"
+#include "engine/timecontrol.h"
 
 namespace
 {
@@ -48,32 +49,14 @@ wxString PaddedPiece(const char* piece)
     return padded;
 }
 
-wxColour NamedColour(const char* name)
-{
-    return wxTheColourDatabase->Find(name);
-}
-
 wxFont StatusFont()
 {
     return wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString);
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(dmLegendWindow, wxHtmlWindow)
-    EVT_KEY_DOWN(dmLegendWindow::OnKeyDown)
-wxEND_EVENT_TABLE()
-
-wxBEGIN_EVENT_TABLE(dmStatusStrip, wxPanel)
-    EVT_KEY_DOWN(dmStatusStrip::OnKeyDown)
-wxEND_EVENT_TABLE()
-
-// wxPanel has no event table of its own, so this chains past it to the window's.
-wxBEGIN_EVENT_TABLE(dmStatusPanel, wxWindow)
-    EVT_KEY_DOWN(dmStatusPanel::OnKeyDown)
-wxEND_EVENT_TABLE()
-
 dmLegendWindow::dmLegendWindow(dmStatusPanel* owner_, const wxPoint& position, const wxSize& size)
-    : wxHtmlWindow(owner_, wxID_ANY, position, size, wxHW_SCROLLBAR_AUTO, "htmlWindow"), owner(owner_)
+    : wxHtmlWindow(owner_, wxID_ANY, position, size, wxHW_SCROLLBAR_AUTO, "htmlWindow")
 {
 }
 
@@ -94,21 +77,9 @@ bool dmLegendWindow::LoadPage(const wxString& location)
     return wxHtmlWindow::LoadPage(location);
 }
 
-// Not skipped: the main window has handled the key, and the HTML window's own key handling
-// (scrolling) must not act on it too.
-void dmLegendWindow::OnKeyDown(wxKeyEvent& event)
-{
-    owner->OnKeyDown(event);
-}
-
 dmStatusStrip::dmStatusStrip(dmStatusPanel* owner_, const wxPoint& position, const wxSize& size)
-    : wxPanel(owner_, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"), owner(owner_)
+    : wxPanel(owner_, wxID_ANY, position, size, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
 {
-}
-
-void dmStatusStrip::OnKeyDown(wxKeyEvent& event)
-{
-    owner->OnKeyDown(event);
 }
 
 dmStatusPanel::dmStatusPanel(wxWindow* mainWindow)
@@ -138,8 +109,8 @@ void dmStatusPanel::BuildStrip()
     const wxSize size = legendWindow->GetSize();
     strip = new dmStatusStrip(this, wxPoint(at.x, at.y + size.y), wxSize(size.x, size.y / 2));
     strip->SetAutoLayout(true);
-    strip->SetBackgroundColour(NamedColour("BLACK"));
-    strip->SetForegroundColour(NamedColour("WHITE"));
+    strip->SetBackgroundColour(dmNamedColour("BLACK"));
+    strip->SetForegroundColour(dmNamedColour("WHITE"));
     strip->SetFont(StatusFont());
 
     const auto label = [this](const wxString& text) {
@@ -187,10 +158,9 @@ void dmStatusPanel::ShowControlNumber(int n)
     controlLabel->SetLabel(n >= 1 && n <= 3 ? names[n - 1] : "");
 }
 
-void dmStatusPanel::ShowControlType(int code)
+void dmStatusPanel::ShowControlType(dmMode mode)
 {
-    static const char* const names[] = {"STANDARD", "ADD AFTER", "ADD BEFORE", "BRONSTEIN", "HOURGLASS", "GONG"};
-    typeLabel->SetLabel(code >= 0 && code <= 5 ? names[code] : "");
+    typeLabel->SetLabel(dmInfo(mode).statusLabel);
 }
 
 // Reads the type label, so it must come after ShowControlType: a standard period has no amount.
@@ -202,8 +172,7 @@ void dmStatusPanel::ShowDuration(int ms)
         durationLabel->SetLabel(wxString::Format("%d seconds", ms / 1000));
 }
 
-// 0 moves means a single-period preset, which names no control either; presets with no move
-// requirement store more than 32000.
+// 0 moves means a single-period preset, which names no control either.
 void dmStatusPanel::ShowMoves(int n)
 {
     if (n == 0)
@@ -211,13 +180,8 @@ void dmStatusPanel::ShowMoves(int n)
         movesLabel->SetLabel("");
         ShowControlNumber(0);
     }
-    else if (n > 32000)
+    else if (n > dmMovesWithoutLimit)
         movesLabel->SetLabel("");
     else
         movesLabel->SetLabel(wxString::Format("%d moves", n));
-}
-
-void dmStatusPanel::OnKeyDown(wxKeyEvent& event)
-{
-    ForwardKey(event);
 }

@@ -4,6 +4,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include "engine/mode.h"
+
 class dmStatusPanel;
 
 // The key legend, a small white-on-black HTML page.
@@ -11,20 +13,17 @@ class dmLegendWindow : public wxHtmlWindow
 {
 public:
     dmLegendWindow(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
-    void OnKeyDown(wxKeyEvent& event);
 
     // The page it shows already is left as it is: the legend is set again at every full redraw
-    // (each start, pause and reset of the game), and parsing and laying out the same page again
-    // would cost more than the rest of the redraw together. (The legend is only ever given whole
-    // pages; AppendToPage would go unnoticed.)
+    // (each start, pause and reset of the game), and parsing and laying out an unchanged page
+    // again is costly work that changes nothing. (The legend is only ever given whole pages;
+    // AppendToPage would go unnoticed.)
     bool SetPage(const wxString& source) override;
     bool LoadPage(const wxString& location) override;
 
 private:
-    dmStatusPanel* owner;
     wxString shownSource;
     bool showsSource = false; // the page shown is shownSource
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The row of the four status labels under the legend.
@@ -32,16 +31,10 @@ class dmStatusStrip : public wxPanel
 {
 public:
     dmStatusStrip(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
-    void OnKeyDown(wxKeyEvent& event);
-
-private:
-    dmStatusPanel* owner;
-    wxDECLARE_EVENT_TABLE();
 };
 
 // The top band of the main window: the key legend and, under it, the labels that name the time
-// control in force. Key presses in any of its windows go on to the main window, so the keyboard
-// commands work whichever of them has the focus.
+// control in force.
 class dmStatusPanel : public wxPanel
 {
 public:
@@ -49,11 +42,9 @@ public:
 
     void RefreshLegend();
     void ShowControlNumber(int n);
-    void ShowControlType(int code);
+    void ShowControlType(dmMode mode);
     void ShowDuration(int ms);
     void ShowMoves(int n);
-
-    void OnKeyDown(wxKeyEvent& event);
 
     const wxString& GetLegendPage() const { return legendPage; }
     dmLegendWindow* GetLegendWindow() const { return legendWindow; }
@@ -74,6 +65,4 @@ private:
     wxStaticText* typeLabel = nullptr;
     wxStaticText* durationLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
-
-    wxDECLARE_EVENT_TABLE();
 };

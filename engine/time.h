@@ -16,6 +16,8 @@ public:
     int GetMinutes() const { return minutes; }
     int GetSeconds() const { return seconds; }
     int GetTenths() const { return tenths; }
+    // The same count of milliseconds.
+    bool operator==(const dmTime& other) const { return milliseconds == other.milliseconds; }
 
 private:
     int hours = 0;

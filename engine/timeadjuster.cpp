@@ -2,15 +2,6 @@
 
 #include "engine/playerclock.h"
 #include "engine/saturate.h"
-#include "engine/timecontrol.h"
-
-wxIMPLEMENT_ABSTRACT_CLASS(dmTimeAdjuster, wxObject);
-wxIMPLEMENT_DYNAMIC_CLASS(dmStandardAdjuster, dmTimeAdjuster);
-wxIMPLEMENT_DYNAMIC_CLASS(dmIncrementAdjuster, dmTimeAdjuster);
-wxIMPLEMENT_DYNAMIC_CLASS(dmIncrementBeforeAdjuster, dmTimeAdjuster);
-wxIMPLEMENT_DYNAMIC_CLASS(dmBronsteinAdjuster, dmTimeAdjuster);
-wxIMPLEMENT_DYNAMIC_CLASS(dmHourglassAdjuster, dmTimeAdjuster);
-wxIMPLEMENT_DYNAMIC_CLASS(dmGongAdjuster, dmTimeAdjuster);
 
 namespace
 {
@@ -21,139 +12,77 @@ dmTime Ms(long long ms)
 }
 } // namespace
 
-void dmStandardAdjuster::OnTick(int d)
+void dmTimeAdjuster::OnTick(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
-    control->GetMover()->Preview(Ms(d));
+    mover.Preview(Ms(d));
 }
 
-void dmStandardAdjuster::OnMoveDone(int d)
+void dmTimeAdjuster::OnHalt(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
-    control->GetMover()->Add(Ms(d));
+    mover.Add(Ms(d));
 }
 
-void dmStandardAdjuster::OnHalt(int d)
+void dmStandardAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
-    control->GetMover()->Add(Ms(d));
+    mover.Add(Ms(d));
 }
 
-void dmIncrementAdjuster::OnTick(int d)
+void dmIncrementAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
-    control->GetMover()->Preview(Ms(d));
+    mover.Add(Ms(static_cast<long long>(d) + amount));
 }
 
-void dmIncrementAdjuster::OnMoveDone(int d)
+void dmIncrementBeforeAdjuster::OnPeriodStart(dmPlayerClock& mover, dmPlayerClock&)
 {
-    control->GetMover()->Add(Ms(static_cast<long long>(d) + amount));
+    mover.Add(Ms(amount));
 }
 
-void dmIncrementAdjuster::OnHalt(int d)
+void dmIncrementBeforeAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
-    control->GetMover()->Add(Ms(d));
+    mover.Add(Ms(d));
+    waiter.Add(Ms(amount));
 }
 
-void dmIncrementBeforeAdjuster::OnPeriodStart()
-{
-    control->GetMover()->Add(Ms(amount));
-}
-
-void dmIncrementBeforeAdjuster::OnTick(int d)
-{
-    control->GetMover()->Preview(Ms(d));
-}
-
-void dmIncrementBeforeAdjuster::OnMoveDone(int d)
-{
-    control->GetMover()->Add(Ms(d));
-    control->GetWaiter()->Add(Ms(amount));
-}
-
-void dmIncrementBeforeAdjuster::OnHalt(int d)
-{
-    control->GetMover()->Add(Ms(d));
-}
-
-void dmBronsteinAdjuster::OnTick(int d)
-{
-    control->GetMover()->Preview(Ms(d));
-}
-
-void dmBronsteinAdjuster::OnMoveDone(int d)
+void dmBronsteinAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
     // A move within the delay costs nothing; the Add of zero still re-sends the committed time,
     // taking the face back from the counted-down preview.
     if (-static_cast<long long>(d) >= amount)
-        control->GetMover()->Add(Ms(static_cast<long long>(d) + amount));
+        mover.Add(Ms(static_cast<long long>(d) + amount));
     else
-        control->GetMover()->Add(dmTime(0));
+        mover.Add(dmTime(0));
 }
 
-void dmBronsteinAdjuster::OnHalt(int d)
+void dmHourglassAdjuster::OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
-    control->GetMover()->Add(Ms(d));
+    mover.Preview(Ms(d));
+    waiter.Preview(Ms(-static_cast<long long>(d)));
 }
 
-void dmHourglassAdjuster::OnTick(int d)
+void dmHourglassAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
-    control->GetMover()->Preview(Ms(d));
-    control->GetWaiter()->Preview(Ms(-static_cast<long long>(d)));
+    mover.Add(Ms(d));
+    waiter.Add(Ms(-static_cast<long long>(d)));
 }
 
-void dmHourglassAdjuster::OnMoveDone(int d)
+void dmHourglassAdjuster::OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
-    control->GetMover()->Add(Ms(d));
-    control->GetWaiter()->Add(Ms(-static_cast<long long>(d)));
+    OnMoveDone(mover, waiter, d);
 }
 
-void dmHourglassAdjuster::OnHalt(int d)
+void dmGongAdjuster::OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter)
 {
-    OnMoveDone(d);
+    mover.ResetTo(dmTime(amount));
+    waiter.ResetTo(dmTime(amount));
 }
 
-void dmGongAdjuster::OnPeriodStart()
+void dmGongAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int)
 {
-    control->GetMover()->ResetTo(dmTime(amount));
-    control->GetWaiter()->ResetTo(dmTime(amount));
+    mover.ResetTo(dmTime(amount));
 }
 
-void dmGongAdjuster::OnTick(int d)
+std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount)
 {
-    control->GetMover()->Preview(Ms(d));
-}
-
-void dmGongAdjuster::OnMoveDone(int)
-{
-    control->GetMover()->ResetTo(dmTime(amount));
-}
-
-void dmGongAdjuster::OnHalt(int d)
-{
-    control->GetMover()->Add(Ms(d));
-}
-
-dmTimeAdjuster* dmCreateAdjuster(int controlType, int amount)
-{
-    dmTimeAdjuster* adjuster;
-    switch (controlType)
-    {
-    case 1:
-        adjuster = new dmIncrementAdjuster;
-        break;
-    case 2:
-        adjuster = new dmIncrementBeforeAdjuster;
-        break;
-    case 3:
-        adjuster = new dmBronsteinAdjuster;
-        break;
-    case 4:
-        adjuster = new dmHourglassAdjuster;
-        break;
-    case 5:
-        adjuster = new dmGongAdjuster;
-        break;
-    default:
-        adjuster = new dmStandardAdjuster;
-        break;
-    }
-    adjuster->SetAmount(amount); // ignored by the modes without an amount
-    return adjuster;
+    const dmModeInfo& info = dmInfo(mode);
+    return info.createAdjuster(info.hasAmount ? amount : 0);
 }

@@ -1,115 +1,88 @@
 #pragma once
 
-#include <wx/object.h>
+#include <memory>
 
-class dmTimeControl;
+#include "engine/mode.h"
+
+class dmPlayerClock;
 
 // The charging policy of one period: what happens to the clocks while a move runs, when it is
-// completed, when the clock is halted without a move, and when the period starts. Deltas are
-// signed millisecond counts, negative when time is taken from the side to move.
-class dmTimeAdjuster : public wxObject
+// completed, when the clock is halted without a move, and when the period starts. The clocks of
+// the side to move (mover) and of the other side (waiter) are handed in; deltas are signed
+// millisecond counts, negative when time is taken from the mover. The base class is standard
+// time: the running move is shown as a preview, and a halt commits it.
+class dmTimeAdjuster
 {
 public:
-    void SetControl(dmTimeControl* period) { control = period; }
+    explicit dmTimeAdjuster(int amount = 0) : amount(amount) {}
+    virtual ~dmTimeAdjuster() = default;
+    dmTimeAdjuster(const dmTimeAdjuster&) = delete;
+    dmTimeAdjuster& operator=(const dmTimeAdjuster&) = delete;
 
-    virtual void OnPeriodStart() {}
-    virtual void OnTick(int d) = 0;
-    virtual void OnMoveDone(int d) = 0;
-    virtual void OnHalt(int d) = 0;
-    virtual void SetAmount(int ms) = 0;
-    virtual int GetAmount() const = 0;
+    virtual dmMode GetMode() const = 0;
+    // The increment, delay or time per move in milliseconds; 0 for the modes without one.
+    int GetAmount() const { return amount; }
 
-protected:
-    dmTimeControl* control = nullptr;
-
-    wxDECLARE_ABSTRACT_CLASS(dmTimeAdjuster);
-};
-
-// Shared storage of the amount for the modes that have one. Deliberately without run-time class
-// information of its own: the six modes are registered directly on dmTimeAdjuster, so the
-// toolkit's class tree has exactly one level below it.
-class dmAmountAdjuster : public dmTimeAdjuster
-{
-public:
-    void SetAmount(int ms) override { amount = ms; }
-    int GetAmount() const override { return amount; }
+    virtual void OnPeriodStart(dmPlayerClock& /*mover*/, dmPlayerClock& /*waiter*/) {}
+    virtual void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d);
+    virtual void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) = 0;
+    virtual void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d);
 
 protected:
-    int amount = 0;
+    const int amount;
 };
+
+// The adjuster of a mode; the amount is kept by the modes that have one.
+std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount);
 
 class dmStandardAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-    void SetAmount(int) override {}
-    int GetAmount() const override { return 0; }
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmStandardAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::Standard; }
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
-class dmIncrementAdjuster : public dmAmountAdjuster
+class dmIncrementAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmIncrementAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::AddAfter; }
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
-class dmIncrementBeforeAdjuster : public dmAmountAdjuster
+class dmIncrementBeforeAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnPeriodStart() override;
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmIncrementBeforeAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::AddBefore; }
+    void OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter) override;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
-class dmBronsteinAdjuster : public dmAmountAdjuster
+class dmBronsteinAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmBronsteinAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::Bronstein; }
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
 class dmHourglassAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-    void SetAmount(int) override {}
-    int GetAmount() const override { return 0; }
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmHourglassAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::Hourglass; }
+    void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
-class dmGongAdjuster : public dmAmountAdjuster
+class dmGongAdjuster : public dmTimeAdjuster
 {
 public:
-    void OnPeriodStart() override;
-    void OnTick(int d) override;
-    void OnMoveDone(int d) override;
-    void OnHalt(int d) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(dmGongAdjuster);
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::Gong; }
+    void OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter) override;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
-
-// The adjuster for a control type code: 1 add after, 2 add before, 3 Bronstein, 4 hourglass,
-// 5 gong; any other code is standard. The amount is set for the modes that have one.
-dmTimeAdjuster* dmCreateAdjuster(int controlType, int amount);

@@ -1,42 +1,54 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/mode.h"
+#include "engine/side.h"
 #include "engine/time.h"
 
 class dmPlayerClock;
 class dmTimeAdjuster;
 
-enum dmControlState
+// The run state of a game. The numbers are the ones the configuration file stores.
+enum class dmControlState
 {
     Stopped = 0,
     Paused = 1,
     Running = 2,
 };
 
+// The move count of a period that no number of moves ends: the built-in presets hold it, and
+// any count above dmMovesWithoutLimit reads as no limit (no game gets that far). The settings
+// dialog shows such a period's field as dmNoMoveLimitShown.
+inline constexpr int dmNoMoveLimit = 32768;
+inline constexpr int dmMovesWithoutLimit = 32000;
+inline constexpr int dmNoMoveLimitShown = 32767;
+
 // One time-control period: who is to move, the two clocks, the move that ends the period, the
-// start times, and the adjuster that charges the time. Owns its adjuster.
+// start times, and the adjuster that charges the time.
 class dmTimeControl
 {
 public:
-    explicit dmTimeControl(dmTimeAdjuster* adjuster);
+    explicit dmTimeControl(std::unique_ptr<dmTimeAdjuster> adjuster);
     ~dmTimeControl();
     dmTimeControl(const dmTimeControl&) = delete;
     dmTimeControl& operator=(const dmTimeControl&) = delete;
 
-    void SetClock(int side, dmPlayerClock* clock);
-    dmPlayerClock* GetClock(int side) const; // 0 White's clock, 1 Black's
-    void SetTurn(int turn);
-    int GetTurn() const { return turn; }
-    void SetStartTime(int side, const dmTime& time);
-    const dmTime& GetStartTime(int side) const;
+    void SetClock(dmSide side, dmPlayerClock* clock) { clocks[side] = clock; }
+    dmPlayerClock* GetClock(dmSide side) const { return clocks[side]; }
+    void SetTurn(dmSide turn);
+    dmSide GetTurn() const { return turn; }
+    void SetStartTime(dmSide side, const dmTime& time) { startTimes[side] = time; }
+    const dmTime& GetStartTime(dmSide side) const { return startTimes[side]; }
     void SetLastMove(int n) { lastMove = n; }
     int GetLastMove() const { return lastMove; }
-    dmPlayerClock* GetMover() const { return mover; }
-    dmPlayerClock* GetWaiter() const { return waiter; }
-    int GetModeCode() const { return modeCode; }
+    dmPlayerClock* GetMover() const { return clocks[turn]; }
+    dmPlayerClock* GetWaiter() const { return clocks[dmOther(turn)]; }
+    dmMode GetMode() const;
     int GetAmount() const;
     dmControlState GetState() const { return state; }
     void SetState(dmControlState s) { state = s; }
-    bool IsRunning() const { return state == Running; }
+    bool IsRunning() const { return state == dmControlState::Running; }
 
     void Begin(bool resuming);
     bool Tick(int delta);
@@ -45,15 +57,10 @@ public:
     bool MoveDone(int delta);
 
 private:
-    dmTimeAdjuster* adjuster;
-    dmTime whiteStart;
-    dmTime blackStart;
-    int turn = 0;
-    dmPlayerClock* mover = nullptr;
-    dmPlayerClock* waiter = nullptr;
-    dmPlayerClock* whiteClock = nullptr;
-    dmPlayerClock* blackClock = nullptr;
-    dmControlState state = Stopped;
-    int lastMove = 32000;
-    int modeCode = 0;
+    std::unique_ptr<dmTimeAdjuster> adjuster;
+    dmPerSide<dmTime> startTimes;
+    dmPerSide<dmPlayerClock*> clocks;
+    dmSide turn = dmSide::White;
+    dmControlState state = dmControlState::Stopped;
+    int lastMove = dmNoMoveLimit;
 };

@@ -1,5 +1,3 @@
-// Reading and writing the store through the application's configuration object. The file is
-// hand-editable, so everything read from it is checked before the game can use it.
 #include <wx/confbase.h>
 
 #include <algorithm>
@@ -8,9 +6,15 @@
 #include "engine/saturate.h"
 #include "settings/settingsstore.h"
 
+const std::array<const char*, 9> dmSettingsStore::groupNames = {
+    "UserStandard", "UserIncrement", "UserIncrementBefore", "UserBronstein",  "UserHourglass",
+    "UserGong",     "UserTournament1", "UserTournament2",   "UserTournament3",
+};
+
 namespace
 {
 const char* const stateGroup = "/TimerState";
+constexpr size_t singleGroups = 6;
 
 // Puts the configuration's current path back however the caller left it.
 class PathKeeper
@@ -69,157 +73,172 @@ void WriteInt(wxConfigBase* config, const char* key, int value)
 {
     config->Write(key, static_cast<long>(value));
 }
-} // namespace
 
-void dmSettingsStore::LoadPreset(dmSetting* record, const wxString& groupName, const dmSetting* defaultRecord)
+// Each group stores its own place in its preset; a single-period preset is one period.
+struct GroupPlace
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !record)
-        return;
+    int controlNum;
+    int numControls;
+};
+
+void WritePreset(wxConfigBase* config, const wxString& group, const dmSetting& record, GroupPlace place)
+{
+    PathKeeper keep(config);
+    config->SetPath("/" + group);
+    WriteInt(config, "ControlType", dmModeCode(record.mode));
+    WriteInt(config, "ControlNum", place.controlNum);
+    WriteInt(config, "NumControls", place.numControls);
+    WriteInt(config, "Duration", record.duration);
+    WriteInt(config, "WhiteStartTime", record.startTime[dmSide::White].GetMilliseconds());
+    WriteInt(config, "BlackStartTime", record.startTime[dmSide::Black].GetMilliseconds());
+    WriteInt(config, "MovesRequired", record.movesRequired);
+}
+
+// Reads a preset group into the record and returns the group's NumControls; a missing group is
+// written with the record's built-in values, which the record keeps.
+int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, GroupPlace builtInPlace)
+{
     PathKeeper keep(config);
     // Asked with an absolute name, so that the answer does not depend on the caller's path.
-    if (config->HasGroup("/" + groupName))
+    if (!config->HasGroup("/" + group))
     {
-        config->SetPath("/" + groupName);
-        record->controlNum = ReadInt(config, "ControlNum", 1);
-        record->numControls = ReadInt(config, "NumControls", 1);
-        record->duration = ReadInt(config, "Duration", 10000);
-        record->whiteStartTime.SetMilliseconds(ReadInt(config, "WhiteStartTime", 60000));
-        record->blackStartTime.SetMilliseconds(ReadInt(config, "BlackStartTime", 60000));
-        record->movesRequired = ReadInt(config, "MovesRequired", 32000);
-        record->controlType = ReadInt(config, "ControlType", 1);
+        WritePreset(config, group, record, builtInPlace);
+        return builtInPlace.numControls;
     }
-    else if (defaultRecord)
-    {
-        SavePreset(defaultRecord, groupName);
-        *record = *defaultRecord;
-    }
+    config->SetPath("/" + group);
+    record.duration = ReadInt(config, "Duration", 10000);
+    record.startTime[dmSide::White].SetMilliseconds(ReadInt(config, "WhiteStartTime", 60000));
+    record.startTime[dmSide::Black].SetMilliseconds(ReadInt(config, "BlackStartTime", 60000));
+    record.movesRequired = ReadInt(config, "MovesRequired", 32000);
+    record.mode = dmModeFromCode(ReadInt(config, "ControlType", 1));
+    return ReadInt(config, "NumControls", 1);
 }
 
-void dmSettingsStore::SavePreset(const dmSetting* record, const wxString& groupName)
+dmControlState StateFromLevel(int level)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !record)
-        return;
-    PathKeeper keep(config);
-    config->SetPath("/" + groupName);
-    WriteInt(config, "ControlType", record->controlType);
-    WriteInt(config, "ControlNum", record->controlNum);
-    WriteInt(config, "NumControls", record->numControls);
-    WriteInt(config, "Duration", record->duration);
-    WriteInt(config, "WhiteStartTime", record->whiteStartTime.GetMilliseconds());
-    WriteInt(config, "BlackStartTime", record->blackStartTime.GetMilliseconds());
-    WriteInt(config, "MovesRequired", record->movesRequired);
+    // An unknown run state restores as a stopped game.
+    return level == 1 ? dmControlState::Paused : level == 2 ? dmControlState::Running : dmControlState::Stopped;
+}
+} // namespace
+
+wxString dmSettingsStore::PresetName(const dmSettings& settings)
+{
+    if (settings.choice.tournament)
+        return wxString::Format("Tournament%d", settings.game.period);
+    return wxString("User") + dmInfo(settings.choice.mode).configWord;
 }
 
-void dmSettingsStore::NormaliseRecords()
+dmSettings dmSettingsStore::Load()
 {
-    // A single-period preset is one period, whatever the file says.
-    for (dmSetting* record : {userStandard, userIncrement, userIncrementBefore, userBronstein, userHourglass, userGong})
-    {
-        record->controlNum = 1;
-        record->numControls = 1;
-    }
-    // The chain takes its length from the first tournament record and re-reads it from each
-    // record it selects, so all three must agree; each period also carries its own number.
-    const int periods = std::clamp(userTournament1->numControls, 2, 3);
-    for (int number = 1; number <= 3; ++number)
-    {
-        dmSetting* record = TournamentRecord(number, true);
-        record->controlNum = number;
-        record->numControls = periods;
-    }
-}
-
-void dmSettingsStore::LoadAll()
-{
-    const std::array<dmSetting*, 9> user = UserRecords();
-    const std::array<dmSetting*, 9> defaults = DefaultRecords();
-    for (size_t i = 0; i < user.size(); ++i)
-        LoadPreset(user[i], groupNames[i], defaults[i]);
-    NormaliseRecords();
-    LoadState();
-}
-
-void dmSettingsStore::LoadState()
-{
+    dmSettings settings;
     wxConfigBase* config = wxConfigBase::Get();
     if (!config)
-        return;
+        return settings;
+
+    dmPresets& presets = settings.presets;
+    int periodCount = dmPresets::maxPeriods;
+    for (size_t i = 0; i < groupNames.size(); ++i)
+    {
+        if (i < singleGroups)
+        {
+            ReadPreset(config, groupNames[i], presets.Single(dmModes()[i].mode), {1, 1});
+            continue;
+        }
+        const int number = static_cast<int>(i - singleGroups) + 1;
+        const int count = ReadPreset(config, groupNames[i], presets.Period(number), {number, dmPresets::maxPeriods});
+        // The first tournament record decides how many are played.
+        if (number == 1)
+            periodCount = count;
+    }
+    presets.SetPeriodCount(std::clamp(periodCount, 2, dmPresets::maxPeriods));
+
+    dmSavedGame& game = settings.game;
     wxString name;
+    int settingType;
+    int controlNum;
     {
         PathKeeper keep(config);
         config->SetPath(stateGroup);
-        whiteCurrentTime.SetMilliseconds(ReadInt(config, "WhiteCurrentTime", 60000));
-        blackCurrentTime.SetMilliseconds(ReadInt(config, "BlackCurrentTime", 60000));
-        whiteMoveNum = ReadInt(config, "WhiteMoveNum", 1);
-        blackMoveNum = ReadInt(config, "BlackMoveNum", 1);
-        activityLevel = ReadInt(config, "ActivityLevel", 0);
-        whitesSide = ReadInt(config, "WhitesSide", 0);
+        game.time[dmSide::White].SetMilliseconds(ReadInt(config, "WhiteCurrentTime", 60000));
+        game.time[dmSide::Black].SetMilliseconds(ReadInt(config, "BlackCurrentTime", 60000));
+        game.moveNumber[dmSide::White] = ReadInt(config, "WhiteMoveNum", 1);
+        game.moveNumber[dmSide::Black] = ReadInt(config, "BlackMoveNum", 1);
+        game.state = StateFromLevel(ReadInt(config, "ActivityLevel", 0));
+        game.whitePosition = dmPositionFromIndex(ReadInt(config, "WhitesSide", 0));
         settingType = ReadInt(config, "SettingType", 1);
         controlNum = ReadInt(config, "ControlNum", 1);
-        numControls = ReadInt(config, "NumControls", 1);
-        whosTurn = ReadInt(config, "WhosTurn", 0);
+        game.toMove = dmSideFromIndex(ReadInt(config, "WhosTurn", 0));
         name = config->Read("CurrentSetting", wxString("UserIncrement"));
     }
 
-    // The game reads any non-zero side or turn as 1; storing it so keeps the values two-valued.
-    whitesSide = whitesSide != 0 ? 1 : 0;
-    whosTurn = whosTurn != 0 ? 1 : 0;
-    // An unknown run state restores as a stopped game.
-    if (activityLevel < 0 || activityLevel > 2)
-        activityLevel = 0;
-    // An unknown kind is read as the default, a single-period game.
-    if (settingType != 0 && settingType != 1)
-        settingType = 1;
-
-    if (SelectByName(name))
-        return;
-    if (settingType == 0)
+    // The preset in play is the group the state names; a tournament game is saved under
+    // "TournamentN", which names no group, and then the period it was in counts.
+    const auto named = std::find_if(groupNames.begin(), groupNames.end(), [&](const char* g) { return name == g; });
+    const size_t index = static_cast<size_t>(named - groupNames.begin());
+    if (named != groupNames.end() && index < singleGroups)
+        settings.choice = {false, dmModes()[index].mode};
+    else if (named != groupNames.end())
     {
-        // A tournament game is saved under "TournamentN", which names no group: the period it
-        // was in decides the current record, and must be one the chain has.
-        controlNum = std::clamp(controlNum, 1, userTournament1->numControls);
-        Select(TournamentRecord(controlNum, true));
-        return;
+        settings.choice = {true, dmMode::Standard};
+        game.period = static_cast<int>(index - singleGroups) + 1;
     }
-    const std::array<dmSetting*, 9> user = UserRecords();
-    if (std::find(user.begin(), user.begin() + 6, current) == user.begin() + 6)
-        current = userIncrement;
-    Select(current);
+    else if (settingType == 0)
+    {
+        settings.choice = {true, dmMode::Standard};
+        game.period = controlNum;
+    }
+    game.period = settings.choice.tournament ? std::clamp(game.period, 1, presets.GetPeriodCount()) : 1;
+    return settings;
 }
 
-void dmSettingsStore::SaveState()
+void dmSettingsStore::WriteGame(const dmSettings& settings)
 {
     wxConfigBase* config = wxConfigBase::Get();
     if (!config)
         return;
-    const wxString name = GetPresetName();
+    const dmSavedGame& game = settings.game;
     PathKeeper keep(config);
     config->SetPath(stateGroup);
-    config->Write("CurrentSetting", name);
-    WriteInt(config, "WhiteCurrentTime", whiteCurrentTime.GetMilliseconds());
-    WriteInt(config, "BlackCurrentTime", blackCurrentTime.GetMilliseconds());
-    WriteInt(config, "WhiteMoveNum", whiteMoveNum);
-    WriteInt(config, "BlackMoveNum", blackMoveNum);
-    WriteInt(config, "ActivityLevel", activityLevel);
-    WriteInt(config, "WhitesSide", whitesSide);
-    WriteInt(config, "SettingType", settingType);
-    WriteInt(config, "ControlNum", controlNum);
-    WriteInt(config, "NumControls", numControls);
-    WriteInt(config, "WhosTurn", whosTurn);
+    config->Write("CurrentSetting", PresetName(settings));
+    WriteInt(config, "WhiteCurrentTime", game.time[dmSide::White].GetMilliseconds());
+    WriteInt(config, "BlackCurrentTime", game.time[dmSide::Black].GetMilliseconds());
+    WriteInt(config, "WhiteMoveNum", game.moveNumber[dmSide::White]);
+    WriteInt(config, "BlackMoveNum", game.moveNumber[dmSide::Black]);
+    WriteInt(config, "ActivityLevel", static_cast<int>(game.state));
+    WriteInt(config, "WhitesSide", dmIndex(game.whitePosition));
+    WriteInt(config, "SettingType", settings.choice.tournament ? 0 : 1);
+    WriteInt(config, "ControlNum", settings.choice.tournament ? game.period : 1);
+    WriteInt(config, "NumControls", settings.presets.CountOf(settings.choice));
+    WriteInt(config, "WhosTurn", dmIndex(game.toMove));
 }
 
-void dmSettingsStore::SaveAll()
+bool dmSettingsStore::SaveGame(const dmSettings& settings)
 {
-    SaveState();
-    const std::array<dmSetting*, 9> user = UserRecords();
-    for (size_t i = 0; i < user.size(); ++i)
-        SavePreset(user[i], groupNames[i]);
-    FlushConfig();
+    WriteGame(settings);
+    return Flush();
 }
 
-bool dmSettingsStore::FlushConfig()
+bool dmSettingsStore::Save(const dmSettings& settings)
+{
+    WriteGame(settings);
+    if (wxConfigBase* config = wxConfigBase::Get())
+    {
+        const dmPresets& presets = settings.presets;
+        for (size_t i = 0; i < groupNames.size(); ++i)
+        {
+            if (i < singleGroups)
+                WritePreset(config, groupNames[i], presets.Single(dmModes()[i].mode), {1, 1});
+            else
+            {
+                const int number = static_cast<int>(i - singleGroups) + 1;
+                WritePreset(config, groupNames[i], presets.Period(number), {number, presets.GetPeriodCount()});
+            }
+        }
+    }
+    return Flush();
+}
+
+bool dmSettingsStore::Flush()
 {
     wxConfigBase* config = wxConfigBase::Get();
     return config && config->Flush();

@@ -55,9 +55,9 @@ TEST_F(ProgramTest, WithWhiteOnTheRightTheKeysSwap)
     Enter(); // White's move ends; Black's key is now CTRL
     Pass(500);
     Enter();
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
     Ctrl();
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
     EXPECT_EQ(black(), 60000 - 500 + 10000);
 }
 
@@ -71,7 +71,7 @@ TEST_F(ProgramTest, TheKeyWhilePausedResumesWithoutEndingTheMove)
     EXPECT_EQ(white(), 59000);
     Ctrl();
     EXPECT_TRUE(game().IsClockRunning());
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 1);
     Pass(1000);
     Ctrl();
@@ -93,11 +93,12 @@ TEST_F(ProgramTest, TournamentPassesIntoTheSecondControlWithoutStopping)
     }
     EXPECT_EQ(game().GetCurrentNumber(), 2);
     EXPECT_TRUE(game().IsClockRunning());
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
     // Left over from the first control, plus the second control's hour.
     EXPECT_EQ(white(), 7200000 - 40 * 1000 + 40 * 10000 + 3600000);
     EXPECT_EQ(black(), 7200000 - 40 * 2000 + 40 * 10000 + 3600000);
-    EXPECT_EQ(store().current, store().userTournament2);
+    EXPECT_TRUE(settings().choice.tournament);
+    EXPECT_EQ(settings().game.period, 2);
     EXPECT_EQ(game().GetStatusPanel().GetControlLabel()->GetLabel(), "SECONDARY");
 
     Pass(700); // White's clock runs on in the new control
@@ -116,7 +117,7 @@ TEST_F(ProgramTest, AFallenFlagIsAnnouncedAndTheGameReset)
     EXPECT_FALSE(game().IsClockRunning());
     EXPECT_EQ(white(), 3600000);
     EXPECT_EQ(black(), 3600000);
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 0);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
     EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
     EXPECT_FALSE(pauseEnabled());
     EXPECT_EQ(pauseLabel(), "Pause");
@@ -136,8 +137,9 @@ TEST_F(ProgramTest, ResetInATournamentGoesBackToTheFirstControl)
     EXPECT_EQ(black(), 7200000);
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 1);
     EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
-    EXPECT_EQ(game().GetWhitesSide(), 1);
-    EXPECT_EQ(store().current, store().userTournament1);
+    EXPECT_EQ(game().GetWhitePosition(), dmPosition::Right);
+    EXPECT_TRUE(settings().choice.tournament);
+    EXPECT_EQ(settings().game.period, 1);
 }
 
 TEST_F(ProgramTest, TimeInTheSettingsCommandIsChargedToNobody)
@@ -172,7 +174,7 @@ TEST_F(ProgramTest, TheGameSurvivesARestart)
     EXPECT_EQ(black(), 60000 - 800);
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
     EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
     EXPECT_FALSE(game().IsClockRunning());
 }
 
@@ -185,11 +187,10 @@ TEST_F(ProgramTest, EachCompletedMoveIsOnDiskBeforeTheNextKey)
     Pass(800);
     // What a kill would leave: the file as written so far, read by a fresh store.
     delete wxConfigBase::Set(new dmConfigFile(configPath));
-    dmSettingsStore saved;
-    saved.LoadAll();
-    EXPECT_EQ(saved.whiteCurrentTime.GetMilliseconds(), 60000 - 1200 + 10000);
-    EXPECT_EQ(saved.blackCurrentTime.GetMilliseconds(), 60000);
-    EXPECT_EQ(saved.whosTurn, 1);
-    EXPECT_EQ(saved.whiteMoveNum, 2);
+    const dmSavedGame saved = dmSettingsStore::Load().game;
+    EXPECT_EQ(saved.time[dmSide::White].GetMilliseconds(), 60000 - 1200 + 10000);
+    EXPECT_EQ(saved.time[dmSide::Black].GetMilliseconds(), 60000);
+    EXPECT_EQ(saved.toMove, dmSide::Black);
+    EXPECT_EQ(saved.moveNumber[dmSide::White], 2);
 }
 } // namespace

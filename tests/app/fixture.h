@@ -9,13 +9,12 @@
 #include <wx/menu.h>
 
 #include "app/app.h"
-#include "app/forwardkey.h"
 #include "app/frame.h"
-#include "engine/gametimer.h"
+#include "app/gametimer.h"
+#include "app/settingsdialog.h"
 #include "engine/timecontrol.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
-#include "settings/settingsdialog.h"
 #include "settings/settingsstore.h"
 #include "tests/common/guitest.h"
 
@@ -63,7 +62,6 @@ protected:
     {
         frame()->Close(true);
         dmPumpEvents();
-        theMainFrame = nullptr;
         wxGetApp().frame = nullptr;
     }
 
@@ -77,15 +75,16 @@ protected:
 
     dmFrame* frame() const { return wxGetApp().frame; }
     dmGameTimer& game() const { return *frame()->controller; }
-    dmSettingsStore& store() const { return game().GetStore(); }
+    const dmSettings& settings() const { return game().GetStoredSettings(); }
     int white() const { return game().GetWhiteClock().GetDisplayed().GetMilliseconds(); }
     int black() const { return game().GetBlackClock().GetDisplayed().GetMilliseconds(); }
     wxString pauseLabel() const { return frame()->GetSettingsMenu()->GetLabelText(ID_PAUSE); }
     bool pauseEnabled() const { return frame()->GetSettingsMenu()->IsEnabled(ID_PAUSE); }
 
+    // A key press as the toolkit hands it to the main window before any child sees it.
     void Key(int code)
     {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = code;
         frame()->OnKeyDown(event);
     }

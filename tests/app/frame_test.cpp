@@ -22,8 +22,6 @@ TEST_F(ProgramTest, MainWindowAsBuilt)
     EXPECT_EQ(frame()->GetSize(), wxSize(800, 600));
     EXPECT_FALSE(frame()->HasFlag(wxRESIZE_BORDER));
     EXPECT_TRUE(frame()->HasFlag(wxCLOSE_BOX));
-    EXPECT_EQ(theMainFrame, frame());
-    EXPECT_EQ(wxGetApp().store, &store());
 }
 
 TEST_F(ProgramTest, TheSettingsDialogIsBuiltOnceAndReopensWhereItWasLeft)
@@ -110,6 +108,8 @@ TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
 {
     Start();
     dmStatusPanel& panel = game().GetStatusPanel();
+    // The toolkit hands a key to the focused window's ancestors, nearest first, before the window
+    // itself sees it; the main window takes it whichever child has the focus.
     const std::pair<wxWindow*, int> presses[] = {
         {panel.GetLegendWindow(), WXK_CONTROL}, // starts White's clock
         {panel.GetStrip(), WXK_CONTROL},        // ends White's move
@@ -117,14 +117,14 @@ TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
     };
     for (const auto& [window, code] : presses)
     {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = code;
         event.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(event);
     }
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
-    EXPECT_EQ(game().GetCurrent().GetState(), Paused);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+    EXPECT_EQ(game().GetCurrent().GetState(), dmControlState::Paused);
 }
 
 TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)
@@ -135,11 +135,10 @@ TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)
     Ctrl();
     frame()->RequestClose();
     dmPumpEvents();
-    theMainFrame = nullptr;
-    wxGetApp().frame = nullptr;
+    EXPECT_EQ(wxGetApp().frame, nullptr); // gone with the window
     UseConfig();
     Start();
     EXPECT_EQ(white(), 60000 - 2500 + 10000);
-    EXPECT_EQ(game().GetCurrent().GetTurn(), 1);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
 }
 } // namespace

@@ -37,7 +37,7 @@ public:
         panel = new dmStatusPanel(this);
         panel->RefreshLegend();
         panel->ShowControlNumber(0);
-        panel->ShowControlType(1);
+        panel->ShowControlType(dmMode::AddAfter);
         panel->ShowDuration(10000);
         panel->ShowMoves(32768);
 

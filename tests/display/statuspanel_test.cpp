@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "app/forwardkey.h"
 #include "display/statuspanel.h"
 #include "tests/display/canvas.h"
 
@@ -21,7 +20,6 @@ protected:
     }
     void TearDown() override
     {
-        dmForwardKeyFallback = nullptr;
         frame->Destroy();
         dmPumpEvents();
     }
@@ -92,19 +90,18 @@ TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
         {Duration, -2500, {"TERTIARY", "ADD AFTER", "-2 seconds", ""}},
         {Type, 0, {"TERTIARY", "STANDARD", "-2 seconds", ""}},
         {Duration, 10000, {"TERTIARY", "STANDARD", "", ""}}, // reads the type set just before
-        {Type, 6, {"TERTIARY", "", "", ""}},
-        {Duration, 5000, {"TERTIARY", "", "5 seconds", ""}},
+        {Type, 1, {"TERTIARY", "ADD AFTER", "", ""}},
+        {Duration, 5000, {"TERTIARY", "ADD AFTER", "5 seconds", ""}},
         {Type, 2, {"TERTIARY", "ADD BEFORE", "5 seconds", ""}},
         {Type, 3, {"TERTIARY", "BRONSTEIN", "5 seconds", ""}},
         {Type, 5, {"TERTIARY", "GONG", "5 seconds", ""}},
-        {Type, -1, {"TERTIARY", "", "5 seconds", ""}},
-        {Moves, 40, {"TERTIARY", "", "5 seconds", "40 moves"}},
-        {Moves, 32000, {"TERTIARY", "", "5 seconds", "32000 moves"}},
-        {Moves, 32001, {"TERTIARY", "", "5 seconds", ""}},
-        {Moves, 1, {"TERTIARY", "", "5 seconds", "1 moves"}},
-        {Moves, 32768, {"TERTIARY", "", "5 seconds", ""}},
-        {Moves, 20, {"TERTIARY", "", "5 seconds", "20 moves"}},
-        {Moves, 0, {"", "", "5 seconds", ""}}, // a single period names no control either
+        {Moves, 40, {"TERTIARY", "GONG", "5 seconds", "40 moves"}},
+        {Moves, 32000, {"TERTIARY", "GONG", "5 seconds", "32000 moves"}},
+        {Moves, 32001, {"TERTIARY", "GONG", "5 seconds", ""}},
+        {Moves, 1, {"TERTIARY", "GONG", "5 seconds", "1 moves"}},
+        {Moves, 32768, {"TERTIARY", "GONG", "5 seconds", ""}},
+        {Moves, 20, {"TERTIARY", "GONG", "5 seconds", "20 moves"}},
+        {Moves, 0, {"", "GONG", "5 seconds", ""}}, // a single period names no control either
     };
     const char* names[] = {"ShowControlNumber", "ShowControlType", "ShowDuration", "ShowMoves"};
     for (const auto& step : steps)
@@ -115,7 +112,7 @@ TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
             panel->ShowControlNumber(step.argument);
             break;
         case Type:
-            panel->ShowControlType(step.argument);
+            panel->ShowControlType(dmModeFromCode(step.argument));
             break;
         case Duration:
             panel->ShowDuration(step.argument);
@@ -156,23 +153,4 @@ TEST_F(StatusPanel, LegendNamesEveryKey)
     EXPECT_EQ(panel->GetLegendWindow()->ToText(), text);
 }
 
-std::vector<int> forwarded;
-
-TEST_F(StatusPanel, KeysPressedInAnyOfItsWindowsAreForwarded)
-{
-    forwarded.clear();
-    dmForwardKeyFallback = [](wxKeyEvent& event) { forwarded.push_back(event.GetKeyCode()); };
-    wxWindow* targets[] = {panel->GetLegendWindow(), panel->GetStrip(), panel};
-    int key = 'H';
-    for (wxWindow* target : targets)
-    {
-        wxKeyEvent event(wxEVT_KEY_DOWN);
-        event.m_keyCode = key;
-        event.SetEventObject(target);
-        EXPECT_TRUE(target->GetEventHandler()->ProcessEvent(event)) << target->GetName();
-        EXPECT_FALSE(event.GetSkipped()) << target->GetName();
-        ++key;
-    }
-    EXPECT_EQ(forwarded, (std::vector<int>{'H', 'I', 'J'}));
-}
 } // namespace

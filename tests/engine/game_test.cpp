@@ -4,116 +4,46 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/playerclock.h"
-#include "engine/saturate.h"
-#include "engine/stopwatch.h"
-#include "engine/timeadjuster.h"
-#include "engine/timecontrol.h"
-#include "engine/timecontrollist.h"
+#include "engine/game.h"
 #include "engine/timesource.h"
 
 namespace
 {
-// Drives a chain the way the game controller does: one stopwatch, the move's time measured from
-// the last commit, minus the elapsed time handed to the period.
-class Game
+struct Control
 {
-public:
-    struct Control
-    {
-        int increment, movesRequired, whiteStart, blackStart;
-    };
+    int increment, movesRequired, whiteStart, blackStart;
+};
 
+std::vector<dmSetting> AddAfterPeriods(const std::vector<Control>& controls)
+{
+    std::vector<dmSetting> periods;
+    for (const Control& c : controls)
+        periods.push_back({dmMode::AddAfter, c.increment, {dmTime(c.whiteStart), dmTime(c.blackStart)}, c.movesRequired});
+    return periods;
+}
+
+// A game on a manual clock, started from the first period's start times.
+struct Game
+{
     explicit Game(const std::vector<Control>& controls)
     {
-        int sum = 0;
-        for (const Control& c : controls)
-        {
-            auto* period = new dmTimeControl(dmCreateAdjuster(1, c.increment));
-            period->SetClock(0, &white);
-            period->SetClock(1, &black);
-            period->SetTurn(0);
-            sum = dmSaturatingAdd(sum, c.movesRequired);
-            period->SetLastMove(sum);
-            period->SetStartTime(0, dmTime(c.whiteStart));
-            period->SetStartTime(1, dmTime(c.blackStart));
-            chain.Append(period);
-        }
-        current = chain.Advance();
-        white.ResetTo(dmTime(controls[0].whiteStart));
-        black.ResetTo(dmTime(controls[0].blackStart));
-        current->SetState(Stopped);
-        watch.Freeze();
-        ChargeMove();
+        dmSavedGame start;
+        start.time = {dmTime(controls[0].whiteStart), dmTime(controls[0].blackStart)};
+        game.Setup(AddAfterPeriods(controls), start);
     }
+    // The key of the side to move; a new period starts at once, as the program starts it.
+    dmGame::KeyResult Key()
+    {
+        const dmGame::KeyResult result = game.PlayerKey(game.PositionToMove());
+        if (result.periodChanged)
+            game.Run();
+        return result;
+    }
+    int Shown(dmSide side) const { return game.GetClock(side).GetDisplayed().GetMilliseconds(); }
+    int Left(dmSide side) const { return game.GetClock(side).GetRemaining().GetMilliseconds(); }
 
     dmManualTimeSource now;
-    dmPlayerClock white, black;
-    dmTimeControlList chain;
-    dmTimeControl* current = nullptr;
-
-    bool IsRunning() const { return current->IsRunning(); }
-
-    // The key of the side to move.
-    void Key()
-    {
-        if (current->IsRunning())
-        {
-            ChargeMove();
-            if (current->MoveDone(Delta()))
-            {
-                current = chain.Advance();
-                current->SetClock(0, &white);
-                current->SetClock(1, &black);
-                current->SetTurn(0);
-                current->SetState(Stopped);
-                watch.Freeze();
-                ChargeMove();
-            }
-        }
-        Run();
-    }
-
-    void Run()
-    {
-        const dmControlState state = current->GetState();
-        if (state == Running)
-            return;
-        watch.Continue();
-        current->Begin(state == Paused);
-    }
-
-    void Pause()
-    {
-        if (!current->IsRunning())
-            return;
-        SampleMove();
-        current->Pause(Delta());
-        watch.Freeze();
-    }
-
-    bool Tick()
-    {
-        if (!current->IsRunning())
-            return false;
-        SampleMove();
-        return current->Tick(Delta());
-    }
-
-    long long MoveElapsed() const { return moveElapsed; }
-
-private:
-    void SampleMove() { moveElapsed = watch.Read() - moveStart; }
-    void ChargeMove()
-    {
-        SampleMove();
-        moveStart = watch.Read();
-    }
-    int Delta() const { return dmSaturate(-moveElapsed); }
-
-    dmStopwatch watch{now};
-    long long moveStart = 0;
-    long long moveElapsed = 0;
+    dmGame game{now};
 };
 
 // 200 moves each through 40 / 20 / rest with add-after increments, move times that are not
@@ -121,46 +51,45 @@ private:
 // ledger of the time each side was to move must match its clock to the millisecond.
 TEST(Game, ChargesEachSideExactlyTheTimeItWasToMove)
 {
-    const std::vector<Game::Control> controls = {
+    const std::vector<Control> controls = {
         {30000, 40, 7200000, 6600000}, {15000, 20, 3600000, 3000000}, {5000, 32767, 1800000, 1200000}};
-    Game game(controls);
+    Game g(controls);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> thinking(0, 45000), tickGap(1, 180), pauseFor(0, 600000), oneIn(0, 40);
 
     long long expected[2] = {controls[0].whiteStart, controls[0].blackStart};
     long long used[2] = {0, 0}, credited[2] = {0, 0}, started[2] = {expected[0], expected[1]};
     int periodIndex = 0;
-    dmPlayerClock* const clocks[2] = {&game.white, &game.black};
 
-    game.Key(); // White starts the game
+    g.Key(); // White starts the game
     for (int ply = 0; ply < 400; ++ply)
     {
         const int side = ply % 2;
-        ASSERT_EQ(game.current->GetTurn(), side) << ply;
-        ASSERT_EQ(game.current->GetMover(), clocks[side]) << ply;
+        const dmSide mover = side == 0 ? dmSide::White : dmSide::Black;
+        ASSERT_EQ(g.game.GetCurrent().GetTurn(), mover) << ply;
         long long left = thinking(random);
         long long thisMove = 0;
         while (left > 0)
         {
             const long long step = std::min<long long>(left, tickGap(random));
-            game.now.Advance(step);
+            g.now.Advance(step);
             left -= step;
             thisMove += step;
-            ASSERT_FALSE(game.Tick()) << ply;
+            ASSERT_FALSE(g.game.Tick()) << ply;
             // The running face shows the committed time less the move so far.
-            ASSERT_EQ(clocks[side]->GetDisplayed().GetMilliseconds(), expected[side] - thisMove) << ply;
-            ASSERT_EQ(clocks[side]->GetRemaining().GetMilliseconds(), expected[side]) << ply;
+            ASSERT_EQ(g.Shown(mover), expected[side] - thisMove) << ply;
+            ASSERT_EQ(g.Left(mover), expected[side]) << ply;
             if (oneIn(random) == 0)
             {
-                game.Pause();
-                game.now.Advance(pauseFor(random)); // charged to nobody
-                ASSERT_FALSE(game.Tick());          // ticks while paused are ignored
-                game.Key();                         // the mover's key resumes, it does not end the move
-                ASSERT_TRUE(game.IsRunning());
-                ASSERT_EQ(game.current->GetTurn(), side);
+                ASSERT_TRUE(g.game.Pause());
+                g.now.Advance(pauseFor(random)); // charged to nobody
+                ASSERT_FALSE(g.game.Tick());          // ticks while paused are ignored
+                ASSERT_FALSE(g.Key().moved);        // the mover's key resumes, it does not end the move
+                ASSERT_TRUE(g.game.IsRunning());
+                ASSERT_EQ(g.game.GetCurrent().GetTurn(), mover);
             }
         }
-        game.Key();
+        ASSERT_TRUE(g.Key().moved);
         used[side] += thisMove;
         credited[side] += controls[periodIndex].increment;
         expected[side] += controls[periodIndex].increment - thisMove;
@@ -173,18 +102,19 @@ TEST(Game, ChargesEachSideExactlyTheTimeItWasToMove)
             started[0] += controls[periodIndex].whiteStart;
             started[1] += controls[periodIndex].blackStart;
         }
-        ASSERT_EQ(game.chain.GetCurrentNumber(), periodIndex + 1) << ply;
-        ASSERT_EQ(clocks[side]->GetRemaining().GetMilliseconds(), expected[side]) << ply;
-        ASSERT_EQ(clocks[1 - side]->GetRemaining().GetMilliseconds(), expected[1 - side]) << ply;
+        ASSERT_EQ(g.game.GetPeriodNumber(), periodIndex + 1) << ply;
+        ASSERT_EQ(g.Left(mover), expected[side]) << ply;
+        ASSERT_EQ(g.Left(dmOther(mover)), expected[1 - side]) << ply;
     }
-    EXPECT_EQ(game.chain.GetCurrentNumber(), 3);
-    EXPECT_EQ(game.white.GetMoveNumber(), 201);
-    EXPECT_EQ(game.black.GetMoveNumber(), 201);
-    for (int side = 0; side < 2; ++side)
+    EXPECT_EQ(g.game.GetPeriodNumber(), 3);
+    EXPECT_EQ(g.game.GetClock(dmSide::White).GetMoveNumber(), 201);
+    EXPECT_EQ(g.game.GetClock(dmSide::Black).GetMoveNumber(), 201);
+    for (dmSide side : dmBothSides)
     {
-        const long long charged = started[side] + credited[side] - clocks[side]->GetRemaining().GetMilliseconds();
-        EXPECT_EQ(charged, used[side]) << side;
-        EXPECT_EQ(clocks[side]->GetDisplayed().GetMilliseconds(), clocks[side]->GetRemaining().GetMilliseconds());
+        const int i = dmIndex(side);
+        const long long charged = started[i] + credited[i] - g.Left(side);
+        EXPECT_EQ(charged, used[i]) << i;
+        EXPECT_EQ(g.Shown(side), g.Left(side));
     }
 }
 } // namespace

@@ -20,7 +20,7 @@ struct Period
     dmTimeControl period;
 
     Period(int controlType, int amount, int whiteMs, int blackMs)
-        : period(dmCreateAdjuster(controlType, amount))
+        : period(dmCreateAdjuster(dmModeFromCode(controlType), amount))
     {
         white.AttachFace(&whiteFace);
         black.AttachFace(&blackFace);
@@ -29,9 +29,9 @@ struct Period
         black.Show();
         white.ResetTo(dmTime(whiteMs));
         black.ResetTo(dmTime(blackMs));
-        period.SetClock(0, &white);
-        period.SetClock(1, &black);
-        period.SetTurn(0);
+        period.SetClock(dmSide::White, &white);
+        period.SetClock(dmSide::Black, &black);
+        period.SetTurn(dmSide::White);
         whiteFace.Take();
         blackFace.Take();
     }
@@ -41,45 +41,30 @@ struct Period
     int ShownB() const { return black.GetDisplayed().GetMilliseconds(); }
 };
 
-TEST(TimeAdjuster, EachCodeGivesItsRegisteredClass)
+// The file's mode codes: 0-5 name the modes in order, anything else is standard time. Only the
+// modes with an amount keep one.
+TEST(TimeAdjuster, EachCodeGivesItsMode)
 {
     struct Case
     {
         int code;
-        const char* name;
-        int modeCode;
+        dmMode mode;
         int amountKept; // GetAmount after creation with 5000
     };
     const Case cases[] = {
-        {0, "dmStandardAdjuster", 0, 0},
-        {1, "dmIncrementAdjuster", 1, 5000},
-        {2, "dmIncrementBeforeAdjuster", 2, 5000},
-        {3, "dmBronsteinAdjuster", 3, 5000},
-        {4, "dmHourglassAdjuster", 4, 0},
-        {5, "dmGongAdjuster", 5, 5000},
-        {-1, "dmStandardAdjuster", 0, 0},
-        {6, "dmStandardAdjuster", 0, 0},
-        {INT_MIN, "dmStandardAdjuster", 0, 0},
+        {0, dmMode::Standard, 0},  {1, dmMode::AddAfter, 5000},  {2, dmMode::AddBefore, 5000},
+        {3, dmMode::Bronstein, 5000}, {4, dmMode::Hourglass, 0}, {5, dmMode::Gong, 5000},
+        {-1, dmMode::Standard, 0}, {6, dmMode::Standard, 0},     {INT_MIN, dmMode::Standard, 0},
     };
     for (const Case& c : cases)
     {
-        dmTimeControl period(dmCreateAdjuster(c.code, 5000));
-        EXPECT_EQ(period.GetModeCode(), c.modeCode) << c.code;
+        dmTimeControl period(dmCreateAdjuster(dmModeFromCode(c.code), 5000));
+        EXPECT_EQ(period.GetMode(), c.mode) << c.code;
         EXPECT_EQ(period.GetAmount(), c.amountKept) << c.code;
-    }
-
-    // The toolkit knows the six by name, under the base name dmTimeAdjuster, and can create them.
-    for (const Case& c : cases)
-    {
-        if (c.code < 0 || c.code > 5)
-            continue;
-        wxObject* object = wxCreateDynamicObject(c.name);
-        ASSERT_NE(object, nullptr) << c.name;
-        EXPECT_EQ(object->GetClassInfo()->GetClassName(), wxString(c.name));
-        EXPECT_EQ(object->GetClassInfo()->GetBaseClassName1(), wxString("dmTimeAdjuster"));
-        EXPECT_TRUE(object->IsKindOf(wxCLASSINFO(dmTimeAdjuster)));
-        dmTimeControl period(static_cast<dmTimeAdjuster*>(object)); // takes ownership
-        EXPECT_EQ(period.GetModeCode(), c.modeCode) << c.name;
+        if (c.code >= 0 && c.code <= 5)
+        {
+            EXPECT_EQ(dmModeCode(c.mode), c.code);
+        }
     }
 }
 
@@ -124,7 +109,7 @@ TEST(TimeAdjuster, ChargesEachModeAsItsPolicySays)
         p.period.Halt(-3000);
         EXPECT_EQ(p.W(), c.haltW);
         EXPECT_EQ(p.B(), c.haltB);
-        EXPECT_EQ(p.period.GetState(), Stopped);
+        EXPECT_EQ(p.period.GetState(), dmControlState::Stopped);
     }
 }
 
@@ -231,7 +216,7 @@ TEST(TimeAdjuster, GongSetsTheMoverBackToItsAllowanceAfterEveryMove)
     // A game restored in the middle of a move is resumed without a period start; the move still
     // ends with the full allowance, not with what was left of it.
     Period restored(5, 10000, 4000, 6000);
-    restored.period.SetState(Paused);
+    restored.period.SetState(dmControlState::Paused);
     restored.period.Begin(true);
     EXPECT_EQ(restored.W(), 4000);
     restored.period.MoveDone(-1000);

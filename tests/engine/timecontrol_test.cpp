@@ -28,15 +28,15 @@ struct Clocks
     }
 
     // A period as the controller builds one.
-    dmTimeControl* Period(int controlType, int amount, int lastMove, int whiteStart, int blackStart)
+    std::unique_ptr<dmTimeControl> Period(int controlType, int amount, int lastMove, int whiteStart, int blackStart)
     {
-        auto* period = new dmTimeControl(dmCreateAdjuster(controlType, amount));
-        period->SetClock(0, &white);
-        period->SetClock(1, &black);
-        period->SetTurn(0);
+        auto period = std::make_unique<dmTimeControl>(dmCreateAdjuster(dmModeFromCode(controlType), amount));
+        period->SetClock(dmSide::White, &white);
+        period->SetClock(dmSide::Black, &black);
+        period->SetTurn(dmSide::White);
         period->SetLastMove(lastMove);
-        period->SetStartTime(0, dmTime(whiteStart));
-        period->SetStartTime(1, dmTime(blackStart));
+        period->SetStartTime(dmSide::White, dmTime(whiteStart));
+        period->SetStartTime(dmSide::Black, dmTime(blackStart));
         return period;
     }
 };
@@ -62,7 +62,7 @@ TEST(TimeControl, OnlyBlacksMovePastLastMoveCompletesThePeriod)
     {
         Clocks clocks;
         std::unique_ptr<dmTimeControl> period(clocks.Period(0, 0, c.lastMove, 0, 0));
-        period->SetTurn(c.turn);
+        period->SetTurn(dmSideFromIndex(c.turn));
         period->GetMover()->SetMoveNumber(c.moveNumber);
         EXPECT_EQ(period->MoveDone(-100), c.complete)
             << "turn " << c.turn << " move " << c.moveNumber << " last " << c.lastMove;
@@ -81,40 +81,40 @@ TEST(TimeControl, MoveDoneCommitsThenHandsTheMoveOver)
     EXPECT_FALSE(period->MoveDone(-5000));
     EXPECT_EQ(clocks.whiteFace.Take(), (Calls{"ShowMoveNumber 2", "ShowTime 57000 0:0:57.0 flag 1", "ShowIdle"}));
     EXPECT_EQ(clocks.blackFace.Take(), Calls{"ShowActive"});
-    EXPECT_EQ(period->GetTurn(), 1);
+    EXPECT_EQ(period->GetTurn(), dmSide::Black);
     EXPECT_EQ(period->GetMover(), &clocks.black);
     EXPECT_EQ(period->GetWaiter(), &clocks.white);
     // The frame moves; the to-move flags are only set by SetTurn.
     EXPECT_TRUE(clocks.white.IsToMove());
     EXPECT_FALSE(clocks.black.IsToMove());
 
-    period->SetTurn(7); // not a side: taken as Black
-    EXPECT_EQ(period->GetTurn(), 1);
+    period->SetTurn(dmSide::Black);
+    EXPECT_EQ(period->GetTurn(), dmSide::Black);
     EXPECT_EQ(period->GetMover(), &clocks.black);
     period->MoveDone(0);
-    EXPECT_EQ(period->GetTurn(), 0);
+    EXPECT_EQ(period->GetTurn(), dmSide::White);
 }
 
 TEST(TimeControl, RunStates)
 {
     Clocks clocks;
     std::unique_ptr<dmTimeControl> period(clocks.Period(2, 1000, 40, 0, 0));
-    EXPECT_EQ(period->GetState(), Stopped);
+    EXPECT_EQ(period->GetState(), dmControlState::Stopped);
     period->Begin(false);
     EXPECT_TRUE(period->IsRunning());
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 1000); // fresh start: period start ran
     period->Pause(-300);
-    EXPECT_EQ(period->GetState(), Paused);
+    EXPECT_EQ(period->GetState(), dmControlState::Paused);
     EXPECT_EQ(clocks.white.GetDisplayed().GetMilliseconds(), 700); // pause shows, commits nothing
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 1000);
     period->Begin(true);
-    EXPECT_EQ(period->GetState(), Running);
+    EXPECT_EQ(period->GetState(), dmControlState::Running);
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 1000); // resume: no period start
     period->Halt(-400);
-    EXPECT_EQ(period->GetState(), Stopped);
+    EXPECT_EQ(period->GetState(), dmControlState::Stopped);
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 600);
-    period->SetState(Paused);
-    EXPECT_EQ(period->GetState(), Paused);
+    period->SetState(dmControlState::Paused);
+    EXPECT_EQ(period->GetState(), dmControlState::Paused);
 }
 
 TEST(TimeControlList, PeriodChangeCarriesTheTimeLeftOver)
@@ -146,7 +146,7 @@ TEST(TimeControlList, PeriodChangeCarriesTheTimeLeftOver)
         clocks.black.ResetTo(dmTime(c.blackLeft));
 
         // Black's completing move, then the controller's steps.
-        first->SetTurn(1);
+        first->SetTurn(dmSide::Black);
         ASSERT_TRUE(first->MoveDone(0));
         dmTimeControl* next = chain.Advance();
         ASSERT_NE(next, first);
@@ -155,8 +155,8 @@ TEST(TimeControlList, PeriodChangeCarriesTheTimeLeftOver)
         EXPECT_EQ(clocks.black.GetRemaining().GetMilliseconds(), c.blackAfter);
         EXPECT_EQ(clocks.whiteFace.calls.back().rfind("ShowTime " + std::to_string(c.whiteAfter) + " ", 0), 0u);
 
-        next->SetTurn(0);
-        next->SetState(Stopped);
+        next->SetTurn(dmSide::White);
+        next->SetState(dmControlState::Stopped);
         next->Begin(false);
         EXPECT_EQ(next->GetMover(), &clocks.white);
         EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), c.whiteStarted);
@@ -171,10 +171,10 @@ TEST(TimeControlList, AddBeforeIncrementReturnsToBlackAfterWhitesMove)
     chain.Append(clocks.Period(0, 0, 1, 0, 0));
     chain.Append(clocks.Period(2, 10000, 32767, 60000, 60000));
     dmTimeControl* period = chain.Advance();
-    period->SetTurn(1);
+    period->SetTurn(dmSide::Black);
     period->MoveDone(0);
     period = chain.Advance();
-    period->SetTurn(0);
+    period->SetTurn(dmSide::White);
     period->Begin(false);
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 60000);
     EXPECT_EQ(clocks.black.GetRemaining().GetMilliseconds(), 50000);
@@ -207,20 +207,21 @@ TEST(TimeControlList, StaysOnTheLastPeriod)
     }
     EXPECT_EQ(clocks.white.GetRemaining().GetMilliseconds(), 1234); // nothing carried, nothing reset
     EXPECT_TRUE(clocks.whiteFace.calls.empty());
-    EXPECT_EQ(last->GetClock(0), &clocks.white);
-    EXPECT_EQ(last->GetClock(1), &clocks.black);
+    EXPECT_EQ(last->GetClock(dmSide::White), &clocks.white);
+    EXPECT_EQ(last->GetClock(dmSide::Black), &clocks.black);
 }
 
 TEST(TimeControlList, EnteringTheFirstPeriodKeepsColoursWhoeverIsToMove)
 {
     Clocks clocks;
     dmTimeControlList chain;
-    dmTimeControl* period = clocks.Period(0, 0, 40, 0, 0);
-    period->SetTurn(1);
-    chain.Append(period);
+    std::unique_ptr<dmTimeControl> owned = clocks.Period(0, 0, 40, 0, 0);
+    dmTimeControl* period = owned.get();
+    period->SetTurn(dmSide::Black);
+    chain.Append(std::move(owned));
     EXPECT_EQ(chain.Advance(), period);
-    EXPECT_EQ(period->GetClock(0), &clocks.white);
-    EXPECT_EQ(period->GetClock(1), &clocks.black);
+    EXPECT_EQ(period->GetClock(dmSide::White), &clocks.white);
+    EXPECT_EQ(period->GetClock(dmSide::Black), &clocks.black);
     EXPECT_EQ(period->GetMover(), &clocks.black);
 }
 } // namespace

@@ -1,5 +1,5 @@
-// Arbitrary bytes as the configuration file: loading must always give a store that a game can
-// start from, and saving that store and loading it again must give the same store back.
+// Arbitrary bytes as the configuration file: loading must always give settings that a game can
+// start from, and saving them and loading them again must give the same settings back.
 #include <wx/confbase.h>
 #include <wx/init.h>
 
@@ -24,10 +24,10 @@ void Fail(const char* stage, const std::string& problem)
     abort();
 }
 
-void Load(dmSettingsStore& store)
+dmSettings Load()
 {
     delete wxConfigBase::Set(new dmConfigFile(wxString(configPath)));
-    store.LoadAll();
+    return dmSettingsStore::Load();
 }
 } // namespace
 
@@ -49,20 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::ofstream(configPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                         static_cast<std::streamsize>(size));
-    dmSettingsStore first;
-    Load(first);
+    const dmSettings first = Load();
     if (const std::string problem = StoreProblem(first); !problem.empty())
         Fail("loaded", problem);
 
-    first.SaveAll();
-    dmSettingsStore again;
-    Load(again);
+    dmSettingsStore::Save(first);
+    const dmSettings again = Load();
     if (const std::string problem = StoreProblem(again); !problem.empty())
         Fail("reloaded", problem);
-    // A single preset whose type was edited is saved under the name of that type, so it comes
-    // back as a different preset; everything else must come back as it was.
-    const bool namedByOwnType = first.settingType == 0 || first.current == first.UserPresetOfType(first.current->controlType);
-    if (const std::string difference = StoreDifference(first, again, namedByOwnType); !difference.empty())
+    if (const std::string difference = StoreDifference(first, again); !difference.empty())
         Fail("saved and reloaded", difference);
     delete wxConfigBase::Set(nullptr);
     return 0;

@@ -5,11 +5,31 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "settings/configfile.h"
+
+// A configuration file's entries, group by group: "[group]" lines open a group, "key=value" lines
+// are its entries; the entries before the first group belong to "".
+using ConfigEntries = std::map<std::string, std::map<std::string, std::string>>;
+
+inline ConfigEntries ParseEntries(const std::string& text)
+{
+    ConfigEntries entries;
+    std::string group;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            group = line.substr(1, line.size() - 2);
+        else if (const size_t equals = line.find('='); equals != std::string::npos)
+            entries[group][line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return entries;
+}
 
 // Each test gets its own folder and configuration file, installed as the application's
 // configuration object the way the program installs its own.

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "configfixture.h"
+#include "engine/game.h"
+#include "engine/timesource.h"
 #include "settings/settingsstore.h"
 #include "storecheck.h"
 
@@ -28,14 +30,13 @@ const Built builtIn[] = {
 TEST_F(Persistence, FirstStartWritesTheNineBuiltInPresetsAndStartsAtOneMinute)
 {
     Open();
-    dmSettingsStore store;
-    store.LoadAll();
-    EXPECT_EQ(store.current, store.userIncrement);
-    EXPECT_EQ(store.GetPresetName(), "UserIncrement");
-    EXPECT_EQ(store.whiteCurrentTime.GetMilliseconds(), 60000);
-    EXPECT_EQ(store.blackCurrentTime.GetMilliseconds(), 60000);
-    EXPECT_EQ(store.userIncrement->whiteStartTime.GetMilliseconds(), 300000);
-    EXPECT_EQ(StoreProblem(store), "");
+    const dmSettings settings = dmSettingsStore::Load();
+    EXPECT_EQ(settings.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+    EXPECT_EQ(dmSettingsStore::PresetName(settings), "UserIncrement");
+    EXPECT_EQ(settings.game.time[dmSide::White].GetMilliseconds(), 60000);
+    EXPECT_EQ(settings.game.time[dmSide::Black].GetMilliseconds(), 60000);
+    EXPECT_EQ(settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds(), 300000);
+    EXPECT_EQ(StoreProblem(settings), "");
     Close();
 
     // Read back with the toolkit's own reader: the file is in its format.
@@ -64,69 +65,70 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
     struct Game
     {
         const char* what;
-        std::function<void(dmSettingsStore&)> play;
+        std::function<void(dmSettings&)> play;
     };
     const Game games[] = {
         {"tournament, second period, White overstepped",
-         [](dmSettingsStore& s) {
-             for (dmSetting* r : {s.userTournament1, s.userTournament2, s.userTournament3})
-                 r->numControls = 2;
-             s.userTournament1->movesRequired = 30;
-             s.userTournament2->controlType = 3;
-             s.userTournament2->duration = 0;
-             s.Select(s.userTournament1);
-             s.controlNum = 2; // what the controller records in period 2
-             s.current = s.userTournament2;
-             s.whiteCurrentTime.SetMilliseconds(-2345);
-             s.blackCurrentTime.SetMilliseconds(3599900);
-             s.whiteMoveNum = 33;
-             s.blackMoveNum = 32;
-             s.whosTurn = 1;
-             s.activityLevel = 1;
-             s.whitesSide = 1;
+         [](dmSettings& s) {
+             s.presets.SetPeriodCount(2);
+             s.presets.Period(1).movesRequired = 30;
+             s.presets.Period(2).mode = dmMode::Bronstein;
+             s.presets.Period(2).duration = 0;
+             s.choice = {true, dmMode::Standard};
+             s.game.period = 2;
+             s.game.time = {dmTime(-2345), dmTime(3599900)};
+             s.game.moveNumber = {33, 32};
+             s.game.toMove = dmSide::Black;
+             s.game.state = dmControlState::Paused;
+             s.game.whitePosition = dmPosition::Right;
          }},
         {"gong preset with unusual values",
-         [](dmSettingsStore& s) {
-             s.userGong->duration = 0;
-             s.userGong->whiteStartTime.SetMilliseconds(INT_MAX);
-             s.userGong->blackStartTime.SetMilliseconds(INT_MIN);
-             s.userGong->movesRequired = 32000;
-             s.userStandard->controlType = 99;
-             s.Select(s.userGong);
-             s.whiteCurrentTime.SetMilliseconds(-1);
-             s.blackCurrentTime.SetMilliseconds(0);
-             s.activityLevel = 2;
+         [](dmSettings& s) {
+             dmSetting& gong = s.presets.Single(dmMode::Gong);
+             gong.duration = 0;
+             gong.startTime = {dmTime(INT_MAX), dmTime(INT_MIN)};
+             gong.movesRequired = 32000;
+             // A preset keeps its place whatever mode its record holds.
+             s.presets.Single(dmMode::Standard).mode = dmMode::Hourglass;
+             s.choice = {false, dmMode::Gong};
+             s.game.time = {dmTime(-1), dmTime(0)};
+             s.game.state = dmControlState::Running;
+         }},
+        {"single-period preset whose record holds another mode",
+         [](dmSettings& s) {
+             s.presets.Single(dmMode::Bronstein).mode = dmMode::Gong;
+             s.presets.Single(dmMode::Bronstein).duration = 2500;
+             s.choice = {false, dmMode::Bronstein};
+             s.game.moveNumber = {4, 3};
+             s.game.toMove = dmSide::Black;
+             s.game.state = dmControlState::Paused;
          }},
     };
     for (const Game& game : games)
     {
         std::filesystem::remove(file);
         Open();
-        dmSettingsStore saved;
-        saved.LoadAll();
+        dmSettings saved = dmSettingsStore::Load();
         game.play(saved);
-        saved.SaveAll();
+        EXPECT_TRUE(dmSettingsStore::Save(saved)) << game.what;
         Close();
 
         Open();
-        dmSettingsStore loaded;
-        loaded.LoadAll();
+        const dmSettings loaded = dmSettingsStore::Load();
         EXPECT_EQ(StoreProblem(loaded), "") << game.what;
         EXPECT_EQ(StoreDifference(loaded, saved), "") << game.what;
-        EXPECT_EQ(loaded.GetPresetName(), saved.GetPresetName()) << game.what;
+        EXPECT_EQ(dmSettingsStore::PresetName(loaded), dmSettingsStore::PresetName(saved)) << game.what;
         Close();
     }
 }
 
-TEST_F(Persistence, SaveAllWritesTheStateGroupInItsOrder)
+TEST_F(Persistence, SaveWritesTheStateGroupInItsOrder)
 {
     Open();
-    dmSettingsStore store;
-    store.LoadAll();
-    store.Select(store.userTournament1);
-    store.controlNum = 3;
-    store.current = store.userTournament3;
-    store.SaveAll();
+    dmSettings settings = dmSettingsStore::Load();
+    settings.choice = {true, dmMode::Standard};
+    settings.game.period = 3;
+    dmSettingsStore::Save(settings);
     Close();
 
     const std::string text = ReadFile();
@@ -142,41 +144,100 @@ TEST_F(Persistence, SaveAllWritesTheStateGroupInItsOrder)
         << text;
 }
 
+TEST_F(Persistence, SaveGameWritesTheStateGroupAlone)
+{
+    WriteFile("[UserGong]\nDuration=1234\n");
+    Open();
+    dmSettings settings = dmSettingsStore::Load();
+    Close();
+    const ConfigEntries before = ParseEntries(ReadFile());
+
+    Open();
+    settings.presets.Single(dmMode::Gong).duration = 99;
+    settings.choice = {false, dmMode::Gong};
+    settings.game.moveNumber = {5, 4};
+    settings.game.toMove = dmSide::Black;
+    settings.game.state = dmControlState::Paused;
+    EXPECT_TRUE(dmSettingsStore::SaveGame(settings));
+    // On disk at once, before the configuration is closed.
+    ConfigEntries after = ParseEntries(ReadFile());
+    Close();
+
+    const std::map<std::string, std::string> state = {
+        {"CurrentSetting", "UserGong"}, {"WhiteCurrentTime", "60000"}, {"BlackCurrentTime", "60000"},
+        {"WhiteMoveNum", "5"},          {"BlackMoveNum", "4"},         {"ActivityLevel", "1"},
+        {"WhitesSide", "0"},            {"SettingType", "1"},          {"ControlNum", "1"},
+        {"NumControls", "1"},           {"WhosTurn", "1"},
+    };
+    EXPECT_EQ(after["TimerState"], state);
+    after.erase("TimerState");
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(Persistence, MissingKeysTakeTheirOwnDefaultsNotTheBuiltInValues)
 {
     WriteFile("[UserGong]\nControlType=5\n[UserTournament2]\n[TimerState]\nCurrentSetting=UserGong\n");
     Open();
-    dmSettingsStore store;
-    store.LoadAll();
-    EXPECT_EQ(store.userGong->controlType, 5);
-    EXPECT_EQ(store.userGong->duration, 10000);
-    EXPECT_EQ(store.userGong->whiteStartTime.GetMilliseconds(), 60000);
-    EXPECT_EQ(store.userGong->blackStartTime.GetMilliseconds(), 60000);
-    EXPECT_EQ(store.userGong->movesRequired, 32000);
-    EXPECT_EQ(store.userTournament2->controlType, 1);
-    EXPECT_EQ(store.userTournament2->movesRequired, 32000);
-    EXPECT_EQ(store.userTournament2->whiteStartTime.GetMilliseconds(), 60000);
+    const dmSettings s = dmSettingsStore::Load();
+    const dmSetting& gong = s.presets.Single(dmMode::Gong);
+    EXPECT_EQ(gong.mode, dmMode::Gong);
+    EXPECT_EQ(gong.duration, 10000);
+    EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 60000);
+    EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 60000);
+    EXPECT_EQ(gong.movesRequired, 32000);
+    EXPECT_EQ(s.presets.Period(2).mode, dmMode::AddAfter);
+    EXPECT_EQ(s.presets.Period(2).movesRequired, 32000);
+    EXPECT_EQ(s.presets.Period(2).startTime[dmSide::White].GetMilliseconds(), 60000);
     // Groups that were missing altogether got the built-in values.
-    EXPECT_EQ(store.userBronstein->whiteStartTime.GetMilliseconds(), 300000);
-    EXPECT_EQ(store.userTournament1->movesRequired, 40);
-    EXPECT_EQ(store.current, store.userGong);
-    EXPECT_EQ(store.whiteMoveNum, 1);
-    EXPECT_EQ(store.whiteCurrentTime.GetMilliseconds(), 60000);
+    EXPECT_EQ(s.presets.Single(dmMode::Bronstein).startTime[dmSide::White].GetMilliseconds(), 300000);
+    EXPECT_EQ(s.presets.Period(1).movesRequired, 40);
+    EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::Gong}));
+    EXPECT_EQ(s.game.moveNumber[dmSide::White], 1);
+    EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), 60000);
+}
+
+TEST_F(Persistence, TheStateGroupNamesThePresetInPlay)
+{
+    struct Named
+    {
+        const char* state;
+        dmPresetChoice choice;
+        int period;
+    };
+    const Named names[] = {
+        {"CurrentSetting=UserGong\n", {false, dmMode::Gong}, 1},
+        {"CurrentSetting=UserStandard\nSettingType=0\nControlNum=2\n", {false, dmMode::Standard}, 1},
+        {"CurrentSetting=UserTournament2\n", {true, dmMode::Standard}, 2},
+        {"CurrentSetting=UserTournament3\nSettingType=1\nControlNum=1\n", {true, dmMode::Standard}, 3},
+        // A tournament game is saved under a name that is no group's: its kind and period count.
+        {"CurrentSetting=Tournament2\nSettingType=0\nControlNum=2\n", {true, dmMode::Standard}, 2},
+        {"CurrentSetting=Tournament2\n", {false, dmMode::AddAfter}, 1},
+        {"CurrentSetting=usergong\n", {false, dmMode::AddAfter}, 1},
+        {"CurrentSetting=Gong\n", {false, dmMode::AddAfter}, 1},
+        // No name is the first start's: UserIncrement, a group's, so the kind is not asked.
+        {"SettingType=0\nControlNum=3\n", {false, dmMode::AddAfter}, 1},
+    };
+    for (const Named& n : names)
+    {
+        Close();
+        WriteFile(std::string("[TimerState]\n") + n.state);
+        Open();
+        const dmSettings s = dmSettingsStore::Load();
+        EXPECT_EQ(s.choice, n.choice) << n.state;
+        EXPECT_EQ(s.game.period, n.period) << n.state;
+    }
 }
 
 TEST_F(Persistence, EveryOperationLeavesTheCurrentPathAsItWas)
 {
+    // The hourglass group is missing, so loading writes it.
     WriteFile("[UserGong]\nDuration=1234\n");
     dmConfigFile* config = Open();
-    dmSettingsStore store;
+    dmSettings settings;
     const std::function<void()> operations[] = {
-        [&] { store.LoadAll(); },
-        [&] { store.LoadPreset(store.userHourglass, "UserHourglass", store.defaultHourglass); },
-        [&] { store.LoadPreset(store.userGong, "UserGong", store.defaultGong); },
-        [&] { store.LoadState(); },
-        [&] { store.SaveState(); },
-        [&] { store.SavePreset(store.userGong, "UserGong"); },
-        [&] { store.SaveAll(); },
+        [&] { settings = dmSettingsStore::Load(); },
+        [&] { dmSettingsStore::SaveGame(settings); },
+        [&] { dmSettingsStore::Save(settings); },
     };
     for (const char* path : {"/", "/TimerState", "/UserHourglass", "/Elsewhere/Deeper"})
     {
@@ -187,7 +248,7 @@ TEST_F(Persistence, EveryOperationLeavesTheCurrentPathAsItWas)
             EXPECT_EQ(config->GetPath(), wxString(path == std::string("/") ? "" : path)) << path << " #" << i;
         }
         // Groups are found from any path, so a saved preset is never mistaken for a missing one.
-        EXPECT_EQ(store.userGong->duration, 1234) << path;
+        EXPECT_EQ(settings.presets.Single(dmMode::Gong).duration, 1234) << path;
     }
 }
 
@@ -230,120 +291,139 @@ std::string ManyKeys()
     return text;
 }
 
-TEST_F(Persistence, HostileFilesLoadIntoAStoreAGameCanStartFrom)
+TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
 {
-    using Check = std::function<void(const dmSettingsStore&)>;
+    // What was loaded, and the entries of the file it was saved to.
+    using Check = std::function<void(const dmSettings&, const ConfigEntries&)>;
     struct Hostile
     {
         const char* what;
         std::string contents;
         Check check;
     };
-    auto expectDefaults = [](const dmSettingsStore& s) {
-        EXPECT_EQ(s.current, s.userIncrement);
-        EXPECT_EQ(s.userTournament1->movesRequired, 40);
-        EXPECT_EQ(s.whiteCurrentTime.GetMilliseconds(), 60000);
+    auto expectDefaults = [](const dmSettings& s, const ConfigEntries&) {
+        EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+        EXPECT_EQ(s.presets.Period(1).movesRequired, 40);
+        EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), 60000);
     };
+    const dmPresetChoice tournament{true, dmMode::Standard};
     const Hostile cases[] = {
         {"empty", "", expectDefaults},
         {"random bytes", RandomBytes(3000, 7), expectDefaults},
         {"random bytes after a byte order mark", "\xFF\xFE" + RandomBytes(301, 9), expectDefaults},
         {"truncated in a value", "[UserGong]\nDuration=4000\n[TimerState]\nCurrentSetting=UserGo",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userGong->duration, 4000);
-             EXPECT_EQ(s.current, s.userIncrement);
+         [](const dmSettings& s, const ConfigEntries&) {
+             EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 4000);
+             EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
          }},
         {"truncated in a group header", "[UserGong]\nDuration=4000\n[TimerSt", nullptr},
         {"tournament of seven periods", Damaged("[UserTournament1]\nNumControls=7\n", "ControlNum=6\n"),
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userTournament1->numControls, 3);
-             EXPECT_EQ(s.controlNum, 3);
-             EXPECT_EQ(s.current, s.userTournament3);
+         [&](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.presets.GetPeriodCount(), 3);
+             EXPECT_EQ(s.choice, tournament);
+             EXPECT_EQ(s.game.period, 3);
+             EXPECT_EQ(saved.at("UserTournament1").at("NumControls"), "3");
          }},
         {"tournament of no periods", Damaged("[UserTournament1]\nNumControls=-4\n", "ControlNum=3\n"),
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.numControls, 2);
-             EXPECT_EQ(s.controlNum, 2);
-             EXPECT_EQ(s.current, s.userTournament2);
+         [&](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.presets.GetPeriodCount(), 2);
+             EXPECT_EQ(s.choice, tournament);
+             EXPECT_EQ(s.game.period, 2);
+             EXPECT_EQ(saved.at("TimerState").at("NumControls"), "2");
          }},
         {"tournament periods that disagree",
          Damaged("[UserTournament2]\nNumControls=2\nControlNum=9\n[UserTournament3]\nControlNum=1\n", ""),
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userTournament2->numControls, 3);
-             EXPECT_EQ(s.userTournament2->controlNum, 2);
-             EXPECT_EQ(s.userTournament3->controlNum, 3);
+         [](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.presets.GetPeriodCount(), 3);
+             EXPECT_EQ(saved.at("UserTournament2").at("NumControls"), "3");
+             EXPECT_EQ(saved.at("UserTournament2").at("ControlNum"), "2");
+             EXPECT_EQ(saved.at("UserTournament3").at("ControlNum"), "3");
          }},
         {"single preset of many periods", "[UserGong]\nNumControls=3\nControlNum=2\n[TimerState]\n"
                                           "CurrentSetting=UserGong\nControlNum=2\nNumControls=3\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.current, s.userGong);
-             EXPECT_EQ(s.numControls, 1);
-             EXPECT_EQ(s.controlNum, 1);
+         [](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::Gong}));
+             EXPECT_EQ(s.game.period, 1);
+             EXPECT_EQ(s.presets.CountOf(s.choice), 1);
+             for (const char* group : {"UserGong", "TimerState"})
+             {
+                 EXPECT_EQ(saved.at(group).at("NumControls"), "1") << group;
+                 EXPECT_EQ(saved.at(group).at("ControlNum"), "1") << group;
+             }
          }},
         {"period before the first", Damaged("", "ControlNum=-2147483648\n"),
-         [](const dmSettingsStore& s) { EXPECT_EQ(s.current, s.userTournament1); }},
+         [&](const dmSettings& s, const ConfigEntries&) {
+             EXPECT_EQ(s.choice, tournament);
+             EXPECT_EQ(s.game.period, 1);
+         }},
         {"numbers past 32 bits",
          "[UserGong]\nDuration=99999999999999999999999\nWhiteStartTime=-2147483649\nMovesRequired=2147483648\n"
          "[TimerState]\nWhiteCurrentTime=4294967296\nBlackCurrentTime=-99999999999\nWhiteMoveNum=+2147483647\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userGong->duration, INT_MAX);
-             EXPECT_EQ(s.userGong->whiteStartTime.GetMilliseconds(), INT_MIN);
-             EXPECT_EQ(s.userGong->movesRequired, INT_MAX);
-             EXPECT_EQ(s.whiteCurrentTime.GetMilliseconds(), INT_MAX);
-             EXPECT_EQ(s.blackCurrentTime.GetMilliseconds(), INT_MIN);
-             EXPECT_EQ(s.whiteMoveNum, INT_MAX);
+         [](const dmSettings& s, const ConfigEntries&) {
+             const dmSetting& gong = s.presets.Single(dmMode::Gong);
+             EXPECT_EQ(gong.duration, INT_MAX);
+             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), INT_MIN);
+             EXPECT_EQ(gong.movesRequired, INT_MAX);
+             EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), INT_MAX);
+             EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), INT_MIN);
+             EXPECT_EQ(s.game.moveNumber[dmSide::White], INT_MAX);
          }},
         {"text where numbers belong",
          "[UserGong]\nDuration=ten\nWhiteStartTime=12abc\nBlackStartTime=0x10\nMovesRequired=\nControlType=1e3\n"
          "ControlNum=-\n[TimerState]\nWhiteMoveNum= 7 \nWhiteCurrentTime=$HOME\nSettingType=one\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userGong->duration, 10000);
-             EXPECT_EQ(s.userGong->whiteStartTime.GetMilliseconds(), 60000);
-             EXPECT_EQ(s.userGong->blackStartTime.GetMilliseconds(), 60000);
-             EXPECT_EQ(s.userGong->movesRequired, 32000);
-             EXPECT_EQ(s.userGong->controlType, 1);
-             EXPECT_EQ(s.whiteMoveNum, 7);
-             EXPECT_EQ(s.whiteCurrentTime.GetMilliseconds(), 60000);
-             EXPECT_EQ(s.current, s.userIncrement);
+         [](const dmSettings& s, const ConfigEntries&) {
+             const dmSetting& gong = s.presets.Single(dmMode::Gong);
+             EXPECT_EQ(gong.duration, 10000);
+             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 60000);
+             EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 60000);
+             EXPECT_EQ(gong.movesRequired, 32000);
+             EXPECT_EQ(gong.mode, dmMode::AddAfter);
+             EXPECT_EQ(s.game.moveNumber[dmSide::White], 7);
+             EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), 60000);
+             EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
          }},
         {"kind, turn, side and run state out of range",
          "[TimerState]\nCurrentSetting=Tournament2\nSettingType=5\nControlNum=2\nWhosTurn=7\nWhitesSide=-1\n"
          "ActivityLevel=9\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.settingType, 1);
-             EXPECT_EQ(s.current, s.userIncrement);
-             EXPECT_EQ(s.whosTurn, 1);
-             EXPECT_EQ(s.whitesSide, 1);
-             EXPECT_EQ(s.activityLevel, 0);
+         [](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+             EXPECT_EQ(s.game.toMove, dmSide::Black);
+             EXPECT_EQ(s.game.whitePosition, dmPosition::Right);
+             EXPECT_EQ(s.game.state, dmControlState::Stopped);
+             const std::map<std::string, std::string>& state = saved.at("TimerState");
+             EXPECT_EQ(state.at("SettingType"), "1");
+             EXPECT_EQ(state.at("WhosTurn"), "1");
+             EXPECT_EQ(state.at("WhitesSide"), "1");
+             EXPECT_EQ(state.at("ActivityLevel"), "0");
          }},
         {"single-period game under an unknown name",
          "[TimerState]\nCurrentSetting=UserChess960\nSettingType=1\nControlNum=3\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.current, s.userIncrement);
-             EXPECT_EQ(s.controlNum, 1);
+         [](const dmSettings& s, const ConfigEntries&) {
+             EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+             EXPECT_EQ(s.game.period, 1);
          }},
         {"a NUL does not hide the lines after it",
          [] {
              const char text[] = "[UserGong]\nDuration=5\0\0\nMovesRequired=7\n";
              return std::string(text, sizeof text - 1);
          }(),
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userGong->duration, 10000);
-             EXPECT_EQ(s.userGong->movesRequired, 7);
+         [](const dmSettings& s, const ConfigEntries&) {
+             EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 10000);
+             EXPECT_EQ(s.presets.Single(dmMode::Gong).movesRequired, 7);
          }},
         {"Latin-1 text", "[UserGong]\nDuration=3000\n[TimerState]\nCurrentSetting=Usér\xE9\xFF\n",
-         [](const dmSettingsStore& s) { EXPECT_EQ(s.userGong->duration, 3000); }},
+         [](const dmSettings& s, const ConfigEntries&) { EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 3000); }},
         {"groups nested as deep as the file allows", DeepGroup(), expectDefaults},
         {"a file full of keys", ManyKeys(), nullptr},
         {"the game after the size limit is not read",
          "[UserGong]\nDuration=2500\n#" + std::string(dmConfigFile::maxFileSize, 'x') +
              "\n[TimerState]\nWhiteMoveNum=9\n",
-         [](const dmSettingsStore& s) {
-             EXPECT_EQ(s.userGong->duration, 2500);
-             EXPECT_EQ(s.whiteMoveNum, 1);
+         [](const dmSettings& s, const ConfigEntries&) {
+             EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 2500);
+             EXPECT_EQ(s.game.moveNumber[dmSide::White], 1);
          }},
         {"keys marked immutable", "[TimerState]\n!ActivityLevel=1\n[UserGong]\n!Duration=1\n",
-         [](const dmSettingsStore& s) { EXPECT_EQ(s.userGong->duration, 1); }},
+         [](const dmSettings& s, const ConfigEntries&) { EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 1); }},
         {"broken syntax", "[UserGong\nDuration\n=5\n[]\n[/]\n[UserGong]]\n\"Duration\"=\"1\"\n!!=\n[TimerState]x\n",
          nullptr},
     };
@@ -354,15 +434,14 @@ TEST_F(Persistence, HostileFilesLoadIntoAStoreAGameCanStartFrom)
         // Not a word about the file: the program would show toolkit warnings as message boxes.
         ::testing::internal::CaptureStderr();
         Open();
-        dmSettingsStore store;
-        store.LoadAll();
-        store.SaveAll();
+        const dmSettings settings = dmSettingsStore::Load();
+        dmSettingsStore::Save(settings);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
-        EXPECT_EQ(StoreProblem(store), "") << c.what;
+        EXPECT_EQ(StoreProblem(settings), "") << c.what;
         if (c.check)
         {
             SCOPED_TRACE(c.what);
-            c.check(store);
+            c.check(settings, ParseEntries(ReadFile()));
         }
     }
 }
@@ -373,18 +452,30 @@ TEST_F(Persistence, UnusualButLegalValuesLoadUnchanged)
               "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
               "WhiteCurrentTime=-60000\nBlackCurrentTime=-1\nWhiteMoveNum=-3\nActivityLevel=2\n");
     Open();
-    dmSettingsStore store;
-    store.LoadAll();
-    EXPECT_EQ(store.userTournament1->controlType, 99);
-    EXPECT_EQ(store.userTournament1->duration, 0);
-    EXPECT_EQ(store.userTournament1->movesRequired, 32000);
-    EXPECT_EQ(store.userTournament1->numControls, 2);
-    EXPECT_EQ(store.whiteCurrentTime.GetMilliseconds(), -60000);
-    EXPECT_EQ(store.blackCurrentTime.GetMilliseconds(), -1);
-    EXPECT_EQ(store.whiteMoveNum, -3);
-    EXPECT_EQ(store.activityLevel, 2);
-    EXPECT_EQ(store.current, store.userTournament1);
-    EXPECT_EQ(StoreProblem(store), "");
+    const dmSettings s = dmSettingsStore::Load();
+    // A mode code that names no mode reads as Standard.
+    EXPECT_EQ(s.presets.Period(1).mode, dmMode::Standard);
+    EXPECT_EQ(s.presets.Period(1).duration, 0);
+    EXPECT_EQ(s.presets.Period(1).movesRequired, 32000);
+    EXPECT_EQ(s.presets.GetPeriodCount(), 2);
+    EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), -60000);
+    EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), -1);
+    EXPECT_EQ(s.game.moveNumber[dmSide::White], -3);
+    EXPECT_EQ(s.game.state, dmControlState::Running);
+    EXPECT_EQ(s.choice, (dmPresetChoice{true, dmMode::Standard}));
+    EXPECT_EQ(s.game.period, 1);
+    EXPECT_EQ(StoreProblem(s), "");
+
+    // ... and is played as Standard: a move costs the mover its time and nothing else.
+    dmManualTimeSource now;
+    dmGame game(now);
+    game.Setup(s.presets.PeriodsOf(s.choice), s.game);
+    EXPECT_EQ(game.GetCurrent().GetMode(), dmMode::Standard);
+    EXPECT_TRUE(game.PlayerKey(dmPosition::Left).started);
+    now.Advance(1500);
+    EXPECT_TRUE(game.PlayerKey(dmPosition::Left).moved);
+    EXPECT_EQ(game.GetClock(dmSide::White).GetDisplayed().GetMilliseconds(), -61500);
+    EXPECT_EQ(game.GetClock(dmSide::Black).GetDisplayed().GetMilliseconds(), -1);
 }
 
 TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplaced)
@@ -406,11 +497,10 @@ TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplace
     {
         special.make();
         Open();
-        dmSettingsStore store;
-        store.LoadAll();
-        EXPECT_EQ(StoreProblem(store), "") << special.what;
+        const dmSettings settings = dmSettingsStore::Load();
+        EXPECT_EQ(StoreProblem(settings), "") << special.what;
         ::testing::internal::CaptureStderr();
-        store.SaveAll();
+        EXPECT_FALSE(dmSettingsStore::Save(settings)) << special.what;
         Close();
         const std::string messages = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(messages.find(file.string() + ": a file is there that could not be read"), std::string::npos)

@@ -1,239 +1,195 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "settings/settingsstore.h"
+#include "storecheck.h"
 
 namespace
 {
 struct Preset
 {
-    dmSetting* dmSettingsStore::*user;
-    dmSetting* dmSettingsStore::*builtIn;
+    dmPresetChoice choice;
+    int period;
     const char* name;
-    int controlNum, numControls, controlType, duration, startTime, movesRequired, settingType;
+    dmMode mode;
+    int duration, startTime, movesRequired;
 };
+
+constexpr dmPresetChoice tournament{true, dmMode::Standard};
 
 const Preset presets[] = {
-    {&dmSettingsStore::userStandard, &dmSettingsStore::defaultStandard, "UserStandard", 1, 1, 0, 0, 3600000, 32768, 1},
-    {&dmSettingsStore::userIncrement, &dmSettingsStore::defaultIncrement, "UserIncrement", 1, 1, 1, 10000, 300000, 32768, 1},
-    {&dmSettingsStore::userIncrementBefore, &dmSettingsStore::defaultIncrementBefore, "UserIncrementBefore", 1, 1, 2,
-     10000, 300000, 32768, 1},
-    {&dmSettingsStore::userBronstein, &dmSettingsStore::defaultBronstein, "UserBronstein", 1, 1, 3, 10000, 300000, 32768, 1},
-    {&dmSettingsStore::userHourglass, &dmSettingsStore::defaultHourglass, "UserHourglass", 1, 1, 4, 0, 60000, 32768, 1},
-    {&dmSettingsStore::userGong, &dmSettingsStore::defaultGong, "UserGong", 1, 1, 5, 10000, 10000, 32768, 1},
-    {&dmSettingsStore::userTournament1, &dmSettingsStore::defaultTournament1, "Tournament1", 1, 3, 1, 10000, 7200000, 40, 0},
-    {&dmSettingsStore::userTournament2, &dmSettingsStore::defaultTournament2, "Tournament2", 2, 3, 1, 10000, 3600000, 20, 0},
-    {&dmSettingsStore::userTournament3, &dmSettingsStore::defaultTournament3, "Tournament3", 3, 3, 1, 10000, 1800000, 32768,
-     0},
+    {{false, dmMode::Standard}, 1, "UserStandard", dmMode::Standard, 0, 3600000, 32768},
+    {{false, dmMode::AddAfter}, 1, "UserIncrement", dmMode::AddAfter, 10000, 300000, 32768},
+    {{false, dmMode::AddBefore}, 1, "UserIncrementBefore", dmMode::AddBefore, 10000, 300000, 32768},
+    {{false, dmMode::Bronstein}, 1, "UserBronstein", dmMode::Bronstein, 10000, 300000, 32768},
+    {{false, dmMode::Hourglass}, 1, "UserHourglass", dmMode::Hourglass, 0, 60000, 32768},
+    {{false, dmMode::Gong}, 1, "UserGong", dmMode::Gong, 10000, 10000, 32768},
+    {tournament, 1, "Tournament1", dmMode::AddAfter, 10000, 7200000, 40},
+    {tournament, 2, "Tournament2", dmMode::AddAfter, 10000, 3600000, 20},
+    {tournament, 3, "Tournament3", dmMode::AddAfter, 10000, 1800000, 32768},
 };
 
-void ExpectBuiltIn(const dmSetting& record, const Preset& p)
+// Every record of the presets made different from the built-in one and from each other.
+dmPresets Edited()
 {
-    EXPECT_EQ(record.controlNum, p.controlNum) << p.name;
-    EXPECT_EQ(record.numControls, p.numControls) << p.name;
-    EXPECT_EQ(record.controlType, p.controlType) << p.name;
-    EXPECT_EQ(record.duration, p.duration) << p.name;
-    EXPECT_EQ(record.whiteStartTime.GetMilliseconds(), p.startTime) << p.name;
-    EXPECT_EQ(record.blackStartTime.GetMilliseconds(), p.startTime) << p.name;
-    EXPECT_EQ(record.movesRequired, p.movesRequired) << p.name;
-    EXPECT_EQ(record.settingType, p.settingType) << p.name;
+    dmPresets edited;
+    int n = 0;
+    for (const Preset& p : presets)
+        edited.Record(p.choice, p.period).duration = ++n * 111;
+    edited.SetPeriodCount(2);
+    return edited;
 }
 
-TEST(SettingsStore, FreshStoreHoldsTheBuiltInPresetsInDistinctRecords)
+TEST(Presets, BuiltInValuesAndAFreshGame)
 {
-    dmSettingsStore store;
+    dmPresets own;
     for (const Preset& p : presets)
     {
-        dmSetting* user = store.*p.user;
-        dmSetting* builtIn = store.*p.builtIn;
-        ASSERT_NE(user, builtIn) << p.name;
-        ExpectBuiltIn(*user, p);
-        ExpectBuiltIn(*builtIn, p);
-        user->duration = 1;
-        user->whiteStartTime.SetMilliseconds(2);
-        ExpectBuiltIn(*builtIn, p);
+        const dmSetting& record = own.Record(p.choice, p.period);
+        EXPECT_EQ(record.mode, p.mode) << p.name;
+        EXPECT_EQ(record.duration, p.duration) << p.name;
+        EXPECT_EQ(record.startTime[dmSide::White].GetMilliseconds(), p.startTime) << p.name;
+        EXPECT_EQ(record.startTime[dmSide::Black].GetMilliseconds(), p.startTime) << p.name;
+        EXPECT_EQ(record.movesRequired, p.movesRequired) << p.name;
+        // Edited presets are a copy: the built-in set stays as it was.
+        own.Record(p.choice, p.period).duration = 1;
+        own.Record(p.choice, p.period).startTime[dmSide::White] = dmTime(2);
+        EXPECT_EQ(dmPresets::BuiltIn().Record(p.choice, p.period), dmPresets().Record(p.choice, p.period))
+            << p.name;
     }
-    EXPECT_EQ(store.whiteCurrentTime.GetMilliseconds(), 0);
-    EXPECT_EQ(store.blackCurrentTime.GetMilliseconds(), 0);
-    EXPECT_EQ(store.whiteMoveNum, 1);
-    EXPECT_EQ(store.blackMoveNum, 1);
-    EXPECT_EQ(store.whosTurn, 0);
-    EXPECT_EQ(store.activityLevel, 0);
-    EXPECT_EQ(store.whitesSide, 0);
-    // Never without a current preset, so that First() always has something to start from.
-    EXPECT_EQ(store.current, store.userIncrement);
-    EXPECT_EQ(store.First(), store.userIncrement);
+    EXPECT_EQ(dmPresets().GetPeriodCount(), 3);
+
+    const dmSettings fresh;
+    EXPECT_EQ(fresh.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+    EXPECT_EQ(fresh.game.time[dmSide::White].GetMilliseconds(), 60000);
+    EXPECT_EQ(fresh.game.time[dmSide::Black].GetMilliseconds(), 60000);
+    EXPECT_EQ(fresh.game.moveNumber[dmSide::White], 1);
+    EXPECT_EQ(fresh.game.moveNumber[dmSide::Black], 1);
+    EXPECT_EQ(fresh.game.toMove, dmSide::White);
+    EXPECT_EQ(fresh.game.state, dmControlState::Stopped);
+    EXPECT_EQ(fresh.game.whitePosition, dmPosition::Left);
+    EXPECT_EQ(fresh.game.period, 1);
+    EXPECT_EQ(StoreProblem(fresh), "");
 }
 
-TEST(SettingsStore, FirstAndNextWalkTheChainAndWrap)
+TEST(Presets, EachPresetPlaysItsOwnRecordsInOrder)
 {
-    struct Walk
+    const dmPresets edited = Edited();
+    struct Chain
     {
-        int settingType, numControls, startNum;
-        const char* sequence; // records returned by First, then Next, Next...: u/d for user/default, then the period
-        const char* numbers;  // controlNum after each Next
+        dmPresetChoice choice;
+        int periodCount;
+        std::vector<int> durations; // of the periods played, which name the records: 111 * position in `presets`
     };
-    const Walk walks[] = {
-        {0, 3, 1, "u1u2u3u1", "231"},
-        {0, 2, 2, "u1u1u2", "12"}, // from period 2 of two back to period 1
-        {0, 2, 1, "u1u2u1", "21"},
-        {7, 3, 1, "d1d2d3d1", "231"}, // an unknown kind walks the built-in tournament
-        {0, 3, 5, "u1u1", "1"},       // past the end wraps at once
+    const Chain chains[] = {
+        {{false, dmMode::Standard}, 3, {111}},  {{false, dmMode::AddAfter}, 2, {222}},
+        {{false, dmMode::AddBefore}, 3, {333}}, {{false, dmMode::Bronstein}, 3, {444}},
+        {{false, dmMode::Hourglass}, 3, {555}}, {{false, dmMode::Gong}, 2, {666}},
+        {tournament, 3, {777, 888, 999}},       {tournament, 2, {777, 888}},
+        {{true, dmMode::Gong}, 2, {777, 888}}, // a tournament's mode is no part of it
     };
-    for (const Walk& w : walks)
+    for (const Chain& c : chains)
     {
-        dmSettingsStore store;
-        store.settingType = w.settingType;
-        store.numControls = w.numControls;
-        store.controlNum = w.startNum;
-        auto code = [&store](const dmSetting* r) {
-            const dmSetting* all[] = {store.userTournament1, store.userTournament2, store.userTournament3,
-                                      store.defaultTournament1, store.defaultTournament2, store.defaultTournament3};
-            for (int i = 0; i < 6; ++i)
-                if (r == all[i])
-                    return std::string(1, i < 3 ? 'u' : 'd') + std::to_string(i % 3 + 1);
-            return std::string("??");
-        };
-        std::string seen = code(store.First());
-        std::string numbers;
-        for (size_t i = 1; i < std::strlen(w.sequence) / 2; ++i)
+        dmPresets p = edited;
+        p.SetPeriodCount(c.periodCount);
+        std::vector<int> durations;
+        for (const dmSetting& period : p.PeriodsOf(c.choice))
+            durations.push_back(period.duration);
+        EXPECT_EQ(durations, c.durations) << c.choice.tournament << "/" << static_cast<int>(c.choice.mode);
+        EXPECT_EQ(p.CountOf(c.choice), static_cast<int>(c.durations.size()));
+    }
+
+    // Period numbers outside the chain name its nearest end; a single-period preset has one record.
+    struct Number
+    {
+        int number, duration;
+    };
+    for (const Number n : {Number{INT_MIN, 777}, Number{0, 777}, Number{1, 777}, Number{2, 888}, Number{3, 999},
+                           Number{4, 999}, Number{INT_MAX, 999}})
+    {
+        EXPECT_EQ(edited.Period(n.number).duration, n.duration) << n.number;
+        EXPECT_EQ(edited.Record(tournament, n.number).duration, n.duration) << n.number;
+        EXPECT_EQ(edited.Record({false, dmMode::Hourglass}, n.number).duration, 555) << n.number;
+    }
+}
+
+TEST(Presets, PeriodCountIsTwoOrThreeAndAThirdPeriodShortensTheSecond)
+{
+    struct Change
+    {
+        int from, to, count, secondMoves;
+    };
+    const Change changes[] = {
+        {3, 2, 2, 25}, {3, 3, 3, 25}, {2, 2, 2, 25},
+        {2, 3, 3, 20}, // the second period now ends after 20 moves, so that the third can start
+        {2, 7, 3, 20}, {3, 1, 2, 25}, {3, INT_MIN, 2, 25}, {3, INT_MAX, 3, 25},
+    };
+    for (const Change& c : changes)
+    {
+        dmPresets p;
+        p.SetPeriodCount(c.from);
+        p.Period(2).movesRequired = 25;
+        p.SetPeriodCount(c.to);
+        EXPECT_EQ(p.GetPeriodCount(), c.count) << c.from << " to " << c.to;
+        EXPECT_EQ(p.CountOf(tournament), c.count) << c.from << " to " << c.to;
+        EXPECT_EQ(p.Period(2).movesRequired, c.secondMoves) << c.from << " to " << c.to;
+        EXPECT_EQ(p.CountOf({false, dmMode::Gong}), 1);
+    }
+}
+
+TEST(Presets, RestoringOneRecordFromTheBuiltInSetLeavesEverythingElse)
+{
+    const dmPresets edited = Edited();
+    for (const Preset& p : presets)
+    {
+        dmPresets restored = edited;
+        restored.Record(p.choice, p.period) = dmPresets::BuiltIn().Record(p.choice, p.period);
+        EXPECT_EQ(restored.Record(p.choice, p.period).duration, p.duration) << p.name;
+        EXPECT_EQ(restored.Record(p.choice, p.period).movesRequired, p.movesRequired) << p.name;
+        EXPECT_EQ(restored.GetPeriodCount(), 2) << p.name;
+        for (const Preset& other : presets)
         {
-            seen += code(store.Next());
-            numbers += std::to_string(store.controlNum);
+            if (&other == &p)
+                continue;
+            EXPECT_EQ(restored.Record(other.choice, other.period), edited.Record(other.choice, other.period))
+                << p.name << " changed " << other.name;
         }
-        EXPECT_EQ(seen, w.sequence) << w.settingType << "/" << w.numControls << "/" << w.startNum;
-        EXPECT_EQ(numbers, w.numbers) << w.settingType << "/" << w.numControls << "/" << w.startNum;
     }
-
-    // A single-period preset is its own chain of one.
-    dmSettingsStore store;
-    store.Select(store.userGong);
-    EXPECT_EQ(store.First(), store.userGong);
-    EXPECT_EQ(store.Next(), store.userGong);
-    EXPECT_EQ(store.controlNum, 1);
 }
 
-TEST(SettingsStore, SelectTakesNumbersAndKindFromTheRecord)
+TEST(Settings, PresetNames)
 {
-    dmSettingsStore store;
-    store.userTournament2->numControls = 2;
-    store.Select(store.userTournament2);
-    EXPECT_EQ(store.current, store.userTournament2);
-    EXPECT_EQ(store.controlNum, 2);
-    EXPECT_EQ(store.numControls, 2);
-    EXPECT_EQ(store.settingType, 0);
-    store.Select(store.userHourglass);
-    EXPECT_EQ(store.controlNum, 1);
-    EXPECT_EQ(store.numControls, 1);
-    EXPECT_EQ(store.settingType, 1);
-}
-
-TEST(SettingsStore, CopyFromChangesContentsButKeepsEachStoresRecords)
-{
-    dmSettingsStore source;
-    dmSettingsStore copy;
-    dmSetting* const copyRecords[] = {copy.userStandard, copy.userIncrement, copy.userIncrementBefore,
-                                      copy.userBronstein, copy.userHourglass, copy.userGong,
-                                      copy.userTournament1, copy.userTournament2, copy.userTournament3};
-
-    source.userGong->duration = 4321;
-    source.userTournament2->movesRequired = 25;
-    source.defaultBronstein->duration = 1; // the built-in set is not part of a copy
-    source.Select(source.userTournament2);
-    source.whiteCurrentTime.SetMilliseconds(-1500);
-    source.blackCurrentTime.SetMilliseconds(77000);
-    source.whiteMoveNum = 12;
-    source.blackMoveNum = 11;
-    source.whosTurn = 1;
-    source.activityLevel = 1;
-    source.whitesSide = 1;
-
-    copy.CopyFrom(source);
-
-    const dmSetting* const after[] = {copy.userStandard, copy.userIncrement, copy.userIncrementBefore,
-                                      copy.userBronstein, copy.userHourglass, copy.userGong,
-                                      copy.userTournament1, copy.userTournament2, copy.userTournament3};
-    for (size_t i = 0; i < 9; ++i)
-        EXPECT_EQ(after[i], copyRecords[i]) << i;
-    EXPECT_EQ(copy.userGong->duration, 4321);
-    EXPECT_EQ(copy.userTournament2->movesRequired, 25);
-    EXPECT_EQ(copy.defaultBronstein->duration, 10000);
-    EXPECT_EQ(copy.current, copy.userTournament2);
-    EXPECT_EQ(copy.controlNum, 2);
-    EXPECT_EQ(copy.numControls, 3);
-    EXPECT_EQ(copy.settingType, 0);
-    EXPECT_EQ(copy.whiteCurrentTime.GetMilliseconds(), -1500);
-    EXPECT_EQ(copy.blackCurrentTime.GetMilliseconds(), 77000);
-    EXPECT_EQ(copy.whiteMoveNum, 12);
-    EXPECT_EQ(copy.blackMoveNum, 11);
-    EXPECT_EQ(copy.whosTurn, 1);
-    EXPECT_EQ(copy.activityLevel, 1);
-    EXPECT_EQ(copy.whitesSide, 1);
-
-    // The stores stay independent: editing the copy leaves the source as it was.
-    copy.userGong->duration = 5;
-    EXPECT_EQ(source.userGong->duration, 4321);
-}
-
-TEST(SettingsStore, PresetNamesAndTheirRecognition)
-{
-    dmSettingsStore store;
     for (const Preset& p : presets)
     {
-        store.Select(store.*p.user);
-        EXPECT_EQ(store.GetPresetName(), p.name);
+        dmSettings settings;
+        settings.choice = p.choice;
+        settings.game.period = p.period;
+        EXPECT_EQ(dmSettingsStore::PresetName(settings), p.name);
     }
-    store.userGong->controlType = 99;
-    store.Select(store.userGong);
-    EXPECT_EQ(store.GetPresetName(), "User");
+    // A single-period preset's name is its group's, whatever its record holds and whatever the
+    // saved period says.
+    for (const dmModeInfo& info : dmModes())
+    {
+        dmSettings settings;
+        settings.choice = {false, info.mode};
+        settings.presets.Single(info.mode).mode = dmMode::Hourglass;
+        settings.game.period = 2;
+        EXPECT_EQ(dmSettingsStore::PresetName(settings), dmSettingsStore::groupNames[static_cast<size_t>(info.code)]);
+    }
 
-    // Only group names are recognised: a tournament's saved name selects nothing.
-    store.Select(store.userHourglass);
-    EXPECT_FALSE(store.SelectByName("Tournament2"));
-    EXPECT_FALSE(store.SelectByName("usergong"));
-    EXPECT_EQ(store.current, store.userHourglass);
-    EXPECT_TRUE(store.SelectByName("UserTournament2"));
-    EXPECT_EQ(store.current, store.userTournament2);
-    EXPECT_EQ(store.controlNum, 2);
-    EXPECT_TRUE(store.SelectByName("UserGong"));
-    EXPECT_EQ(store.current, store.userGong);
-
-    for (int type = 0; type <= 5; ++type)
-        EXPECT_EQ(store.UserPresetOfType(type), store.*presets[type].user);
-    EXPECT_EQ(store.UserPresetOfType(-1), nullptr);
-    EXPECT_EQ(store.UserPresetOfType(6), nullptr);
-}
-
-TEST(SettingsStore, ResetToDefaultsRestoresTheCurrentRecordOnly)
-{
-    dmSettingsStore store;
-    store.userTournament2->duration = 0;
-    store.userTournament2->movesRequired = 7;
-    for (dmSetting* r : {store.userTournament1, store.userTournament2, store.userTournament3})
-        r->numControls = 2; // as after "Del. control"
-    store.Select(store.userTournament2);
-    store.ResetToDefaults();
-    ExpectBuiltIn(*store.userTournament2, presets[7]);
-    EXPECT_EQ(store.numControls, 3);
-    EXPECT_EQ(store.controlNum, 2);
-    EXPECT_EQ(store.userTournament1->numControls, 2);
-
-    store.userBronstein->duration = 1;
-    store.userBronstein->whiteStartTime.SetMilliseconds(2);
-    store.Select(store.userBronstein);
-    store.ResetToDefaults();
-    ExpectBuiltIn(*store.userBronstein, presets[3]);
-    EXPECT_EQ(store.settingType, 1);
-
-    // A single-period record of an unknown type has no default: it is left alone.
-    store.userGong->controlType = 42;
-    store.userGong->duration = 3;
-    store.Select(store.userGong);
-    store.ResetToDefaults();
-    EXPECT_EQ(store.userGong->controlType, 42);
-    EXPECT_EQ(store.userGong->duration, 3);
-    EXPECT_EQ(store.current, store.userGong);
+    // Presets in play are the same when they play the same records.
+    struct Same
+    {
+        dmPresetChoice a, b;
+        bool same;
+    };
+    for (const Same& s : {Same{{false, dmMode::Gong}, {false, dmMode::Gong}, true},
+                          Same{{false, dmMode::Gong}, {false, dmMode::Hourglass}, false},
+                          Same{{true, dmMode::Standard}, {true, dmMode::Gong}, true},
+                          Same{{true, dmMode::Gong}, {false, dmMode::Gong}, false}})
+        EXPECT_EQ(s.a == s.b, s.same) << static_cast<int>(s.a.mode) << " " << static_cast<int>(s.b.mode);
 }
 } // namespace

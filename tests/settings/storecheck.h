@@ -2,119 +2,118 @@
 
 #include <string>
 
+#include "engine/game.h"
+#include "engine/timesource.h"
 #include "settings/settingsstore.h"
 
-// Why the store could not start a game, or an empty string when it can: a current user record
-// whose kind agrees with the store, period numbers the chain can reach, two-valued side and turn,
-// and a chain that, walked the way the controller builds it, visits the expected records in order.
-// Walking the chain changes the store's current record and numbers, so it works on a copy.
-inline std::string StoreProblem(const dmSettingsStore& loaded)
+namespace storecheck
 {
-    const dmSetting* singles[] = {loaded.userStandard, loaded.userIncrement, loaded.userIncrementBefore,
-                                  loaded.userBronstein, loaded.userHourglass, loaded.userGong};
-    const dmSetting* periods[] = {loaded.userTournament1, loaded.userTournament2, loaded.userTournament3};
-    for (const dmSetting* record : singles)
-        if (record->settingType != 1 || record->controlNum != 1 || record->numControls != 1)
-            return "a single-period record is not one period of one";
-    for (int i = 0; i < 3; ++i)
-    {
-        const dmSetting* record = periods[i];
-        if (record->settingType != 0 || record->controlNum != i + 1)
-            return "a tournament record does not carry its own period number";
-        if (record->numControls != periods[0]->numControls || record->numControls < 2 || record->numControls > 3)
-            return "the tournament records do not agree on 2 or 3 periods";
-    }
-    bool isUser = false;
-    for (const dmSetting* record : singles)
-        isUser = isUser || loaded.current == record;
-    for (const dmSetting* record : periods)
-        isUser = isUser || loaded.current == record;
-    if (!isUser)
-        return "current is not one of the user records";
-    if (loaded.settingType != loaded.current->settingType || loaded.numControls != loaded.current->numControls)
-        return "the store's kind or period count disagrees with its current record";
-    if (loaded.controlNum < 1 || loaded.controlNum > loaded.numControls)
-        return "the current period is not one the chain has";
-    if (loaded.settingType == 0 && loaded.current != periods[loaded.controlNum - 1])
-        return "a tournament game's current record is not the record of its period";
-    if ((loaded.whosTurn != 0 && loaded.whosTurn != 1) || (loaded.whitesSide != 0 && loaded.whitesSide != 1))
+inline bool IsMode(dmMode mode)
+{
+    return static_cast<int>(mode) >= 0 && static_cast<int>(mode) < static_cast<int>(dmModes().size());
+}
+
+inline bool IsOneOf(int value, int first, int last)
+{
+    return value >= first && value <= last;
+}
+
+inline std::string Differs(const dmSetting& a, const dmSetting& b)
+{
+    if (a.mode != b.mode)
+        return "mode";
+    if (a.duration != b.duration)
+        return "duration";
+    if (a.startTime[dmSide::White].GetMilliseconds() != b.startTime[dmSide::White].GetMilliseconds())
+        return "white start time";
+    if (a.startTime[dmSide::Black].GetMilliseconds() != b.startTime[dmSide::Black].GetMilliseconds())
+        return "black start time";
+    if (a.movesRequired != b.movesRequired)
+        return "movesRequired";
+    return {};
+}
+} // namespace storecheck
+
+// Why a game could not start from the settings, or an empty string when it can: every mode one
+// of the table's, two or three tournament periods, a saved period the preset in play has, sides
+// and run state that name one of their values, and a chain that, built the way the program
+// builds it, holds the preset's records in order and stands at the saved period, halted, ready
+// for the side to move's key.
+inline std::string StoreProblem(const dmSettings& settings)
+{
+    using storecheck::IsMode;
+    using storecheck::IsOneOf;
+    const dmPresets& presets = settings.presets;
+    for (const dmModeInfo& info : dmModes())
+        if (!IsMode(presets.Single(info.mode).mode))
+            return "a single-period record holds no mode";
+    for (int number = 1; number <= dmPresets::maxPeriods; ++number)
+        if (!IsMode(presets.Period(number).mode))
+            return "a tournament record holds no mode";
+    if (!IsOneOf(presets.GetPeriodCount(), 2, dmPresets::maxPeriods))
+        return "the tournament is not 2 or 3 periods";
+    if (!settings.choice.tournament && !IsMode(settings.choice.mode))
+        return "the preset in play is no single-period preset";
+    const dmSavedGame& game = settings.game;
+    if (!IsOneOf(game.period, 1, presets.CountOf(settings.choice)))
+        return "the saved period is not one the preset has";
+    if (!IsOneOf(dmIndex(game.toMove), 0, 1) || !IsOneOf(dmIndex(game.whitePosition), 0, 1))
         return "side to move or White's side is not 0 or 1";
-    if (loaded.activityLevel < 0 || loaded.activityLevel > 2)
+    if (!IsOneOf(static_cast<int>(game.state), 0, 2))
         return "the run state is not 0, 1 or 2";
 
-    dmSettingsStore store;
-    store.CopyFrom(loaded);
-    dmSetting* const chain[] = {store.userTournament1, store.userTournament2, store.userTournament3};
-    const bool single = store.settingType == 1;
-    dmSetting* record = store.First();
-    store.Select(record);
-    const int length = store.numControls;
-    int built = 0;
-    for (; built < store.numControls; ++built)
-    {
-        if (built == 3)
-            return "the chain grows past three periods";
-        if (record != (single ? store.current : chain[built]))
-            return "the chain visits the wrong record";
-        store.Select(store.Next());
-        record = store.current;
-    }
-    if (built != length)
-        return "the chain's length changed while it was built";
+    const std::vector<dmSetting> periods = presets.PeriodsOf(settings.choice);
+    if (static_cast<int>(periods.size()) != presets.CountOf(settings.choice))
+        return "the chain's length is not the preset's number of periods";
+    for (size_t i = 0; i < periods.size(); ++i)
+        if (!storecheck::Differs(periods[i], presets.Record(settings.choice, static_cast<int>(i) + 1)).empty())
+            return "the chain holds the wrong record";
+
+    dmManualTimeSource now;
+    dmGame played(now);
+    played.Setup(periods, game);
+    if (played.IsTournament() != settings.choice.tournament || played.GetPeriodNumber() != game.period)
+        return "the game does not stand at the saved period";
+    if (!storecheck::Differs(played.GetCurrentSetting(), presets.Record(settings.choice, game.period)).empty())
+        return "the game plays another record than the saved period's";
+    if (played.IsRunning())
+        return "the game came back running";
+    if (!played.PlayerKey(played.PositionToMove()).started)
+        return "the side to move's key does not start the game";
     return {};
 }
 
-// The first field in which two stores differ, or an empty string. The current records are
-// compared by position, since each store has its own.
-inline std::string StoreDifference(const dmSettingsStore& a, const dmSettingsStore& b, bool compareCurrent = true)
+// The first field in which two sets of settings differ, or an empty string.
+inline std::string StoreDifference(const dmSettings& a, const dmSettings& b)
 {
-    const dmSetting* const as[] = {a.userStandard, a.userIncrement, a.userIncrementBefore,
-                                   a.userBronstein, a.userHourglass, a.userGong,
-                                   a.userTournament1, a.userTournament2, a.userTournament3};
-    const dmSetting* const bs[] = {b.userStandard, b.userIncrement, b.userIncrementBefore,
-                                   b.userBronstein, b.userHourglass, b.userGong,
-                                   b.userTournament1, b.userTournament2, b.userTournament3};
-    for (int i = 0; i < 9; ++i)
-    {
-        const dmSetting& x = *as[i];
-        const dmSetting& y = *bs[i];
-        const std::string record = "record " + std::to_string(i) + ": ";
-        if (x.controlNum != y.controlNum)
-            return record + "controlNum";
-        if (x.numControls != y.numControls)
-            return record + "numControls";
-        if (x.controlType != y.controlType)
-            return record + "controlType";
-        if (x.duration != y.duration)
-            return record + "duration";
-        if (x.whiteStartTime.GetMilliseconds() != y.whiteStartTime.GetMilliseconds())
-            return record + "whiteStartTime";
-        if (x.blackStartTime.GetMilliseconds() != y.blackStartTime.GetMilliseconds())
-            return record + "blackStartTime";
-        if (x.movesRequired != y.movesRequired)
-            return record + "movesRequired";
-        if (x.settingType != y.settingType)
-            return record + "settingType";
-        if (compareCurrent && (a.current == as[i]) != (b.current == bs[i]))
-            return "current";
-    }
-    if (a.whiteCurrentTime.GetMilliseconds() != b.whiteCurrentTime.GetMilliseconds())
-        return "whiteCurrentTime";
-    if (a.blackCurrentTime.GetMilliseconds() != b.blackCurrentTime.GetMilliseconds())
-        return "blackCurrentTime";
-    if (a.whiteMoveNum != b.whiteMoveNum || a.blackMoveNum != b.blackMoveNum)
+    for (const dmModeInfo& info : dmModes())
+        if (const std::string field = storecheck::Differs(a.presets.Single(info.mode), b.presets.Single(info.mode));
+            !field.empty())
+            return std::string("User") + info.configWord + ": " + field;
+    for (int number = 1; number <= dmPresets::maxPeriods; ++number)
+        if (const std::string field = storecheck::Differs(a.presets.Period(number), b.presets.Period(number));
+            !field.empty())
+            return "tournament period " + std::to_string(number) + ": " + field;
+    if (a.presets.GetPeriodCount() != b.presets.GetPeriodCount())
+        return "period count";
+    if (!(a.choice == b.choice))
+        return "preset in play";
+    const dmSavedGame& x = a.game;
+    const dmSavedGame& y = b.game;
+    if (x.time[dmSide::White].GetMilliseconds() != y.time[dmSide::White].GetMilliseconds())
+        return "White's time";
+    if (x.time[dmSide::Black].GetMilliseconds() != y.time[dmSide::Black].GetMilliseconds())
+        return "Black's time";
+    if (x.moveNumber[dmSide::White] != y.moveNumber[dmSide::White] ||
+        x.moveNumber[dmSide::Black] != y.moveNumber[dmSide::Black])
         return "move numbers";
-    if (a.whosTurn != b.whosTurn)
-        return "whosTurn";
-    if (a.activityLevel != b.activityLevel)
-        return "activityLevel";
-    if (a.whitesSide != b.whitesSide)
-        return "whitesSide";
-    if (a.settingType != b.settingType)
-        return "settingType";
-    if (a.controlNum != b.controlNum)
-        return "controlNum";
-    if (a.numControls != b.numControls)
-        return "numControls";
+    if (x.toMove != y.toMove)
+        return "side to move";
+    if (x.state != y.state)
+        return "run state";
+    if (x.whitePosition != y.whitePosition)
+        return "White's side";
+    if (x.period != y.period)
+        return "period";
     return {};
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Saves a picture of the settings dialog open on tournament control 2 of 3, taken under a virtual
 # X server, then closes the dialog with a real Escape key and reports how it ended ("cancelled").
-# Usage: tests/dialog/screenshot.sh [build dir] [picture]
-#        (defaults: build-dialog and docs/settings-dialog.png in the checkout)
+# Usage: tests/app/dialog_screenshot.sh [build dir] [picture]
+#        (defaults: build and docs/settings-dialog.png in the checkout)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(cd "${1:-$root/build-dialog}" && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
 picture=$(realpath -m "${2:-$root/docs/settings-dialog.png}")
-program="$build/tests/dialog/dialog_screenshot"
+program="$build/tests/app/dialog_screenshot"
 [ -x "$program" ] || { echo "build dialog_screenshot first: $program" >&2; exit 1; }
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

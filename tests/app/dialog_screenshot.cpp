@@ -1,15 +1,14 @@
 // Shows the settings dialog open on tournament control 2 of 3, prints "ready" once it has been on
 // screen for a moment, and prints how it was closed. The configuration goes to a temporary file,
-// so that pressing OK never touches the real one. Driven by screenshot.sh.
+// so that pressing OK never touches the real one. Driven by dialog_screenshot.sh.
 #include <cstdio>
-#include <memory>
 
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
 
+#include "app/settingsdialog.h"
 #include "settings/configfile.h"
-#include "settings/settingsdialog.h"
 #include "settings/settingsstore.h"
 
 namespace
@@ -21,8 +20,11 @@ public:
     {
         configPath = wxFileName::CreateTempFileName("dmshot");
         delete wxConfigBase::Set(new dmConfigFile(configPath));
-        store = std::make_unique<dmSettingsStore>();
-        store->Select(store->userTournament2);
+        // The built-in presets, with a tournament game in its second period.
+        settings.choice = {true, dmMode::Standard};
+        settings.game.period = 2;
+        // No game yet: the remaining times read zero.
+        settings.game.time = {dmTime(0), dmTime(0)};
         CallAfter([this] { Run(); });
         return true;
     }
@@ -37,7 +39,7 @@ public:
 private:
     void Run()
     {
-        auto* dialog = new dmSettingsDialog(nullptr, store.get());
+        auto* dialog = new dmSettingsDialog(nullptr, &settings);
         wxTimer announce;
         announce.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
             std::puts("ready");
@@ -52,7 +54,7 @@ private:
     }
 
     wxString configPath;
-    std::unique_ptr<dmSettingsStore> store;
+    dmSettings settings;
 };
 } // namespace
 

@@ -1,5 +1,5 @@
-// The settings dialog in a real window: its handlers driven through its event table, the store and
-// the configuration file checked afterwards.
+// The settings dialog in a real window: its handlers driven through its event table, the settings
+// it edits and the configuration file checked afterwards.
 #include <climits>
 #include <fstream>
 #include <functional>
@@ -15,54 +15,53 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "app/settingsdialog.h"
 #include "settings/configfile.h"
-#include "settings/settingsdialog.h"
 #include "settings/settingsstore.h"
 #include "tests/common/guitest.h"
 
 namespace
 {
-using Record = dmSetting* dmSettingsStore::*;
-const Record userRecords[] = {
-    &dmSettingsStore::userStandard,    &dmSettingsStore::userIncrement,   &dmSettingsStore::userIncrementBefore,
-    &dmSettingsStore::userBronstein,   &dmSettingsStore::userHourglass,   &dmSettingsStore::userGong,
-    &dmSettingsStore::userTournament1, &dmSettingsStore::userTournament2, &dmSettingsStore::userTournament3,
-};
+constexpr dmPresetChoice tournament{true, dmMode::Standard};
 
-int CurrentIndex(const dmSettingsStore& store)
+constexpr dmPresetChoice Single(dmMode mode)
 {
-    for (size_t i = 0; i < std::size(userRecords); ++i)
-        if (store.current == store.*userRecords[i])
-            return static_cast<int>(i);
-    return -1;
+    return {false, mode};
 }
 
-// Everything Cancel has to put back: the game state, the choice of record and the nine user records.
-void ExpectSameContents(const dmSettingsStore& expected, const dmSettingsStore& actual)
+// The nine records of the presets: the six single-period presets, then the tournament's three.
+const dmSetting& RecordAt(const dmPresets& presets, int index)
 {
-    EXPECT_EQ(CurrentIndex(expected), CurrentIndex(actual));
-    EXPECT_EQ(expected.whiteCurrentTime.GetMilliseconds(), actual.whiteCurrentTime.GetMilliseconds());
-    EXPECT_EQ(expected.blackCurrentTime.GetMilliseconds(), actual.blackCurrentTime.GetMilliseconds());
-    EXPECT_EQ(expected.whiteMoveNum, actual.whiteMoveNum);
-    EXPECT_EQ(expected.blackMoveNum, actual.blackMoveNum);
-    EXPECT_EQ(expected.whosTurn, actual.whosTurn);
-    EXPECT_EQ(expected.activityLevel, actual.activityLevel);
-    EXPECT_EQ(expected.whitesSide, actual.whitesSide);
-    EXPECT_EQ(expected.settingType, actual.settingType);
-    EXPECT_EQ(expected.controlNum, actual.controlNum);
-    EXPECT_EQ(expected.numControls, actual.numControls);
-    for (size_t i = 0; i < std::size(userRecords); ++i)
+    return index < 6 ? presets.Single(dmModes()[static_cast<size_t>(index)].mode) : presets.Period(index - 5);
+}
+
+// Everything Cancel has to put back: the game state, the choice of preset, the nine records and
+// the number of tournament controls.
+void ExpectSameContents(const dmSettings& expected, const dmSettings& actual)
+{
+    EXPECT_EQ(expected.choice.tournament, actual.choice.tournament);
+    EXPECT_EQ(expected.choice.mode, actual.choice.mode);
+    const dmSavedGame& a = expected.game;
+    const dmSavedGame& b = actual.game;
+    EXPECT_EQ(a.time[dmSide::White].GetMilliseconds(), b.time[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(a.time[dmSide::Black].GetMilliseconds(), b.time[dmSide::Black].GetMilliseconds());
+    EXPECT_EQ(a.moveNumber[dmSide::White], b.moveNumber[dmSide::White]);
+    EXPECT_EQ(a.moveNumber[dmSide::Black], b.moveNumber[dmSide::Black]);
+    EXPECT_EQ(a.toMove, b.toMove);
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_EQ(a.whitePosition, b.whitePosition);
+    EXPECT_EQ(a.period, b.period);
+    EXPECT_EQ(expected.presets.GetPeriodCount(), actual.presets.GetPeriodCount());
+    for (int i = 0; i < 9; ++i)
     {
-        SCOPED_TRACE("user record " + std::to_string(i));
-        const dmSetting& a = *(expected.*userRecords[i]);
-        const dmSetting& b = *(actual.*userRecords[i]);
-        EXPECT_EQ(a.controlNum, b.controlNum);
-        EXPECT_EQ(a.numControls, b.numControls);
-        EXPECT_EQ(a.controlType, b.controlType);
-        EXPECT_EQ(a.duration, b.duration);
-        EXPECT_EQ(a.whiteStartTime.GetMilliseconds(), b.whiteStartTime.GetMilliseconds());
-        EXPECT_EQ(a.blackStartTime.GetMilliseconds(), b.blackStartTime.GetMilliseconds());
-        EXPECT_EQ(a.movesRequired, b.movesRequired);
+        SCOPED_TRACE("record " + std::to_string(i));
+        const dmSetting& x = RecordAt(expected.presets, i);
+        const dmSetting& y = RecordAt(actual.presets, i);
+        EXPECT_EQ(x.mode, y.mode);
+        EXPECT_EQ(x.duration, y.duration);
+        EXPECT_EQ(x.startTime[dmSide::White].GetMilliseconds(), y.startTime[dmSide::White].GetMilliseconds());
+        EXPECT_EQ(x.startTime[dmSide::Black].GetMilliseconds(), y.startTime[dmSide::Black].GetMilliseconds());
+        EXPECT_EQ(x.movesRequired, y.movesRequired);
     }
 }
 
@@ -108,7 +107,7 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(folder));
         configPath = folder + "/duomark";
         previousConfig = wxConfigBase::Set(new dmConfigFile(configPath));
-        dialog = new dmSettingsDialog(nullptr, &store);
+        dialog = new dmSettingsDialog(nullptr, &settings);
     }
 
     void TearDown() override
@@ -119,10 +118,11 @@ protected:
         wxSetAssertHandler(previousAssertHandler);
     }
 
-    // The dialog as it opens on whatever the store holds.
-    void Open(Record record)
+    // The dialog as it opens on a preset, in a tournament on the game's period.
+    void Open(const dmPresetChoice& choice, int period = 1)
     {
-        store.Select(store.*record);
+        settings.choice = choice;
+        settings.game.period = period;
         dialog->InitDialog();
     }
 
@@ -150,7 +150,7 @@ protected:
     wxString folder;
     wxString configPath;
     wxConfigBase* previousConfig = nullptr;
-    dmSettingsStore store;
+    dmSettings settings;
     dmSettingsDialog* dialog = nullptr;
 };
 
@@ -190,11 +190,12 @@ TEST_F(SettingsDialogTest, OpeningShowsTheCurrentSettingAndTheGameState)
 {
     struct Case
     {
-        Record record;
+        dmPresetChoice choice;
+        int period; // the game's
         int programType;
         int controlType;
         const char* controlNumber;
-        bool next; // Prev, Add and Del. control are disabled on every opening here
+        bool prev, next; // Add and Del. control are disabled on every opening here
         const char* moves;
         bool movesEditable;
         const char* incrementLabel;
@@ -204,28 +205,29 @@ TEST_F(SettingsDialogTest, OpeningShowsTheCurrentSettingAndTheGameState)
         const char* startMinutes;
     };
     const Case cases[] = {
-        {&dmSettingsStore::userBronstein, 1, 3, "Time control # 1 of 1", false, "32767", false, "Maximum free time:",
-         "10", true, "0", "5"},
-        {&dmSettingsStore::userHourglass, 1, 4, "Time control # 1 of 1", false, "32767", false, "\n( No increment )",
-         "0", false, "0", "1"},
-        {&dmSettingsStore::userTournament1, 0, 1, "Time control # 1 of 3", true, "40", true,
+        {Single(dmMode::Bronstein), 1, 1, 3, "Time control # 1 of 1", false, false, "32767", false,
+         "Maximum free time:", "10", true, "0", "5"},
+        {Single(dmMode::Hourglass), 1, 1, 4, "Time control # 1 of 1", false, false, "32767", false,
+         "\n( No increment )", "0", false, "0", "1"},
+        {tournament, 1, 0, 1, "Time control # 1 of 3", false, true, "40", true,
          "Increment to be added after each move:", "10", true, "2", "0"},
+        // A game in its second period opens on the second control.
+        {tournament, 2, 0, 1, "Time control # 2 of 3", true, true, "20", true,
+         "Increment to be added after each move:", "10", true, "1", "0"},
     };
-    store.whiteCurrentTime = dmTime(1, 2, 3, 4);
-    store.blackCurrentTime = dmTime(0, 45, 6, 0);
-    store.whiteMoveNum = 17;
-    store.blackMoveNum = 16;
-    store.whitesSide = 1;
+    settings.game.time = {dmTime(1, 2, 3, 4), dmTime(0, 45, 6, 0)};
+    settings.game.moveNumber = {17, 16};
+    settings.game.whitePosition = dmPosition::Right;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.controlNumber + std::string(" ") + c.incrementLabel);
-        Open(c.record);
+        Open(c.choice, c.period);
         dmSettingsDialog& d = *dialog;
         EXPECT_EQ(c.programType, d.programTypeBox->GetSelection());
         EXPECT_EQ(c.controlType, d.controlTypeBox->GetSelection());
         EXPECT_EQ(1, d.whitesSideBox->GetSelection());
         EXPECT_EQ(c.controlNumber, d.controlNumberLabel->GetLabel());
-        EXPECT_FALSE(d.prevButton->IsEnabled());
+        EXPECT_EQ(c.prev, d.prevButton->IsEnabled());
         EXPECT_EQ(c.next, d.nextButton->IsEnabled());
         EXPECT_FALSE(d.addControlButton->IsEnabled());
         EXPECT_FALSE(d.delControlButton->IsEnabled());
@@ -245,7 +247,28 @@ TEST_F(SettingsDialogTest, OpeningShowsTheCurrentSettingAndTheGameState)
     }
 }
 
-// The tournament's navigation, walked with the buttons through both numbers of controls.
+// The dialog is built once and given the settings to edit before each opening.
+TEST_F(SettingsDialogTest, EachOpeningEditsTheSettingsItIsGiven)
+{
+    dmSettings other;
+    other.choice = tournament;
+    other.game.period = 2;
+    other.game.moveNumber = {5, 4};
+    dialog->SetSettings(&other);
+    const int result = RunModal([&] {
+        EXPECT_EQ("Time control # 2 of 3", dialog->controlNumberLabel->GetLabel());
+        EXPECT_EQ("5", dialog->whiteMoveNumCtrl->GetValue());
+        dialog->whiteStartMinutesCtrl->ChangeValue("7");
+        Click(dialog->okButton);
+    });
+    EXPECT_EQ(wxID_OK, result);
+    EXPECT_EQ(3600000 + 7 * 60000, other.presets.Period(2).startTime[dmSide::White].GetMilliseconds());
+    ExpectSameContents(dmSettings{}, settings);
+    dialog->SetSettings(&settings);
+}
+
+// The tournament's navigation, walked with the buttons through both numbers of controls. Browsing
+// shows the controls; it leaves the game in the period it is in.
 TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControls)
 {
     using Button = wxButton* dmSettingsDialog::*;
@@ -270,10 +293,9 @@ TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControl
         {&dmSettingsDialog::nextButton, 3, 3, true, false, false, true, false},
         {&dmSettingsDialog::delControlButton, 2, 2, true, false, true, false, false},
         {&dmSettingsDialog::addControlButton, 3, 3, true, false, false, true, false},
+        {&dmSettingsDialog::delControlButton, 2, 2, true, false, true, false, false},
     };
-    const Record controls[] = {&dmSettingsStore::userTournament1, &dmSettingsStore::userTournament2,
-                               &dmSettingsStore::userTournament3};
-    Open(&dmSettingsStore::userTournament1);
+    Open(tournament);
     int stepNumber = 0;
     for (const Step& s : walk)
     {
@@ -281,8 +303,10 @@ TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControl
         if (s.press)
             Click(dialog->*s.press);
         dmSettingsDialog& d = *dialog;
-        EXPECT_EQ(store.*controls[s.control - 1], store.current);
-        EXPECT_EQ(s.count, store.numControls);
+        EXPECT_TRUE(settings.choice.tournament);
+        EXPECT_EQ(s.control, d.shownPeriod);
+        EXPECT_EQ(1, settings.game.period);
+        EXPECT_EQ(s.count, settings.presets.GetPeriodCount());
         EXPECT_EQ(wxString::Format("Time control # %d of %d", s.control, s.count), d.controlNumberLabel->GetLabel());
         EXPECT_EQ(s.prev, d.prevButton->IsEnabled());
         EXPECT_EQ(s.next, d.nextButton->IsEnabled());
@@ -294,38 +318,45 @@ TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControl
         {
             EXPECT_EQ("32767", d.movesCtrl->GetValue());
         }
-        for (Record control : controls)
-            EXPECT_EQ(s.count, (store.*control)->numControls);
     }
+
+    // Every tournament record is saved with the number of controls, and the game stays in its period.
+    Click(dialog->okButton);
+    dmConfigFile written(configPath);
+    for (const char* group : {"/UserTournament1", "/UserTournament2", "/UserTournament3"})
+        EXPECT_EQ(2, written.ReadLong(wxString(group) + "/NumControls", 0)) << group;
+    EXPECT_EQ("Tournament1", written.Read("/TimerState/CurrentSetting", ""));
+    EXPECT_EQ(1, written.ReadLong("/TimerState/ControlNum", 0));
 }
 
 TEST_F(SettingsDialogTest, AddControlBringsBackTheThirdControlAndSetsTwentyMovesForTheSecond)
 {
-    store.userTournament2->movesRequired = 35;
-    Open(&dmSettingsStore::userTournament3);
+    settings.presets.Period(2).movesRequired = 35;
+    Open(tournament, 3);
     dialog->whiteStartMinutesCtrl->ChangeValue("45");
     dialog->blackStartHoursCtrl->ChangeValue("0");
     dialog->incrementCtrl->ChangeValue("7");
 
     Click(dialog->delControlButton);
-    EXPECT_EQ(store.userTournament2, store.current);
+    EXPECT_EQ(2, dialog->shownPeriod);
     EXPECT_EQ("1", dialog->whiteStartHoursCtrl->GetValue()); // control 2's own hour
 
     Click(dialog->addControlButton);
-    EXPECT_EQ(store.userTournament3, store.current);
+    EXPECT_EQ(3, dialog->shownPeriod);
     EXPECT_EQ("45", dialog->whiteStartMinutesCtrl->GetValue());
     EXPECT_EQ("0", dialog->blackStartHoursCtrl->GetValue());
     EXPECT_EQ("7", dialog->incrementCtrl->GetValue());
-    EXPECT_EQ(45 * 60000, store.userTournament3->whiteStartTime.GetMilliseconds());
-    EXPECT_EQ(7000, store.userTournament3->duration);
-    EXPECT_EQ(20, store.userTournament2->movesRequired);
+    EXPECT_EQ(45 * 60000, settings.presets.Period(3).startTime[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(7000, settings.presets.Period(3).duration);
+    EXPECT_EQ(20, settings.presets.Period(2).movesRequired);
 }
 
 TEST_F(SettingsDialogTest, TournamentControlGetsTenSecondsWhenItLeavesStandardAndNoneWhenItReturns)
 {
-    store.userTournament1->controlType = 0;
-    store.userTournament1->duration = 0;
-    Open(&dmSettingsStore::userTournament1);
+    dmSetting& control = settings.presets.Period(1);
+    control.mode = dmMode::Standard;
+    control.duration = 0;
+    Open(tournament);
     EXPECT_EQ("\n( No increment )", dialog->incrementLabel->GetLabel());
     EXPECT_FALSE(dialog->incrementCtrl->IsEnabled());
 
@@ -333,8 +364,8 @@ TEST_F(SettingsDialogTest, TournamentControlGetsTenSecondsWhenItLeavesStandardAn
     EXPECT_EQ("Maximum free time:", dialog->incrementLabel->GetLabel());
     EXPECT_EQ("10", dialog->incrementCtrl->GetValue());
     EXPECT_TRUE(dialog->incrementCtrl->IsEnabled());
-    EXPECT_EQ(3, store.userTournament1->controlType);
-    EXPECT_EQ(10000, store.userTournament1->duration);
+    EXPECT_EQ(dmMode::Bronstein, control.mode);
+    EXPECT_EQ(10000, control.duration);
 
     Choose(dialog->controlTypeBox, 0);
     EXPECT_EQ("\n( No increment )", dialog->incrementLabel->GetLabel());
@@ -344,63 +375,66 @@ TEST_F(SettingsDialogTest, TournamentControlGetsTenSecondsWhenItLeavesStandardAn
 
     Click(dialog->okButton);
     EXPECT_EQ(wxID_OK, dialog->GetReturnCode());
-    EXPECT_EQ(0, store.userTournament1->controlType);
-    EXPECT_EQ(0, store.userTournament1->duration);
+    EXPECT_EQ(dmMode::Standard, control.mode);
+    EXPECT_EQ(0, control.duration);
 }
 
 // Changing the mode of a tournament control reads the fields first, so a typed increment counts.
 TEST_F(SettingsDialogTest, TournamentModeChangeKeepsWhatWasTyped)
 {
-    Open(&dmSettingsStore::userTournament1);
+    Open(tournament);
+    const dmSetting& control = settings.presets.Period(1);
     dialog->incrementCtrl->ChangeValue("3");
     dialog->whiteStartHoursCtrl->ChangeValue("4");
     Choose(dialog->controlTypeBox, 5);
     EXPECT_EQ("Maximum time for each move:", dialog->incrementLabel->GetLabel());
     EXPECT_EQ("3", dialog->incrementCtrl->GetValue());
-    EXPECT_EQ(3000, store.userTournament1->duration);
-    EXPECT_EQ(4 * 3600000, store.userTournament1->whiteStartTime.GetMilliseconds());
+    EXPECT_EQ(3000, control.duration);
+    EXPECT_EQ(4 * 3600000, control.startTime[dmSide::White].GetMilliseconds());
 
     dialog->incrementCtrl->ChangeValue("0");
     Choose(dialog->controlTypeBox, 2);
     EXPECT_EQ("10", dialog->incrementCtrl->GetValue());
-    EXPECT_EQ(10000, store.userTournament1->duration);
+    EXPECT_EQ(10000, control.duration);
 }
 
 TEST_F(SettingsDialogTest, SingleModeSwitchingKeepsEachPresetsOwnEditsAndTheClocks)
 {
-    store.whiteCurrentTime = dmTime(0, 3, 0, 0);
-    store.whiteMoveNum = 12;
-    Open(&dmSettingsStore::userIncrement);
+    settings.game.time[dmSide::White] = dmTime(0, 3, 0, 0);
+    settings.game.moveNumber[dmSide::White] = 12;
+    Open(Single(dmMode::AddAfter));
     dialog->whiteStartMinutesCtrl->ChangeValue("7");
     dialog->incrementCtrl->ChangeValue("4");
 
     Choose(dialog->controlTypeBox, 0);
-    EXPECT_EQ(store.userStandard, store.current);
+    EXPECT_FALSE(settings.choice.tournament);
+    EXPECT_EQ(dmMode::Standard, settings.choice.mode);
     EXPECT_EQ("1", dialog->whiteStartHoursCtrl->GetValue());
     EXPECT_EQ("0", dialog->whiteStartMinutesCtrl->GetValue());
     EXPECT_EQ("0", dialog->incrementCtrl->GetValue());
-    EXPECT_EQ(7 * 60000, store.userIncrement->whiteStartTime.GetMilliseconds());
-    EXPECT_EQ(4000, store.userIncrement->duration);
+    EXPECT_EQ(7 * 60000, settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(4000, settings.presets.Single(dmMode::AddAfter).duration);
     EXPECT_EQ("3", dialog->whiteCurrentMinutesCtrl->GetValue());
-    EXPECT_EQ(3 * 60000, store.whiteCurrentTime.GetMilliseconds());
-    EXPECT_EQ(12, store.whiteMoveNum);
+    EXPECT_EQ(3 * 60000, settings.game.time[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(12, settings.game.moveNumber[dmSide::White]);
 
     Choose(dialog->controlTypeBox, 1);
-    EXPECT_EQ(store.userIncrement, store.current);
+    EXPECT_FALSE(settings.choice.tournament);
+    EXPECT_EQ(dmMode::AddAfter, settings.choice.mode);
     EXPECT_EQ("7", dialog->whiteStartMinutesCtrl->GetValue());
     EXPECT_EQ("4", dialog->incrementCtrl->GetValue());
-    EXPECT_EQ(3600000, store.userStandard->whiteStartTime.GetMilliseconds());
+    EXPECT_EQ(3600000, settings.presets.Single(dmMode::Standard).startTime[dmSide::White].GetMilliseconds());
 }
 
 TEST_F(SettingsDialogTest, ProgramTypeGoesToThePresetOfTheControlsModeAndBackToControlOne)
 {
-    store.userTournament2->controlType = 5;
-    Open(&dmSettingsStore::userTournament1);
+    settings.presets.Period(2).mode = dmMode::Gong;
+    Open(tournament);
     Click(dialog->nextButton);
 
     Choose(dialog->programTypeBox, 1);
-    EXPECT_EQ(store.userGong, store.current);
-    EXPECT_EQ(1, store.settingType);
+    EXPECT_FALSE(settings.choice.tournament);
+    EXPECT_EQ(dmMode::Gong, settings.choice.mode);
     EXPECT_EQ(5, dialog->controlTypeBox->GetSelection());
     EXPECT_EQ("Time control # 1 of 1", dialog->controlNumberLabel->GetLabel());
     for (wxButton* b : {dialog->prevButton, dialog->nextButton, dialog->addControlButton, dialog->delControlButton})
@@ -408,8 +442,8 @@ TEST_F(SettingsDialogTest, ProgramTypeGoesToThePresetOfTheControlsModeAndBackToC
     EXPECT_EQ("(N/A)", dialog->movesLabel->GetLabel());
 
     Choose(dialog->programTypeBox, 0);
-    EXPECT_EQ(store.userTournament1, store.current);
-    EXPECT_EQ(0, store.settingType);
+    EXPECT_TRUE(settings.choice.tournament);
+    EXPECT_EQ(1, dialog->shownPeriod);
     EXPECT_EQ(1, dialog->controlTypeBox->GetSelection());
     EXPECT_EQ("Time control # 1 of 3", dialog->controlNumberLabel->GetLabel());
     EXPECT_TRUE(dialog->nextButton->IsEnabled());
@@ -418,10 +452,11 @@ TEST_F(SettingsDialogTest, ProgramTypeGoesToThePresetOfTheControlsModeAndBackToC
 
 TEST_F(SettingsDialogTest, DefaultsRestoresTheShownSettingAndDropsWhatWasTyped)
 {
-    store.userBronstein->whiteStartTime = dmTime(0, 9, 0, 0);
-    store.userBronstein->duration = 20000;
-    store.whiteMoveNum = 8;
-    Open(&dmSettingsStore::userBronstein);
+    dmSetting& bronstein = settings.presets.Single(dmMode::Bronstein);
+    bronstein.startTime[dmSide::White] = dmTime(0, 9, 0, 0);
+    bronstein.duration = 20000;
+    settings.game.moveNumber[dmSide::White] = 8;
+    Open(Single(dmMode::Bronstein));
     dialog->blackStartMinutesCtrl->ChangeValue("44");
     dialog->whiteMoveNumCtrl->ChangeValue("30");
 
@@ -430,26 +465,31 @@ TEST_F(SettingsDialogTest, DefaultsRestoresTheShownSettingAndDropsWhatWasTyped)
     EXPECT_EQ("5", dialog->blackStartMinutesCtrl->GetValue());
     EXPECT_EQ("10", dialog->incrementCtrl->GetValue());
     EXPECT_EQ("8", dialog->whiteMoveNumCtrl->GetValue());
-    EXPECT_EQ(5 * 60000, store.userBronstein->whiteStartTime.GetMilliseconds());
-    EXPECT_EQ(10000, store.userBronstein->duration);
-    EXPECT_EQ(8, store.whiteMoveNum);
+    EXPECT_EQ(5 * 60000, bronstein.startTime[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(10000, bronstein.duration);
+    EXPECT_EQ(8, settings.game.moveNumber[dmSide::White]);
 }
 
-// After Del. control, Defaults on control 2 brings back its three controls, so it is no longer the
-// last one and its moves become editable again.
-TEST_F(SettingsDialogTest, DefaultsOnASecondControlOfTwoReopensItsMovesRow)
+// After Del. control, Defaults on control 2 restores its record but not the third control: it stays
+// the last one, so its moves are still not asked for.
+TEST_F(SettingsDialogTest, DefaultsOnASecondControlOfTwoKeepsTheNumberOfControls)
 {
-    Open(&dmSettingsStore::userTournament3);
+    settings.presets.Period(2).startTime[dmSide::White] = dmTime(0, 50, 0, 0);
+    Open(tournament, 3);
     Click(dialog->delControlButton);
     ASSERT_EQ("(N/A)", dialog->movesLabel->GetLabel());
 
     Click(dialog->defaultsButton);
-    EXPECT_EQ(3, store.numControls);
-    EXPECT_EQ("Time control # 2 of 3", dialog->controlNumberLabel->GetLabel());
-    EXPECT_EQ("Moves required to make control:", dialog->movesLabel->GetLabel());
-    EXPECT_EQ("20", dialog->movesCtrl->GetValue());
-    EXPECT_TRUE(dialog->movesCtrl->IsEnabled());
-    EXPECT_TRUE(dialog->nextButton->IsEnabled());
+    EXPECT_EQ(2, settings.presets.GetPeriodCount());
+    EXPECT_TRUE(settings.presets.Period(2) == dmPresets::BuiltIn().Period(2));
+    EXPECT_EQ("1", dialog->whiteStartHoursCtrl->GetValue());
+    EXPECT_EQ("0", dialog->whiteStartMinutesCtrl->GetValue());
+    EXPECT_EQ("Time control # 2 of 2", dialog->controlNumberLabel->GetLabel());
+    EXPECT_EQ("(N/A)", dialog->movesLabel->GetLabel());
+    EXPECT_EQ("32767", dialog->movesCtrl->GetValue());
+    EXPECT_FALSE(dialog->movesCtrl->IsEnabled());
+    EXPECT_FALSE(dialog->nextButton->IsEnabled());
+    EXPECT_TRUE(dialog->addControlButton->IsEnabled());
 }
 
 TEST_F(SettingsDialogTest, FieldsAcceptOnlyNumericKeys)
@@ -486,13 +526,15 @@ TEST_F(SettingsDialogTest, FieldsAcceptOnlyNumericKeys)
 TEST_F(SettingsDialogTest, TypedTextReadsAsItsLeadingNumberSaturated)
 {
     using Field = wxTextCtrl* dmSettingsDialog::*;
-    using Read = int (*)(const dmSettingsStore&);
-    const Read whiteMove = [](const dmSettingsStore& s) { return s.whiteMoveNum; };
-    const Read blackMove = [](const dmSettingsStore& s) { return s.blackMoveNum; };
-    const Read duration = [](const dmSettingsStore& s) { return s.current->duration; };
-    const Read whiteStart = [](const dmSettingsStore& s) { return s.current->whiteStartTime.GetMilliseconds(); };
-    const Read blackNow = [](const dmSettingsStore& s) { return s.blackCurrentTime.GetMilliseconds(); };
-    const Read whiteNow = [](const dmSettingsStore& s) { return s.whiteCurrentTime.GetMilliseconds(); };
+    using Read = int (*)(const dmSettings&);
+    const Read whiteMove = [](const dmSettings& s) { return s.game.moveNumber[dmSide::White]; };
+    const Read blackMove = [](const dmSettings& s) { return s.game.moveNumber[dmSide::Black]; };
+    const Read duration = [](const dmSettings& s) { return s.presets.Single(dmMode::AddAfter).duration; };
+    const Read whiteStart = [](const dmSettings& s) {
+        return s.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds();
+    };
+    const Read blackNow = [](const dmSettings& s) { return s.game.time[dmSide::Black].GetMilliseconds(); };
+    const Read whiteNow = [](const dmSettings& s) { return s.game.time[dmSide::White].GetMilliseconds(); };
     struct Case
     {
         Field field;
@@ -516,33 +558,77 @@ TEST_F(SettingsDialogTest, TypedTextReadsAsItsLeadingNumberSaturated)
         {&dmSettingsDialog::blackCurrentHoursCtrl, "-99999999", blackNow, INT_MIN},
         {&dmSettingsDialog::whiteCurrentMinutesCtrl, "90", whiteNow, 90 * 60000},
     };
-    dmSettingsStore pristine;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string("typed \"") + c.text + "\"");
-        store.CopyFrom(pristine);
-        Open(&dmSettingsStore::userIncrement);
+        settings = dmSettings{};
+        Open(Single(dmMode::AddAfter));
         (dialog->*c.field)->ChangeValue(c.text);
         ReadBack();
-        EXPECT_EQ(c.expected, c.read(store));
+        EXPECT_EQ(c.expected, c.read(settings));
+    }
+}
+
+// Twelve fields, four times of three parts each: every field shows, and reads back into, its own part
+// of its own time, with all twelve holding different numbers so that two crossed fields show.
+TEST_F(SettingsDialogTest, EachTimeFieldShowsAndSetsItsOwnPartOfItsOwnTime)
+{
+    using Field = wxTextCtrl* dmSettingsDialog::*;
+    using TimeOf = dmTime& (*)(dmSettings&);
+    struct Time
+    {
+        Field fields[3]; // hours, minutes, seconds
+        TimeOf time;
+        int shown[3];
+        int typed[3];
+    };
+    using D = dmSettingsDialog;
+    const Time times[] = {
+        {{&D::whiteStartHoursCtrl, &D::whiteStartMinutesCtrl, &D::whiteStartSecondsCtrl},
+         [](dmSettings& s) -> dmTime& { return s.presets.Single(dmMode::AddAfter).startTime[dmSide::White]; },
+         {1, 2, 3},
+         {21, 22, 23}},
+        {{&D::blackStartHoursCtrl, &D::blackStartMinutesCtrl, &D::blackStartSecondsCtrl},
+         [](dmSettings& s) -> dmTime& { return s.presets.Single(dmMode::AddAfter).startTime[dmSide::Black]; },
+         {4, 5, 6},
+         {24, 25, 26}},
+        {{&D::whiteCurrentHoursCtrl, &D::whiteCurrentMinutesCtrl, &D::whiteCurrentSecondsCtrl},
+         [](dmSettings& s) -> dmTime& { return s.game.time[dmSide::White]; }, {7, 8, 9}, {27, 28, 29}},
+        {{&D::blackCurrentHoursCtrl, &D::blackCurrentMinutesCtrl, &D::blackCurrentSecondsCtrl},
+         [](dmSettings& s) -> dmTime& { return s.game.time[dmSide::Black]; }, {10, 11, 12}, {30, 31, 32}},
+    };
+    for (const Time& t : times)
+        t.time(settings) = dmTime(t.shown[0], t.shown[1], t.shown[2], 0);
+    Open({false, dmMode::AddAfter});
+
+    for (const Time& t : times)
+        for (int part = 0; part < 3; ++part)
+        {
+            EXPECT_EQ(wxString::Format("%d", t.shown[part]), (dialog->*t.fields[part])->GetValue());
+            (dialog->*t.fields[part])->ChangeValue(wxString::Format("%d", t.typed[part]));
+        }
+    ReadBack();
+    for (const Time& t : times)
+    {
+        const dmTime typed(t.typed[0], t.typed[1], t.typed[2], 0);
+        EXPECT_EQ(typed.GetMilliseconds(), t.time(settings).GetMilliseconds()) << "typed " << t.typed[0];
     }
 }
 
 TEST_F(SettingsDialogTest, RemainingTimesKeepTheirTenthsAndStartTimesDropThem)
 {
-    store.whiteCurrentTime = dmTime(299700); // 4 min 59.7 s
-    store.blackCurrentTime = dmTime(-1500);
-    store.userIncrement->whiteStartTime = dmTime(299700);
-    Open(&dmSettingsStore::userIncrement);
+    settings.game.time = {dmTime(299700), dmTime(-1500)}; // White: 4 min 59.7 s
+    settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White] = dmTime(299700);
+    Open(Single(dmMode::AddAfter));
     EXPECT_EQ("0", dialog->whiteCurrentHoursCtrl->GetValue());
     EXPECT_EQ("4", dialog->whiteCurrentMinutesCtrl->GetValue());
     EXPECT_EQ("59", dialog->whiteCurrentSecondsCtrl->GetValue());
 
     ReadBack();
-    EXPECT_EQ(299700, store.whiteCurrentTime.GetMilliseconds());
-    EXPECT_EQ(7, store.whiteCurrentTime.GetTenths());
-    EXPECT_EQ(-1500, store.blackCurrentTime.GetMilliseconds());
-    EXPECT_EQ(299000, store.userIncrement->whiteStartTime.GetMilliseconds());
+    EXPECT_EQ(299700, settings.game.time[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(7, settings.game.time[dmSide::White].GetTenths());
+    EXPECT_EQ(-1500, settings.game.time[dmSide::Black].GetMilliseconds());
+    EXPECT_EQ(299000, settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
 }
 
 // Reset to start times changes the game state; every way of cancelling puts all of it back and
@@ -558,34 +644,35 @@ TEST_F(SettingsDialogTest, CancellingAfterAResetRestoresEverythingAndWritesNothi
     for (Close how : {Close::cancelButton, Close::escape, Close::closeBox})
     {
         SCOPED_TRACE("closed by way " + std::to_string(static_cast<int>(how)));
-        store.Select(store.userTournament2);
-        store.whiteCurrentTime = dmTime(0, 10, 0, 3);
-        store.blackCurrentTime = dmTime(0, 20, 0, 0);
-        store.whiteMoveNum = 15;
-        store.blackMoveNum = 14;
-        store.whosTurn = 1;
-        store.activityLevel = 1;
-        store.whitesSide = 1;
-        store.SaveAll();
+        settings.choice = tournament;
+        dmSavedGame& game = settings.game;
+        game.period = 2;
+        game.time = {dmTime(0, 10, 0, 3), dmTime(0, 20, 0, 0)};
+        game.moveNumber = {15, 14};
+        game.toMove = dmSide::Black;
+        game.state = dmControlState::Paused;
+        game.whitePosition = dmPosition::Right;
+        ASSERT_TRUE(dmSettingsStore::Save(settings));
         const std::string fileBefore = FileBytes(configPath);
         ASSERT_FALSE(fileBefore.empty());
-        dmSettingsStore before;
-        before.CopyFrom(store);
+        const dmSettings before = settings;
 
         const int result = RunModal([&] {
             dialog->whiteStartMinutesCtrl->ChangeValue("33");
             dialog->whitesSideBox->SetSelection(0);
             Click(dialog->resetButton);
-            EXPECT_EQ(store.userTournament1, store.current);
-            EXPECT_EQ(2 * 3600000, store.whiteCurrentTime.GetMilliseconds());
-            EXPECT_EQ(2 * 3600000, store.blackCurrentTime.GetMilliseconds());
-            EXPECT_EQ(1, store.whiteMoveNum);
-            EXPECT_EQ(1, store.blackMoveNum);
-            EXPECT_EQ(0, store.whosTurn);
-            EXPECT_EQ(0, store.activityLevel);
+            EXPECT_TRUE(settings.choice.tournament);
+            EXPECT_EQ(1, dialog->shownPeriod);
+            EXPECT_EQ(1, game.period);
+            EXPECT_EQ(2 * 3600000, game.time[dmSide::White].GetMilliseconds());
+            EXPECT_EQ(2 * 3600000, game.time[dmSide::Black].GetMilliseconds());
+            EXPECT_EQ(1, game.moveNumber[dmSide::White]);
+            EXPECT_EQ(1, game.moveNumber[dmSide::Black]);
+            EXPECT_EQ(dmSide::White, game.toMove);
+            EXPECT_EQ(dmControlState::Stopped, game.state);
             EXPECT_EQ("2", dialog->whiteCurrentHoursCtrl->GetValue());
             EXPECT_EQ("1", dialog->blackMoveNumCtrl->GetValue());
-            EXPECT_EQ(33 * 60000 + 3600000, store.userTournament2->whiteStartTime.GetMilliseconds());
+            EXPECT_EQ(33 * 60000 + 3600000, settings.presets.Period(2).startTime[dmSide::White].GetMilliseconds());
 
             switch (how)
             {
@@ -607,7 +694,7 @@ TEST_F(SettingsDialogTest, CancellingAfterAResetRestoresEverythingAndWritesNothi
         });
         EXPECT_EQ(wxID_CANCEL, result);
         EXPECT_FALSE(dialog->IsShown());
-        ExpectSameContents(before, store);
+        ExpectSameContents(before, settings);
         EXPECT_EQ(fileBefore, FileBytes(configPath));
     }
 }
@@ -621,7 +708,7 @@ TEST_F(SettingsDialogTest, OkWritesThePresetsAndTheClockStateToTheFile)
         Click(dialog->okButton);
     });
     EXPECT_EQ(wxID_OK, result);
-    EXPECT_EQ(1, store.whitesSide);
+    EXPECT_EQ(dmPosition::Right, settings.game.whitePosition);
 
     dmConfigFile written(configPath);
     EXPECT_EQ(7 * 60000, written.ReadLong("/UserIncrement/WhiteStartTime", 0));

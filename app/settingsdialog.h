@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include <wx/dialog.h>
 #include <wx/string.h>
+
+#include "settings/settingsstore.h"
 
 class wxButton;
 class wxCommandEvent;
@@ -12,17 +12,31 @@ class wxPanel;
 class wxRadioBox;
 class wxStaticText;
 class wxTextCtrl;
-class dmSetting;
-class dmSettingsStore;
+struct dmSetting;
+class dmTime;
 
-// The settings dialog: edits the presets store in place while it is open, writes it to the
-// configuration on OK and puts back the copy taken at the opening on Cancel. Built once, hidden,
-// and shown modally any number of times.
+// The texts of a time's hours, minutes and seconds fields, which the fields' validators read and write.
+struct dmHmsTexts
+{
+    wxString hours, minutes, seconds;
+
+    void Fill(const dmTime& time);
+    // The fields show no tenths, so the caller says which tenths the time read back keeps.
+    dmTime Read(int tenths) const;
+};
+
+// The settings dialog: edits the settings it is given in place while it is open (the presets,
+// the preset in play and the game state), writes them to the configuration on OK and puts back
+// the copy taken at the opening on Cancel. Built once, hidden, and shown modally any number of
+// times. Browsing the tournament's controls shows their records; it does not move the game.
 class dmSettingsDialog : public wxDialog
 {
 public:
-    dmSettingsDialog(wxWindow* parent, dmSettingsStore* store);
+    dmSettingsDialog(wxWindow* parent, dmSettings* settings);
     ~dmSettingsDialog() override;
+
+    // The settings the next opening edits (not owned). It shows the game's own period first.
+    void SetSettings(dmSettings* edited) { settings = edited; }
 
     // While hidden, the dialog and its controls have nothing to do at idle time; walking them
     // twenty times a second (the game's timer) would cost a running clock for nothing.
@@ -49,17 +63,18 @@ public:
     void UpdateControlNumber();
     void UpdateIncrementRow();
     void UpdateMovesRow();
-    void ShowSetting(dmSetting* setting);
+    // Shows another record: the single-period preset of a mode, or a tournament control.
+    void ShowRecord(const dmPresetChoice& choice, int period);
     void ShowUserPreset();
     void ShowFirstControl();
+    dmSetting& Shown() const;
 
-    dmSettingsStore* store;                     // not owned
-    std::unique_ptr<dmSettingsStore> snapshot;  // the store as it was at the opening
+    dmSettings* settings; // not owned
+    dmSettings snapshot;  // the settings as they were at the opening
+    int shownPeriod = 1;  // the tournament control shown
 
-    wxString whiteStartHoursText, whiteStartMinutesText, whiteStartSecondsText;
-    wxString blackStartHoursText, blackStartMinutesText, blackStartSecondsText;
-    wxString whiteCurrentHoursText, whiteCurrentMinutesText, whiteCurrentSecondsText;
-    wxString blackCurrentHoursText, blackCurrentMinutesText, blackCurrentSecondsText;
+    dmHmsTexts whiteStartTexts, blackStartTexts;
+    dmHmsTexts whiteCurrentTexts, blackCurrentTexts;
     wxString whiteMoveNumText, blackMoveNumText;
     wxString incrementSecondsText;
     wxString movesRequiredText;
@@ -121,6 +136,22 @@ public:
     wxTextCtrl* movesCtrl = nullptr;
 
 private:
+    // The ids given to controls in the layout table; the event table routes by them.
+    enum ControlId
+    {
+        idProgramType = 200,
+        idPrev = 201,
+        idNext = 202,
+        idAddControl = 203,
+        idDelControl = 204,
+        idReset = 207,
+        idDefaults = 208,
+        idControlType = 209,
+        idMoves = 226,
+        idWhitesSide = 227,
+    };
+
+    // Builds the panel and its controls from the table in settingsdialoglayout.cpp.
     void CreateControls();
     // Ends the modal showing; when the dialog is not modal (driven directly) it only hides.
     void Finish(int returnCode);

@@ -1,0 +1,152 @@
+#include "app/gametimer.h"
+
+#include "app/frame.h"
+#include "display/backbuffer.h"
+#include "display/clockface.h"
+#include "display/statuspanel.h"
+
+namespace
+{
+constexpr int tickMs = 50;
+} // namespace
+
+dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : frame(mainFrame), game(timeSource)
+{
+    int width = 0;
+    int height = 0;
+    frame.GetClientSize(&width, &height);
+    leftFace = std::make_unique<dmClockFace>(0, 0, &frame, width, height);
+    rightFace = std::make_unique<dmClockFace>(1, 1, &frame, width, height);
+    statusPanel = new dmStatusPanel(&frame);
+    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Notify(); });
+    settings = dmSettingsStore::Load();
+    game.AttachFaces(leftFace.get(), rightFace.get());
+    game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    UpdateStatus();
+}
+
+dmGameTimer::~dmGameTimer()
+{
+    timer.Stop();
+}
+
+void dmGameTimer::PlayerKey(dmPosition position)
+{
+    dmGame::KeyResult result;
+    {
+        // A move changes both faces in several places; they reach the screen as one picture,
+        // before the game is written to disk.
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        result = game.PlayerKey(position);
+        if (result.started)
+            RedrawAll();
+    }
+    if (result.moved)
+        SaveProgress();
+    if (result.periodChanged)
+        RunGame(); // the next period starts at once
+    else if (result.started && !timer.IsRunning())
+        timer.Start(tickMs, wxTIMER_CONTINUOUS);
+}
+
+void dmGameTimer::RunGame()
+{
+    if (game.IsRunning())
+        return;
+    {
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        game.Run();
+        RedrawAll();
+    }
+    if (!timer.IsRunning())
+        timer.Start(tickMs, wxTIMER_CONTINUOUS);
+}
+
+void dmGameTimer::PauseGame()
+{
+    if (game.Pause())
+        SaveProgress();
+}
+
+void dmGameTimer::Notify()
+{
+    // The timer runs on while the game is stopped or paused; such ticks charge nothing.
+    if (!game.IsRunning())
+        return;
+    bool expired = false;
+    {
+        // One paint for the tick, also when both clocks change (the hourglass).
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        expired = game.Tick();
+    }
+    if (expired)
+    {
+        Stop();
+        const dmSide loser = game.GetCurrent().GetTurn();
+        announcing = true;
+        frame.AnnounceExpiry(loser);
+        announcing = false;
+        ResetGame();
+    }
+}
+
+void dmGameTimer::Stop()
+{
+    game.Halt();
+}
+
+void dmGameTimer::ResetGame()
+{
+    game.Reset();
+    RedrawAll();
+    SaveProgress();
+}
+
+dmSettings dmGameTimer::GetSettings() const
+{
+    dmSettings current = settings;
+    current.game = game.Snapshot();
+    return current;
+}
+
+void dmGameTimer::ApplySettings(const dmSettings& newSettings)
+{
+    settings = newSettings;
+    game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    RedrawAll();
+}
+
+bool dmGameTimer::SaveAll()
+{
+    settings.game = game.Snapshot();
+    return dmSettingsStore::Save(settings);
+}
+
+void dmGameTimer::SaveProgress()
+{
+    settings.game = game.Snapshot();
+    dmSettingsStore::SaveGame(settings);
+}
+
+void dmGameTimer::ShowClocks()
+{
+    game.ShowClocks();
+    RedrawAll();
+}
+
+void dmGameTimer::RedrawAll()
+{
+    UpdateStatus();
+    leftFace->Redraw();
+    rightFace->Redraw();
+}
+
+void dmGameTimer::UpdateStatus()
+{
+    const dmSetting& period = game.GetCurrentSetting();
+    statusPanel->RefreshLegend();
+    statusPanel->ShowControlNumber(game.IsTournament() ? game.GetPeriodNumber() : 0);
+    statusPanel->ShowControlType(period.mode);
+    statusPanel->ShowDuration(period.duration);
+    statusPanel->ShowMoves(period.movesRequired);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/timer.h>
+
+#include "engine/game.h"
+#include "settings/settingsstore.h"
+
+class dmClockFace;
+class dmFrame;
+class dmStatusPanel;
+class dmTimeSource;
+
+// The glue between the game and the window: it owns the 50 ms timer, feeds keys and ticks to the
+// game, owns the faces and the status panel and draws them, saves the game after every change
+// that matters, and has the main window announce a fallen flag.
+class dmGameTimer
+{
+public:
+    // Tests drive the clock with a manual time source.
+    dmGameTimer(dmFrame& frame, const dmTimeSource& timeSource);
+    ~dmGameTimer();
+    dmGameTimer(const dmGameTimer&) = delete;
+    dmGameTimer& operator=(const dmGameTimer&) = delete;
+
+    void PlayerKey(dmPosition position);
+    void RunGame();
+    void PauseGame();
+    // Charges the running move and stops the game.
+    void Stop();
+    // One tick of the timer.
+    void Notify();
+    void ResetGame();
+    bool IsClockRunning() const { return game.IsRunning(); }
+
+    // The settings with the game as it stands (a running move charged up to now).
+    dmSettings GetSettings() const;
+    // Plays on with these settings: the presets and preset in play, and the game as given.
+    void ApplySettings(const dmSettings& settings);
+    // Writes everything to the configuration file; false when the write failed.
+    bool SaveAll();
+    void ShowClocks();
+    void RedrawAll();
+    void UpdateStatus();
+
+    // Writes the game state alone to the configuration file at once, so that a crash or a kill
+    // loses at most the move in progress. Called after each completed move, pause, period change
+    // and reset, always after the time has been charged and shown.
+    void SaveProgress();
+
+    bool IsAnnouncing() const { return announcing; }
+    const dmGame& GetGame() const { return game; }
+    const dmPlayerClock& GetWhiteClock() const { return game.GetClock(dmSide::White); }
+    const dmPlayerClock& GetBlackClock() const { return game.GetClock(dmSide::Black); }
+    const dmTimeControl& GetCurrent() const { return game.GetCurrent(); }
+    int GetCurrentNumber() const { return game.GetPeriodNumber(); }
+    dmPosition GetWhitePosition() const { return game.GetWhitePosition(); }
+    dmClockFace& GetLeftFace() const { return *leftFace; }
+    dmClockFace& GetRightFace() const { return *rightFace; }
+    dmStatusPanel& GetStatusPanel() const { return *statusPanel; }
+    const dmSettings& GetStoredSettings() const { return settings; }
+    // The toolkit timer that ticks the game (benchmarks tick by hand).
+    wxTimer& GetTimer() { return timer; }
+
+private:
+    dmFrame& frame;
+    dmGame game;
+    dmSettings settings; // the presets and the preset in play; the game as last set up
+    std::unique_ptr<dmClockFace> leftFace;
+    std::unique_ptr<dmClockFace> rightFace;
+    dmStatusPanel* statusPanel = nullptr; // a child window of the main window
+    wxTimer timer;
+    bool announcing = false;
+};

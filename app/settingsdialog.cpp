@@ -1,0 +1,347 @@
+#include "app/settingsdialog.h"
+
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "engine/saturate.h"
+
+namespace
+{
+wxString Decimal(int value)
+{
+    return wxString::Format("%d", value);
+}
+
+// atoi's reading of a field, without its undefined behaviour on long digit strings.
+int Number(const wxString& text)
+{
+    return dmParseInt(text.utf8_string());
+}
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(dmSettingsDialog, wxDialog)
+    EVT_BUTTON(wxID_OK, dmSettingsDialog::OnOK)
+    EVT_BUTTON(wxID_CANCEL, dmSettingsDialog::OnCancel)
+    EVT_BUTTON(idReset, dmSettingsDialog::OnReset)
+    EVT_BUTTON(idPrev, dmSettingsDialog::OnPrev)
+    EVT_BUTTON(idNext, dmSettingsDialog::OnNext)
+    EVT_BUTTON(idDefaults, dmSettingsDialog::OnDefaults)
+    EVT_BUTTON(idDelControl, dmSettingsDialog::OnDelControl)
+    EVT_BUTTON(idAddControl, dmSettingsDialog::OnAddControl)
+    EVT_INIT_DIALOG(dmSettingsDialog::OnInitDialog)
+    EVT_RADIOBOX(idControlType, dmSettingsDialog::OnControlType)
+    EVT_RADIOBOX(idProgramType, dmSettingsDialog::OnProgramType)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : settings(edited)
+{
+    Create(parent, wxID_ANY, "Settings", wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+           "dialog");
+    shownPeriod = settings->game.period;
+    FillFields();
+    SyncChoices();
+    CreateControls();
+}
+
+dmSettingsDialog::~dmSettingsDialog() = default;
+
+bool dmSettingsDialog::SendIdleEvents(wxIdleEvent& event)
+{
+    return IsShown() && wxDialog::SendIdleEvents(event);
+}
+
+void dmHmsTexts::Fill(const dmTime& time)
+{
+    hours = Decimal(time.GetHours());
+    minutes = Decimal(time.GetMinutes());
+    seconds = Decimal(time.GetSeconds());
+}
+
+dmTime dmHmsTexts::Read(int tenths) const
+{
+    return dmTime(Number(hours), Number(minutes), Number(seconds), tenths);
+}
+
+dmSetting& dmSettingsDialog::Shown() const
+{
+    return settings->presets.Record(settings->choice, shownPeriod);
+}
+
+void dmSettingsDialog::FillFields()
+{
+    const dmSetting& setting = Shown();
+    const dmSavedGame& game = settings->game;
+    whiteStartTexts.Fill(setting.startTime[dmSide::White]);
+    blackStartTexts.Fill(setting.startTime[dmSide::Black]);
+    whiteCurrentTexts.Fill(game.time[dmSide::White]);
+    blackCurrentTexts.Fill(game.time[dmSide::Black]);
+    whiteMoveNumText = Decimal(game.moveNumber[dmSide::White]);
+    blackMoveNumText = Decimal(game.moveNumber[dmSide::Black]);
+    incrementSecondsText = Decimal(setting.duration / 1000);
+    movesRequiredText = Decimal(setting.movesRequired);
+}
+
+void dmSettingsDialog::ReadFields()
+{
+    dmSetting& setting = Shown();
+    dmSavedGame& game = settings->game;
+    setting.startTime[dmSide::White] = whiteStartTexts.Read(0);
+    setting.startTime[dmSide::Black] = blackStartTexts.Read(0);
+    // The remaining times keep their tenths, so that an untouched time reads back unchanged.
+    game.time[dmSide::White] = whiteCurrentTexts.Read(game.time[dmSide::White].GetTenths());
+    game.time[dmSide::Black] = blackCurrentTexts.Read(game.time[dmSide::Black].GetTenths());
+    setting.movesRequired = Number(movesRequiredText);
+    setting.duration = dmSaturate(static_cast<long long>(Number(incrementSecondsText)) * 1000);
+    game.moveNumber[dmSide::White] = Number(whiteMoveNumText);
+    game.moveNumber[dmSide::Black] = Number(blackMoveNumText);
+}
+
+void dmSettingsDialog::SyncChoices()
+{
+    programTypeChoice = settings->choice.tournament ? 0 : 1;
+    controlTypeChoice = dmModeCode(Shown().mode);
+    whitesSideChoice = dmIndex(settings->game.whitePosition);
+}
+
+void dmSettingsDialog::StoreWhitesSide()
+{
+    settings->game.whitePosition = dmPositionFromIndex(whitesSideChoice);
+}
+
+void dmSettingsDialog::UpdateNavigation()
+{
+    if (programTypeChoice == 1)
+    {
+        for (wxButton* b : {prevButton, nextButton, addControlButton, delControlButton})
+            b->Disable();
+        return;
+    }
+    const int count = settings->presets.GetPeriodCount();
+    delControlButton->Enable(count == 3 && shownPeriod == 3);
+    addControlButton->Enable(count < 3);
+    prevButton->Enable(shownPeriod > 1);
+    nextButton->Enable(shownPeriod < count);
+}
+
+void dmSettingsDialog::UpdateControlNumber()
+{
+    const bool tournament = settings->choice.tournament;
+    controlNumberLabel->SetLabel(wxString::Format("Time control # %d of %d", tournament ? shownPeriod : 1,
+                                                  settings->presets.CountOf(settings->choice)));
+}
+
+void dmSettingsDialog::UpdateIncrementRow()
+{
+    const dmMode mode = dmModeFromCode(controlTypeChoice);
+    wxString text;
+    switch (mode)
+    {
+    case dmMode::Standard:
+    case dmMode::Hourglass:
+        text = "\n( No increment )";
+        break;
+    case dmMode::AddAfter:
+        text = "Increment to be added after each move:";
+        break;
+    case dmMode::AddBefore:
+        text = "Increment to be added before each move:";
+        break;
+    case dmMode::Bronstein:
+        text = "Maximum free time:";
+        break;
+    case dmMode::Gong:
+        text = "Maximum time for each move:";
+        break;
+    }
+    const bool hasIncrement = dmInfo(mode).hasAmount;
+    incrementLabel->SetLabel(text);
+    incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
+    incrementCtrl->Enable(hasIncrement);
+    incrementUnit->Enable(hasIncrement);
+}
+
+void dmSettingsDialog::UpdateMovesRow()
+{
+    if (!settings->choice.tournament || shownPeriod == settings->presets.GetPeriodCount())
+    {
+        const wxString none = Decimal(dmNoMoveLimitShown);
+        movesLabel->SetLabel("(N/A)");
+        movesCtrl->ChangeValue(none);
+        movesRequiredText = none;
+        movesCtrl->Disable();
+    }
+    else
+    {
+        movesLabel->SetLabel("Moves required to make control:");
+        movesCtrl->ChangeValue(Decimal(Shown().movesRequired));
+        movesRequiredText = movesCtrl->GetValue();
+        movesCtrl->Enable();
+    }
+}
+
+void dmSettingsDialog::ShowRecord(const dmPresetChoice& choice, int period)
+{
+    panel->TransferDataFromWindow();
+    ReadFields();
+    StoreWhitesSide();
+    settings->choice = choice;
+    shownPeriod = choice.tournament ? period : 1;
+    FillFields();
+    SyncChoices();
+    UpdateNavigation();
+    UpdateControlNumber();
+    UpdateIncrementRow();
+    UpdateMovesRow();
+    panel->TransferDataToWindow();
+}
+
+void dmSettingsDialog::ShowUserPreset()
+{
+    ShowRecord({false, dmModeFromCode(controlTypeChoice)}, 1);
+}
+
+void dmSettingsDialog::ShowFirstControl()
+{
+    ShowRecord({true, dmMode::Standard}, 1);
+}
+
+void dmSettingsDialog::Finish(int returnCode)
+{
+    if (IsModal())
+    {
+        EndModal(returnCode);
+        return;
+    }
+    SetReturnCode(returnCode);
+    Hide();
+}
+
+void dmSettingsDialog::OnInitDialog(wxInitDialogEvent&)
+{
+    snapshot = *settings;
+    shownPeriod = settings->choice.tournament ? settings->game.period : 1;
+    FillFields();
+    SyncChoices();
+    UpdateMovesRow();
+    UpdateNavigation();
+    UpdateControlNumber();
+    UpdateIncrementRow();
+    panel->TransferDataToWindow();
+}
+
+void dmSettingsDialog::OnOK(wxCommandEvent&)
+{
+    panel->TransferDataFromWindow();
+    ReadFields();
+    StoreWhitesSide();
+    dmSettingsStore::Save(*settings);
+    Finish(wxID_OK);
+}
+
+void dmSettingsDialog::OnCancel(wxCommandEvent&)
+{
+    *settings = snapshot;
+    Finish(wxID_CANCEL);
+}
+
+void dmSettingsDialog::OnPrev(wxCommandEvent&)
+{
+    ShowRecord(settings->choice, shownPeriod == 3 ? 2 : 1);
+}
+
+void dmSettingsDialog::OnNext(wxCommandEvent&)
+{
+    ShowRecord(settings->choice, shownPeriod == 1 ? 2 : 3);
+}
+
+void dmSettingsDialog::OnAddControl(wxCommandEvent&)
+{
+    ShowRecord(settings->choice, 3);
+    settings->presets.SetPeriodCount(3);
+    delControlButton->Enable();
+    addControlButton->Disable();
+    nextButton->Disable();
+    UpdateControlNumber();
+    UpdateMovesRow();
+}
+
+void dmSettingsDialog::OnDelControl(wxCommandEvent&)
+{
+    ShowRecord(settings->choice, 2);
+    settings->presets.SetPeriodCount(2);
+    delControlButton->Disable();
+    nextButton->Disable();
+    addControlButton->Enable();
+    UpdateControlNumber();
+    UpdateMovesRow();
+}
+
+void dmSettingsDialog::OnProgramType(wxCommandEvent& event)
+{
+    programTypeChoice = event.GetInt();
+    if (programTypeChoice == 1)
+        ShowUserPreset();
+    else
+        ShowFirstControl();
+    UpdateIncrementRow();
+    UpdateMovesRow();
+    UpdateNavigation();
+}
+
+void dmSettingsDialog::OnControlType(wxCommandEvent& event)
+{
+    if (programTypeChoice == 1)
+    {
+        controlTypeChoice = event.GetInt();
+        ShowUserPreset();
+    }
+    else
+    {
+        // What was typed before the change counts, as it does when another setting is shown.
+        panel->TransferDataFromWindow();
+        controlTypeChoice = event.GetInt();
+        dmSetting& setting = Shown();
+        setting.mode = dmModeFromCode(controlTypeChoice);
+        ReadFields();
+        FillFields();
+        if (dmInfo(setting.mode).hasAmount && setting.duration == 0)
+        {
+            setting.duration = 10000;
+            incrementSecondsText = "10";
+        }
+    }
+    UpdateIncrementRow();
+}
+
+void dmSettingsDialog::OnDefaults(wxCommandEvent&)
+{
+    Shown() = dmPresets::BuiltIn().Record(settings->choice, shownPeriod);
+    FillFields();
+    SyncChoices();
+    UpdateNavigation();
+    UpdateControlNumber();
+    UpdateIncrementRow();
+    // Restoring a control can change whether it is the last one, so the moves row follows too.
+    UpdateMovesRow();
+    panel->TransferDataToWindow();
+}
+
+void dmSettingsDialog::OnReset(wxCommandEvent&)
+{
+    panel->TransferDataFromWindow();
+    ReadFields();
+    if (settings->choice.tournament)
+        ShowFirstControl();
+    dmSavedGame& game = settings->game;
+    game.time = Shown().startTime;
+    game.moveNumber = {1, 1};
+    game.toMove = dmSide::White;
+    game.state = dmControlState::Stopped;
+    game.period = 1;
+    FillFields();
+    panel->TransferDataToWindow();
+}

@@ -1,0 +1,185 @@
+#include "engine/game.h"
+
+#include <algorithm>
+
+#include "engine/saturate.h"
+#include "engine/timeadjuster.h"
+
+namespace
+{
+// A preset holds at most three periods.
+constexpr size_t maxPeriods = 3;
+} // namespace
+
+dmGame::dmGame(const dmTimeSource& timeSource) : stopwatch(timeSource)
+{
+    clocks[dmSide::White].SetSideIndex(dmIndex(dmSide::White));
+    clocks[dmSide::Black].SetSideIndex(dmIndex(dmSide::Black));
+    periods.push_back(dmSetting{});
+    BuildChain();
+}
+
+void dmGame::AttachFaces(dmClockView* left, dmClockView* right)
+{
+    faces = {left, right};
+    const size_t white = static_cast<size_t>(dmIndex(whitePosition));
+    clocks[dmSide::White].AttachFace(faces[white]);
+    clocks[dmSide::Black].AttachFace(faces[1 - white]);
+}
+
+void dmGame::Setup(const std::vector<dmSetting>& chainPeriods, const dmSavedGame& saved)
+{
+    periods.assign(chainPeriods.begin(), chainPeriods.begin() + std::min(chainPeriods.size(), maxPeriods));
+    if (periods.empty())
+        periods.push_back(dmSetting{});
+    Restore(saved);
+}
+
+void dmGame::BuildChain()
+{
+    chain = dmTimeControlList();
+    int lastMove = 0;
+    for (const dmSetting& setting : periods)
+    {
+        auto period = std::make_unique<dmTimeControl>(dmCreateAdjuster(setting.mode, setting.duration));
+        period->SetClock(dmSide::White, &clocks[dmSide::White]);
+        period->SetClock(dmSide::Black, &clocks[dmSide::Black]);
+        lastMove = dmSaturatingAdd(lastMove, setting.movesRequired);
+        period->SetLastMove(lastMove);
+        period->SetStartTime(dmSide::White, setting.startTime[dmSide::White]);
+        period->SetStartTime(dmSide::Black, setting.startTime[dmSide::Black]);
+        chain.Append(std::move(period));
+    }
+}
+
+void dmGame::Restore(const dmSavedGame& saved)
+{
+    BuildChain();
+    current = chain.Enter(saved.period);
+    whitePosition = saved.whitePosition;
+    AttachFaces(faces[0], faces[1]);
+    current->SetTurn(saved.toMove);
+    for (dmSide side : dmBothSides)
+    {
+        clocks[side].ResetTo(saved.time[side]);
+        clocks[side].SetMoveNumber(saved.moveNumber[side]);
+    }
+    // A game comes back halted; the side to move's key resumes a paused move, or starts the
+    // period afresh when the game was stopped.
+    current->SetState(saved.state == dmControlState::Paused ? dmControlState::Paused : dmControlState::Stopped);
+    stopwatch.Freeze();
+    ChargeMove();
+    for (dmSide side : dmBothSides)
+        clocks[side].Add(dmTime(0));
+}
+
+dmSavedGame dmGame::Snapshot() const
+{
+    dmSavedGame saved;
+    for (dmSide side : dmBothSides)
+    {
+        saved.time[side] = clocks[side].GetDisplayed();
+        saved.moveNumber[side] = clocks[side].GetMoveNumber();
+    }
+    saved.toMove = current->GetTurn();
+    saved.state = current->GetState() == dmControlState::Stopped ? dmControlState::Stopped : dmControlState::Paused;
+    saved.whitePosition = whitePosition;
+    saved.period = GetPeriodNumber();
+    return saved;
+}
+
+void dmGame::Reset()
+{
+    dmSavedGame start;
+    start.time = periods.front().startTime;
+    start.whitePosition = whitePosition;
+    Restore(start);
+}
+
+void dmGame::ShowClocks()
+{
+    for (dmSide side : dmBothSides)
+    {
+        clocks[side].Show();
+        clocks[side].Add(dmTime(0));
+    }
+}
+
+long long dmGame::Elapsed() const
+{
+    return stopwatch.Read() - moveStart;
+}
+
+void dmGame::ChargeMove()
+{
+    moveStart = stopwatch.Read();
+}
+
+dmPosition dmGame::PositionToMove() const
+{
+    return current->GetTurn() == dmSide::White ? whitePosition : dmOther(whitePosition);
+}
+
+dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
+{
+    KeyResult result;
+    if (position != PositionToMove())
+        return result;
+    result.acted = true;
+    if (current->IsRunning())
+    {
+        const int elapsed = dmSaturate(Elapsed());
+        ChargeMove();
+        result.moved = true;
+        if (current->MoveDone(-elapsed))
+        {
+            result.periodChanged = true;
+            current = chain.Advance();
+            current->SetClock(dmSide::White, &clocks[dmSide::White]);
+            current->SetClock(dmSide::Black, &clocks[dmSide::Black]);
+            current->SetTurn(dmSide::White);
+            current->SetState(dmControlState::Stopped);
+            stopwatch.Freeze();
+            ChargeMove();
+            return result;
+        }
+    }
+    result.started = Run();
+    return result;
+}
+
+bool dmGame::Run()
+{
+    const dmControlState state = current->GetState();
+    if (state == dmControlState::Running)
+        return false;
+    stopwatch.Continue();
+    current->Begin(state == dmControlState::Paused);
+    return true;
+}
+
+bool dmGame::Pause()
+{
+    if (!current->IsRunning())
+        return false;
+    current->Pause(-dmSaturate(Elapsed()));
+    stopwatch.Freeze();
+    return true;
+}
+
+void dmGame::Halt()
+{
+    if (current->GetState() == dmControlState::Stopped)
+        return;
+    const int elapsed = dmSaturate(Elapsed());
+    current->Halt(-elapsed);
+    stopwatch.Freeze();
+    ChargeMove();
+}
+
+bool dmGame::Tick()
+{
+    if (!current->IsRunning())
+        return false;
+    return current->Tick(-dmSaturate(Elapsed()));
+}

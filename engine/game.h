@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/playerclock.h"
+#include "engine/savedgame.h"
+#include "engine/setting.h"
+#include "engine/side.h"
+#include "engine/stopwatch.h"
+#include "engine/timecontrollist.h"
+
+class dmClockView;
+class dmTimeSource;
+
+// The rules of play, without a window: the two clocks, the chain of periods of the current
+// preset and the stopwatch, and what the keys, the pause, a reset and the passing of time do to
+// them. Elapsed time always comes from the stopwatch, never from counting ticks, so a late or
+// lost tick loses no time. It reports what happened and leaves drawing, saving and messages to
+// its caller.
+class dmGame
+{
+public:
+    // What a player's key did.
+    struct KeyResult
+    {
+        bool acted = false;         // the key was the side to move's
+        bool moved = false;         // a running move was completed and charged
+        bool periodChanged = false; // ... and it completed the period
+        bool started = false;       // the clock went from stopped or paused to running
+    };
+
+    explicit dmGame(const dmTimeSource& timeSource);
+
+    // The faces of the left and right halves; White's clock shows on the side it plays on.
+    void AttachFaces(dmClockView* left, dmClockView* right);
+    // Builds the chain of the given periods (at least one; a tournament has two or three) and
+    // puts the saved game into it.
+    void Setup(const std::vector<dmSetting>& periods, const dmSavedGame& saved);
+    void Restore(const dmSavedGame& saved);
+    // The game as it would be restored: a running move is charged up to now and comes back paused.
+    dmSavedGame Snapshot() const;
+    // Back to the start of the first period: its start times, move 1 for both, White to move,
+    // stopped. White stays on the side it plays on.
+    void Reset();
+    // Switches both faces on and shows the times.
+    void ShowClocks();
+
+    // The key of the side on that half: ends its running move and starts the other side's clock,
+    // or starts its own clock when the game is stopped or paused. Other keys do nothing. A move
+    // that completes its period leaves the next period stopped, so that the period change can be
+    // saved before Run starts it.
+    KeyResult PlayerKey(dmPosition position);
+    // Starts or resumes the side to move's clock; false when it was already running.
+    bool Run();
+    // Pauses a running move; false when nothing was running.
+    bool Pause();
+    // Charges the running move and stops the game.
+    void Halt();
+    // Shows the running move's time; true when the side to move has no time left.
+    bool Tick();
+
+    dmPosition PositionToMove() const;
+    dmControlState GetState() const { return current->GetState(); }
+    bool IsRunning() const { return current->IsRunning(); }
+    const dmTimeControl& GetCurrent() const { return *current; }
+    const dmSetting& GetCurrentSetting() const { return periods[static_cast<size_t>(GetPeriodNumber() - 1)]; }
+    int GetPeriodNumber() const { return chain.GetCurrentNumber(); }
+    bool IsTournament() const { return periods.size() > 1; }
+    const dmPlayerClock& GetClock(dmSide side) const { return clocks[side]; }
+    dmPosition GetWhitePosition() const { return whitePosition; }
+
+private:
+    void BuildChain();
+    long long Elapsed() const;
+    void ChargeMove();
+
+    std::vector<dmSetting> periods;
+    dmTimeControlList chain;
+    dmTimeControl* current = nullptr;
+    dmStopwatch stopwatch;
+    dmPerSide<dmPlayerClock> clocks;
+    std::array<dmClockView*, 2> faces{}; // by position: left, right
+    dmPosition whitePosition = dmPosition::Left;
+    long long moveStart = 0; // stopwatch reading when the running move began
+};

@@ -1,0 +1,78 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "configfixture.h"
+#include "settings/settingsstore.h"
+#include "storecheck.h"
+
+namespace
+{
+using ProgramFiles = ConfigTest;
+
+std::string FixtureBytes(const char* name)
+{
+    std::ifstream in(std::filesystem::path(DM_FIXTURE_DIR) / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Files the program wrote in the middle of a game. Loading one gives that game back, and saving it
+// gives the same keys with the same values: saved over the file it came from (byte for byte), or
+// into no file at all, so that every key is one the program writes itself.
+TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
+{
+    struct Fixture
+    {
+        const char* name;
+        dmPresetChoice choice;
+        int period;
+        dmControlState state;
+        dmSide toMove;
+        int whiteMove, blackMove;
+        dmPosition whitePosition;
+    };
+    const Fixture fixtures[] = {
+        // Paused in the middle of Black's fourth move.
+        {"increment-paused.cfg", {false, dmMode::AddAfter}, 1, dmControlState::Paused, dmSide::Black, 5, 4,
+         dmPosition::Left},
+        // Paused in White's 44th move, in the second period of three, whose record was edited.
+        {"tournament-period2.cfg", {true, dmMode::Standard}, 2, dmControlState::Paused, dmSide::White, 44, 44,
+         dmPosition::Left},
+        // Written at exit, with White on the right and a tournament of two edited periods.
+        {"hourglass-white-right.cfg", {false, dmMode::Hourglass}, 1, dmControlState::Stopped, dmSide::Black, 4, 3,
+         dmPosition::Right},
+    };
+    for (const Fixture& f : fixtures)
+    {
+        SCOPED_TRACE(f.name);
+        const std::string bytes = FixtureBytes(f.name);
+        const ConfigEntries written = ParseEntries(bytes);
+        ASSERT_EQ(written.size(), 10u);
+
+        Close();
+        WriteFile(bytes);
+        Open();
+        const dmSettings settings = dmSettingsStore::Load();
+        EXPECT_EQ(StoreProblem(settings), "");
+        EXPECT_EQ(settings.choice, f.choice);
+        EXPECT_EQ(settings.game.period, f.period);
+        EXPECT_EQ(settings.game.state, f.state);
+        EXPECT_EQ(settings.game.toMove, f.toMove);
+        EXPECT_EQ(settings.game.moveNumber[dmSide::White], f.whiteMove);
+        EXPECT_EQ(settings.game.moveNumber[dmSide::Black], f.blackMove);
+        EXPECT_EQ(settings.game.whitePosition, f.whitePosition);
+        EXPECT_TRUE(dmSettingsStore::Save(settings));
+        Close();
+        EXPECT_EQ(ParseEntries(ReadFile()), written) << "saved over the file";
+        EXPECT_EQ(ReadFile(), bytes) << "saved over the file";
+
+        std::filesystem::remove(file);
+        Open();
+        EXPECT_TRUE(dmSettingsStore::Save(settings));
+        Close();
+        EXPECT_EQ(ParseEntries(ReadFile()), written) << "saved into no file";
+    }
+}
+} // namespace
