@@ -45,8 +45,8 @@ void dmGameTimer::PlayerKey(dmPosition position)
         SaveProgress();
     if (result.periodChanged)
         RunGame(); // the next period starts at once
-    else if (result.started && !timer.IsRunning())
-        timer.Start(tickMs, wxTIMER_CONTINUOUS);
+    else if (result.started)
+        StartTicking();
 }
 
 void dmGameTimer::RunGame()
@@ -58,6 +58,11 @@ void dmGameTimer::RunGame()
         game.Run();
         RedrawAll();
     }
+    StartTicking();
+}
+
+void dmGameTimer::StartTicking()
+{
     if (!timer.IsRunning())
         timer.Start(tickMs, wxTIMER_CONTINUOUS);
 }

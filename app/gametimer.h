@@ -50,7 +50,6 @@ public:
     void SaveProgress();
 
     bool IsAnnouncing() const { return announcing; }
-    const dmGame& GetGame() const { return game; }
     const dmPlayerClock& GetWhiteClock() const { return game.GetClock(dmSide::White); }
     const dmPlayerClock& GetBlackClock() const { return game.GetClock(dmSide::Black); }
     const dmTimeControl& GetCurrent() const { return game.GetCurrent(); }
@@ -64,6 +63,9 @@ public:
     wxTimer& GetTimer() { return timer; }
 
 private:
+    // The timer runs on once the first game has started; ticks of a halted game charge nothing.
+    void StartTicking();
+
     dmFrame& frame;
     dmGame game;
     dmSettings settings; // the presets and the preset in play; the game as last set up

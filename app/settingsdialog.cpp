@@ -136,29 +136,9 @@ void dmSettingsDialog::UpdateControlNumber()
 
 void dmSettingsDialog::UpdateIncrementRow()
 {
-    const dmMode mode = dmModeFromCode(controlTypeChoice);
-    wxString text;
-    switch (mode)
-    {
-    case dmMode::Standard:
-    case dmMode::Hourglass:
-        text = "\n( No increment )";
-        break;
-    case dmMode::AddAfter:
-        text = "Increment to be added after each move:";
-        break;
-    case dmMode::AddBefore:
-        text = "Increment to be added before each move:";
-        break;
-    case dmMode::Bronstein:
-        text = "Maximum free time:";
-        break;
-    case dmMode::Gong:
-        text = "Maximum time for each move:";
-        break;
-    }
-    const bool hasIncrement = dmInfo(mode).hasAmount;
-    incrementLabel->SetLabel(text);
+    const dmModeInfo& mode = dmInfo(dmModeFromCode(controlTypeChoice));
+    const bool hasIncrement = mode.hasAmount;
+    incrementLabel->SetLabel(mode.amountLabel);
     incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
     incrementCtrl->Enable(hasIncrement);
     incrementUnit->Enable(hasIncrement);

@@ -125,7 +125,6 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
     KeyResult result;
     if (position != PositionToMove())
         return result;
-    result.acted = true;
     if (current->IsRunning())
     {
         const int elapsed = dmSaturate(Elapsed());

@@ -24,7 +24,6 @@ public:
     // What a player's key did.
     struct KeyResult
     {
-        bool acted = false;         // the key was the side to move's
         bool moved = false;         // a running move was completed and charged
         bool periodChanged = false; // ... and it completed the period
         bool started = false;       // the clock went from stopped or paused to running

@@ -14,12 +14,18 @@ std::unique_ptr<dmTimeAdjuster> Make(int amount)
 
 // clang-format off
 const std::array<dmModeInfo, 6> modes = {{
-    {dmMode::Standard,  0, "Standard",        "Standard",   "STANDARD",   false, Make<dmStandardAdjuster>},
-    {dmMode::AddAfter,  1, "Increment",       "Add After",  "ADD AFTER",  true,  Make<dmIncrementAdjuster>},
-    {dmMode::AddBefore, 2, "IncrementBefore", "Add Before", "ADD BEFORE", true,  Make<dmIncrementBeforeAdjuster>},
-    {dmMode::Bronstein, 3, "Bronstein",       "Bronstein",  "BRONSTEIN",  true,  Make<dmBronsteinAdjuster>},
-    {dmMode::Hourglass, 4, "Hourglass",       "Hourglass",  "HOURGLASS",  false, Make<dmHourglassAdjuster>},
-    {dmMode::Gong,      5, "Gong",            "Gong",       "GONG",       true,  Make<dmGongAdjuster>},
+    {dmMode::Standard,  0, "Standard",        "Standard",   "STANDARD",   "\n( No increment )",
+     false, Make<dmStandardAdjuster>},
+    {dmMode::AddAfter,  1, "Increment",       "Add After",  "ADD AFTER",  "Increment to be added after each move:",
+     true,  Make<dmIncrementAdjuster>},
+    {dmMode::AddBefore, 2, "IncrementBefore", "Add Before", "ADD BEFORE", "Increment to be added before each move:",
+     true,  Make<dmIncrementBeforeAdjuster>},
+    {dmMode::Bronstein, 3, "Bronstein",       "Bronstein",  "BRONSTEIN",  "Maximum free time:",
+     true,  Make<dmBronsteinAdjuster>},
+    {dmMode::Hourglass, 4, "Hourglass",       "Hourglass",  "HOURGLASS",  "\n( No increment )",
+     false, Make<dmHourglassAdjuster>},
+    {dmMode::Gong,      5, "Gong",            "Gong",       "GONG",       "Maximum time for each move:",
+     true,  Make<dmGongAdjuster>},
 }};
 // clang-format on
 } // namespace

@@ -24,6 +24,7 @@ struct dmModeInfo
     const char* configWord;  // names the mode's preset group: "User" + word
     const char* dialogLabel; // the settings dialog's Control Type box
     const char* statusLabel; // the status panel
+    const char* amountLabel; // the settings dialog's label of the amount's field
     bool hasAmount;          // an increment, delay or time per move
     std::unique_ptr<dmTimeAdjuster> (*createAdjuster)(int amount);
 };

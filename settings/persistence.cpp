@@ -114,6 +114,15 @@ int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, G
     return ReadInt(config, "NumControls", 1);
 }
 
+// The place group i (in groupNames' order) stores for its record: a single-period preset is one
+// period; a tournament record is its period of the tournament's count.
+GroupPlace PlaceOf(const dmPresets& presets, size_t i)
+{
+    if (i < singleGroups)
+        return {1, 1};
+    return {static_cast<int>(i - singleGroups) + 1, presets.GetPeriodCount()};
+}
+
 dmControlState StateFromLevel(int level)
 {
     // An unknown run state restores as a stopped game.
@@ -136,18 +145,13 @@ dmSettings dmSettingsStore::Load()
         return settings;
 
     dmPresets& presets = settings.presets;
-    int periodCount = dmPresets::maxPeriods;
+    int periodCount = presets.GetPeriodCount();
     for (size_t i = 0; i < groupNames.size(); ++i)
     {
-        if (i < singleGroups)
-        {
-            ReadPreset(config, groupNames[i], presets.Single(dmModes()[i].mode), {1, 1});
-            continue;
-        }
-        const int number = static_cast<int>(i - singleGroups) + 1;
-        const int count = ReadPreset(config, groupNames[i], presets.Period(number), {number, dmPresets::maxPeriods});
+        // Missing groups get the built-in records, counted as the built-in tournament is.
+        const int count = ReadPreset(config, groupNames[i], presets.ByIndex(i), PlaceOf(presets, i));
         // The first tournament record decides how many are played.
-        if (number == 1)
+        if (i == singleGroups)
             periodCount = count;
     }
     presets.SetPeriodCount(std::clamp(periodCount, 2, dmPresets::maxPeriods));
@@ -223,17 +227,8 @@ bool dmSettingsStore::Save(const dmSettings& settings)
     WriteGame(settings);
     if (wxConfigBase* config = wxConfigBase::Get())
     {
-        const dmPresets& presets = settings.presets;
         for (size_t i = 0; i < groupNames.size(); ++i)
-        {
-            if (i < singleGroups)
-                WritePreset(config, groupNames[i], presets.Single(dmModes()[i].mode), {1, 1});
-            else
-            {
-                const int number = static_cast<int>(i - singleGroups) + 1;
-                WritePreset(config, groupNames[i], presets.Period(number), {number, presets.GetPeriodCount()});
-            }
-        }
+            WritePreset(config, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
     }
     return Flush();
 }

@@ -57,6 +57,16 @@ const dmSetting& dmPresets::Record(const dmPresetChoice& choice, int period) con
     return choice.tournament ? Period(period) : Single(choice.mode);
 }
 
+dmSetting& dmPresets::ByIndex(size_t index)
+{
+    return index < singles.size() ? singles[index] : Period(static_cast<int>(index - singles.size()) + 1);
+}
+
+const dmSetting& dmPresets::ByIndex(size_t index) const
+{
+    return index < singles.size() ? singles[index] : Period(static_cast<int>(index - singles.size()) + 1);
+}
+
 void dmPresets::SetPeriodCount(int count)
 {
     count = std::clamp(count, 2, maxPeriods);

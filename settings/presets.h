@@ -38,6 +38,12 @@ public:
     dmSetting& Record(const dmPresetChoice& choice, int period);
     const dmSetting& Record(const dmPresetChoice& choice, int period) const;
 
+    // All nine records: the single-period presets in the order of the mode codes, then the
+    // tournament periods; the order of the configuration file's groups.
+    static constexpr size_t recordCount = 9;
+    dmSetting& ByIndex(size_t index);
+    const dmSetting& ByIndex(size_t index) const;
+
     // How many tournament records are played: 2 or 3.
     int GetPeriodCount() const { return periodCount; }
     // Clamped to 2 or 3. A third control added after two makes the second one 20 moves long.
@@ -47,8 +53,6 @@ public:
     std::vector<dmSetting> PeriodsOf(const dmPresetChoice& choice) const;
     // The number of periods of the preset.
     int CountOf(const dmPresetChoice& choice) const { return choice.tournament ? periodCount : 1; }
-
-    bool operator==(const dmPresets& other) const = default;
 
 private:
     std::array<dmSetting, 6> singles;
