@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there (files, the menu entry, the
-# AppStream metadata, the manual page), then builds the Debian package with CPack and checks its
-# contents and control fields. Prints every problem found and fails if there was any.
+# AppStream metadata, the manual page, the translations), then builds the Debian package with CPack
+# and checks its contents and control fields. Prints every problem found and fails if there was any.
 # Usage: check_package.sh <build folder>
 set -uo pipefail
 build=$1
+src=$(cd "$(dirname "$0")/../.." && pwd)
+# The languages of po/LINGUAS, as msgfmt reads it.
+linguas=$(sed 's/#.*//' "$src/po/LINGUAS" | tr -s ' \t' '\n\n' | sed '/^$/d')
 id=org.example.Duomark
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -34,6 +37,9 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -f "$png" ] && ! file -b "$png" | grep -q "^PNG image data, $size x $size," &&
     problem "$png is not a $size x $size PNG: $(file -b "$png")"
 done
+for lang in $linguas; do
+  expected+=(share/locale/$lang/LC_MESSAGES/duomark.mo)
+done
 for f in "${expected[@]}"; do
   [ -f "$usr/$f" ] || problem "not installed: $f"
 done
@@ -59,6 +65,19 @@ out=$(appstreamcli validate --no-net --strict --no-color "$usr/share/metainfo/$i
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$usr/share/metainfo/$id.metainfo.xml" ||
   problem "the metadata does not launch $id.desktop"
 grep -q '<screenshot type="default">' "$usr/share/metainfo/$id.metainfo.xml" || problem "the metadata has no screenshot"
+
+# The translations: each catalog is installed where the program looks for it and translates the menu
+# entry's generic name, and the menu entry and the metadata speak each language.
+# LANGUAGE picks the language; any locale but C lets gettext honour it.
+for lang in $linguas; do
+  said=$(LC_ALL=C.UTF-8 LANGUAGE=$lang TEXTDOMAINDIR=$usr/share/locale gettext -d duomark "Chess Clock")
+  [ -n "$said" ] && [ "$said" != "Chess Clock" ] || problem "the installed $lang catalog does not translate 'Chess Clock'"
+  for key in GenericName Comment Keywords; do
+    grep -q "^$key\[$lang\]=" "$desktop" || problem "the menu entry has no $key[$lang]"
+  done
+  grep -q "<summary xml:lang=\"$lang\">" "$usr/share/metainfo/$id.metainfo.xml" ||
+    problem "the metadata has no $lang summary"
+done
 
 # The manual page: well-formed gzip and roff without a single warning.
 gzip -t "$usr/share/man/man6/duomark.6.gz" 2>/dev/null || problem "the manual page is not a valid gzip file"
