@@ -41,11 +41,11 @@ void dmGameTimer::PlayerKey(dmPosition position)
         if (result.started)
             RedrawAll();
     }
+    // Saved once the next period, if any, has begun: a restart resumes it rather than beginning it
+    // again.
     if (result.moved)
         SaveProgress();
-    if (result.periodChanged)
-        RunGame(); // the next period starts at once
-    else if (result.started)
+    if (result.started)
         StartTicking();
 }
 

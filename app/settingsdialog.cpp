@@ -7,6 +7,8 @@
 
 #include "engine/saturate.h"
 
+#include <algorithm>
+
 namespace
 {
 wxString Decimal(int value)
@@ -63,7 +65,9 @@ void dmHmsTexts::Fill(const dmTime& time)
 
 dmTime dmHmsTexts::Read(int tenths) const
 {
-    return dmTime(Number(hours), Number(minutes), Number(seconds), tenths);
+    // The faces show two digits of hours; no time goes beyond 99:59:59.9.
+    const dmTime time(std::min(Number(hours), 99), Number(minutes), Number(seconds), tenths);
+    return time.GetMilliseconds() > dmMaxClockMs ? dmTime(dmMaxClockMs) : time;
 }
 
 dmSetting& dmSettingsDialog::Shown() const
@@ -91,9 +95,13 @@ void dmSettingsDialog::ReadFields()
     dmSavedGame& game = settings->game;
     setting.startTime[dmSide::White] = whiteStartTexts.Read(0);
     setting.startTime[dmSide::Black] = blackStartTexts.Read(0);
-    // The remaining times keep their tenths, so that an untouched time reads back unchanged.
+    // The remaining times keep their tenths, so that an untouched time reads back unchanged. A time
+    // corrected by hand is the time from now on: a move in progress starts again from it.
+    const dmPerSide<dmTime> shown = game.time;
     game.time[dmSide::White] = whiteCurrentTexts.Read(game.time[dmSide::White].GetTenths());
     game.time[dmSide::Black] = blackCurrentTexts.Read(game.time[dmSide::Black].GetTenths());
+    if (!(game.time == shown))
+        game.moveElapsed = 0;
     setting.movesRequired = Number(movesRequiredText);
     setting.duration = dmSaturate(static_cast<long long>(Number(incrementSecondsText)) * 1000);
     game.moveNumber[dmSide::White] = Number(whiteMoveNumText);
@@ -218,6 +226,11 @@ void dmSettingsDialog::OnOK(wxCommandEvent&)
     panel->TransferDataFromWindow();
     ReadFields();
     StoreWhitesSide();
+    // Another preset, or another number of tournament controls, is another game: it starts afresh.
+    // Looking at the records of other controls changes nothing of the game.
+    const dmPresets& presets = settings->presets;
+    if (!(settings->choice == snapshot.choice) || presets.CountOf(settings->choice) != snapshot.presets.CountOf(snapshot.choice))
+        settings->game = dmStartOfGame(presets.Record(settings->choice, 1), settings->game.whitePosition);
     dmSettingsStore::Save(*settings);
     Finish(wxID_OK);
 }
@@ -316,12 +329,7 @@ void dmSettingsDialog::OnReset(wxCommandEvent&)
     ReadFields();
     if (settings->choice.tournament)
         ShowFirstControl();
-    dmSavedGame& game = settings->game;
-    game.time = Shown().startTime;
-    game.moveNumber = {1, 1};
-    game.toMove = dmSide::White;
-    game.state = dmControlState::Stopped;
-    game.period = 1;
+    settings->game = dmStartOfGame(Shown(), settings->game.whitePosition);
     FillFields();
     panel->TransferDataToWindow();
 }

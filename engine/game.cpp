@@ -59,18 +59,24 @@ void dmGame::Restore(const dmSavedGame& saved)
     whitePosition = saved.whitePosition;
     AttachFaces(faces[0], faces[1]);
     current->SetTurn(saved.toMove);
+    const bool paused = saved.state == dmControlState::Paused;
+    const bool moveGoesOn = paused && saved.moveElapsed > 0;
     for (dmSide side : dmBothSides)
     {
-        clocks[side].ResetTo(saved.time[side]);
+        clocks[side].ResetTo(moveGoesOn ? saved.committed[side] : saved.time[side]);
         clocks[side].SetMoveNumber(saved.moveNumber[side]);
+        clocks[side].Add(dmTime(0));
     }
     // A game comes back halted; the side to move's key resumes a paused move, or starts the
     // period afresh when the game was stopped.
-    current->SetState(saved.state == dmControlState::Paused ? dmControlState::Paused : dmControlState::Stopped);
+    current->SetState(paused ? dmControlState::Paused : dmControlState::Stopped);
     stopwatch.Freeze();
     ChargeMove();
-    for (dmSide side : dmBothSides)
-        clocks[side].Add(dmTime(0));
+    if (moveGoesOn)
+    {
+        moveStart -= saved.moveElapsed;
+        current->Pause(-saved.moveElapsed);
+    }
 }
 
 dmSavedGame dmGame::Snapshot() const
@@ -79,10 +85,13 @@ dmSavedGame dmGame::Snapshot() const
     for (dmSide side : dmBothSides)
     {
         saved.time[side] = clocks[side].GetDisplayed();
+        saved.committed[side] = clocks[side].GetRemaining();
         saved.moveNumber[side] = clocks[side].GetMoveNumber();
     }
     saved.toMove = current->GetTurn();
-    saved.state = current->GetState() == dmControlState::Stopped ? dmControlState::Stopped : dmControlState::Paused;
+    const bool stopped = current->GetState() == dmControlState::Stopped;
+    saved.state = stopped ? dmControlState::Stopped : dmControlState::Paused;
+    saved.moveElapsed = stopped ? 0 : dmSaturate(Elapsed());
     saved.whitePosition = whitePosition;
     saved.period = GetPeriodNumber();
     return saved;
@@ -90,10 +99,7 @@ dmSavedGame dmGame::Snapshot() const
 
 void dmGame::Reset()
 {
-    dmSavedGame start;
-    start.time = periods.front().startTime;
-    start.whitePosition = whitePosition;
-    Restore(start);
+    Restore(dmStartOfGame(periods.front(), whitePosition));
 }
 
 void dmGame::ShowClocks()
@@ -103,6 +109,9 @@ void dmGame::ShowClocks()
         clocks[side].Show();
         clocks[side].Add(dmTime(0));
     }
+    // A move paused in the middle shows what is left of it.
+    if (current->GetState() == dmControlState::Paused)
+        current->Pause(-dmSaturate(Elapsed()));
 }
 
 long long dmGame::Elapsed() const
@@ -140,7 +149,6 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
             current->SetState(dmControlState::Stopped);
             stopwatch.Freeze();
             ChargeMove();
-            return result;
         }
     }
     result.started = Run();

@@ -37,7 +37,9 @@ public:
     // puts the saved game into it.
     void Setup(const std::vector<dmSetting>& periods, const dmSavedGame& saved);
     void Restore(const dmSavedGame& saved);
-    // The game as it would be restored: a running move is charged up to now and comes back paused.
+    // The game as it would be restored: a running move comes back paused, with the part of it
+    // used up to now. (The faces' times are those of the last tick or pause; Pause first for
+    // times that are exact to the moment.)
     dmSavedGame Snapshot() const;
     // Back to the start of the first period: its start times, move 1 for both, White to move,
     // stopped. White stays on the side it plays on.
@@ -47,8 +49,7 @@ public:
 
     // The key of the side on that half: ends its running move and starts the other side's clock,
     // or starts its own clock when the game is stopped or paused. Other keys do nothing. A move
-    // that completes its period leaves the next period stopped, so that the period change can be
-    // saved before Run starts it.
+    // that completes its period starts the next period at once.
     KeyResult PlayerKey(dmPosition position);
     // Starts or resumes the side to move's clock; false when it was already running.
     bool Run();

@@ -1,15 +1,22 @@
 #include "engine/playerclock.h"
 
+#include <algorithm>
+
 #include "engine/clockview.h"
 #include "engine/saturate.h"
 
 namespace
 {
-// A clock near the 32-bit limit plus an increment must stick at the limit, not wrap round to a
-// huge negative time and expire at once.
+// No clock holds more than the faces can show; a full clock plus an increment sticks there. Below,
+// a clock saturates at the 32-bit limit rather than wrapping round.
+dmTime Capped(long long ms)
+{
+    return dmTime(dmSaturate(std::min<long long>(ms, dmMaxClockMs)));
+}
+
 dmTime Sum(const dmTime& a, const dmTime& b)
 {
-    return dmTime(dmSaturatingAdd(a.GetMilliseconds(), b.GetMilliseconds()));
+    return Capped(static_cast<long long>(a.GetMilliseconds()) + b.GetMilliseconds());
 }
 } // namespace
 
@@ -48,7 +55,7 @@ void dmPlayerClock::Preview(const dmTime& delta)
 
 void dmPlayerClock::Add(const dmTime& delta)
 {
-    remaining.SetMilliseconds(dmSaturatingAdd(remaining.GetMilliseconds(), delta.GetMilliseconds()));
+    remaining = Sum(remaining, delta);
     displayed = remaining;
     if (face)
         face->ShowTime(remaining, 1);
@@ -56,10 +63,10 @@ void dmPlayerClock::Add(const dmTime& delta)
 
 void dmPlayerClock::ResetTo(const dmTime& value)
 {
-    remaining = value;
-    displayed = value;
+    remaining = value.GetMilliseconds() > dmMaxClockMs ? Capped(value.GetMilliseconds()) : value;
+    displayed = remaining;
     if (face && shown)
-        face->ShowTime(value, 1);
+        face->ShowTime(remaining, 1);
 }
 
 void dmPlayerClock::NextMove()

@@ -1,18 +1,33 @@
 #pragma once
 
+#include "engine/setting.h"
 #include "engine/side.h"
 #include "engine/time.h"
 #include "engine/timecontrol.h"
 
 // The game in progress as a value: what is written to the configuration file and read back.
-// Times are the ones the faces show. A game comes back halted: stopped, or paused in the middle
-// of the side to move's move.
+// A game comes back halted: stopped, or paused in the middle of the side to move's move. Of a
+// move in progress the part already used is kept with the times before it, so that the move goes
+// on as if there had been no restart (a delay, an increment and the time per move apply to the
+// whole move).
 struct dmSavedGame
 {
-    dmPerSide<dmTime> time{dmTime(60000), dmTime(60000)};
+    dmPerSide<dmTime> time{dmTime(60000), dmTime(60000)}; // as the faces show them
+    dmPerSide<dmTime> committed;                          // before the move in progress
+    int moveElapsed = 0; // of the move in progress; 0: none, and committed is not used
     dmPerSide<int> moveNumber{1, 1};
     dmSide toMove = dmSide::White;
     dmControlState state = dmControlState::Stopped;
     dmPosition whitePosition = dmPosition::Left;
     int period = 1; // 1-based, within the chain of the current preset
 };
+
+// A game at the start of a preset whose first period is `first`: its start times, move 1 for both,
+// White to move, stopped.
+inline dmSavedGame dmStartOfGame(const dmSetting& first, dmPosition whitePosition)
+{
+    dmSavedGame start;
+    start.time = first.startTime;
+    start.whitePosition = whitePosition;
+    return start;
+}

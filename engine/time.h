@@ -1,5 +1,8 @@
 #pragma once
 
+// The most a clock can hold: the faces show two digits of hours, so 99:59:59.9.
+inline constexpr int dmMaxClockMs = 99 * 3600000 + 59 * 60000 + 59 * 1000 + 900;
+
 // A signed millisecond count together with its split into hours, minutes, seconds and tenths,
 // so that the displays can read the digits without dividing again.
 class dmTime

@@ -94,8 +94,16 @@ void WritePreset(wxConfigBase* config, const wxString& group, const dmSetting& r
     WriteInt(config, "MovesRequired", record.movesRequired);
 }
 
+// A time as the clocks can hold it: never more than the faces show.
+int ClockTime(int ms)
+{
+    return std::min(ms, dmMaxClockMs);
+}
+
 // Reads a preset group into the record and returns the group's NumControls; a missing group is
-// written with the record's built-in values, which the record keeps.
+// written with the record's built-in values, which the record keeps, and so does a missing key.
+// Values are brought into the ranges a game can be played with: no negative amount or start
+// time, no time beyond what the faces show, and at least one move to a control.
 int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, GroupPlace builtInPlace)
 {
     PathKeeper keep(config);
@@ -106,12 +114,15 @@ int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, G
         return builtInPlace.numControls;
     }
     config->SetPath("/" + group);
-    record.duration = ReadInt(config, "Duration", 10000);
-    record.startTime[dmSide::White].SetMilliseconds(ReadInt(config, "WhiteStartTime", 60000));
-    record.startTime[dmSide::Black].SetMilliseconds(ReadInt(config, "BlackStartTime", 60000));
-    record.movesRequired = ReadInt(config, "MovesRequired", 32000);
-    record.mode = dmModeFromCode(ReadInt(config, "ControlType", 1));
-    return ReadInt(config, "NumControls", 1);
+    record.duration = std::clamp(ReadInt(config, "Duration", record.duration), 0, dmMaxClockMs);
+    for (const auto& [side, key] : {std::pair{dmSide::White, "WhiteStartTime"}, {dmSide::Black, "BlackStartTime"}})
+    {
+        const int ms = ReadInt(config, key, record.startTime[side].GetMilliseconds());
+        record.startTime[side].SetMilliseconds(std::clamp(ms, 0, dmMaxClockMs));
+    }
+    record.movesRequired = std::max(ReadInt(config, "MovesRequired", record.movesRequired), 1);
+    record.mode = dmModeFromCode(ReadInt(config, "ControlType", dmModeCode(record.mode)));
+    return ReadInt(config, "NumControls", builtInPlace.numControls);
 }
 
 // The place group i (in groupNames' order) stores for its record: a single-period preset is one
@@ -163,8 +174,14 @@ dmSettings dmSettingsStore::Load()
     {
         PathKeeper keep(config);
         config->SetPath(stateGroup);
-        game.time[dmSide::White].SetMilliseconds(ReadInt(config, "WhiteCurrentTime", 60000));
-        game.time[dmSide::Black].SetMilliseconds(ReadInt(config, "BlackCurrentTime", 60000));
+        game.time[dmSide::White].SetMilliseconds(ClockTime(ReadInt(config, "WhiteCurrentTime", 60000)));
+        game.time[dmSide::Black].SetMilliseconds(ClockTime(ReadInt(config, "BlackCurrentTime", 60000)));
+        // A move in progress: the part used and the times before it (written only while there is one).
+        game.moveElapsed = std::clamp(ReadInt(config, "MoveElapsed", 0), 0, dmMaxClockMs);
+        game.committed[dmSide::White].SetMilliseconds(
+            ClockTime(ReadInt(config, "WhiteCommittedTime", game.time[dmSide::White].GetMilliseconds())));
+        game.committed[dmSide::Black].SetMilliseconds(
+            ClockTime(ReadInt(config, "BlackCommittedTime", game.time[dmSide::Black].GetMilliseconds())));
         game.moveNumber[dmSide::White] = ReadInt(config, "WhiteMoveNum", 1);
         game.moveNumber[dmSide::Black] = ReadInt(config, "BlackMoveNum", 1);
         game.state = StateFromLevel(ReadInt(config, "ActivityLevel", 0));
@@ -214,6 +231,19 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     WriteInt(config, "ControlNum", settings.choice.tournament ? game.period : 1);
     WriteInt(config, "NumControls", settings.presets.CountOf(settings.choice));
     WriteInt(config, "WhosTurn", dmIndex(game.toMove));
+    // Only a game paused in the middle of a move has these; files without them load as before.
+    const char* const moveKeys[] = {"MoveElapsed", "WhiteCommittedTime", "BlackCommittedTime"};
+    if (game.state == dmControlState::Paused && game.moveElapsed > 0)
+    {
+        WriteInt(config, moveKeys[0], game.moveElapsed);
+        WriteInt(config, moveKeys[1], game.committed[dmSide::White].GetMilliseconds());
+        WriteInt(config, moveKeys[2], game.committed[dmSide::Black].GetMilliseconds());
+    }
+    else
+    {
+        for (const char* key : moveKeys)
+            config->DeleteEntry(key, false);
+    }
 }
 
 bool dmSettingsStore::SaveGame(const dmSettings& settings)

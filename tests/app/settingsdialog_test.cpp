@@ -554,7 +554,10 @@ TEST_F(SettingsDialogTest, TypedTextReadsAsItsLeadingNumberSaturated)
         {&dmSettingsDialog::incrementCtrl, "-3", duration, -3000},
         {&dmSettingsDialog::incrementCtrl, "2147484", duration, INT_MAX},
         {&dmSettingsDialog::incrementCtrl, "-99999999999", duration, INT_MIN},
-        {&dmSettingsDialog::whiteStartHoursCtrl, "99999999", whiteStart, INT_MAX},
+        // The faces show two digits of hours: the field stops at 99, and no time passes 99:59:59.9.
+        {&dmSettingsDialog::whiteStartHoursCtrl, "99999999", whiteStart, 99 * 3600000 + 5 * 60000},
+        {&dmSettingsDialog::whiteStartHoursCtrl, "100", whiteStart, 99 * 3600000 + 5 * 60000},
+        {&dmSettingsDialog::whiteCurrentMinutesCtrl, "99999", whiteNow, dmMaxClockMs},
         {&dmSettingsDialog::blackCurrentHoursCtrl, "-99999999", blackNow, INT_MIN},
         {&dmSettingsDialog::whiteCurrentMinutesCtrl, "90", whiteNow, 90 * 60000},
     };
@@ -748,5 +751,66 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
         Choose(dialog->controlTypeBox, 1);
     }
     dialog->Hide();
+}
+} // namespace
+
+namespace
+{
+// Looking at other controls never moves the game; another preset, or another number of controls,
+// is another game and starts afresh from the first control's start times.
+TEST_F(SettingsDialogTest, OnlyAnotherPresetOrNumberOfControlsStartsTheGameAfresh)
+{
+    using Action = std::function<void(dmSettingsDialog&)>;
+    struct Case
+    {
+        const char* what;
+        Action act;
+        bool afresh;
+    };
+    const Case cases[] = {
+        {"Prev", [](dmSettingsDialog& d) { Click(d.prevButton); }, false},
+        {"Next", [](dmSettingsDialog& d) { Click(d.nextButton); }, false},
+        {"Prev and Next", [](dmSettingsDialog& d) { Click(d.prevButton); Click(d.nextButton); }, false},
+        {"Non-tournament and back",
+         [](dmSettingsDialog& d) { Choose(d.programTypeBox, 1); Choose(d.programTypeBox, 0); }, false},
+        {"Non-tournament", [](dmSettingsDialog& d) { Choose(d.programTypeBox, 1); }, true},
+        {"a third control removed", [](dmSettingsDialog& d) { Click(d.nextButton); Click(d.delControlButton); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        settings = dmSettings{};
+        settings.choice = {true, dmMode::Standard};
+        settings.game.period = 2;
+        settings.game.time = {dmTime(1234500), dmTime(2345600)};
+        settings.game.moveNumber = {45, 44};
+        settings.game.toMove = dmSide::Black;
+        settings.game.state = dmControlState::Paused;
+        settings.game.whitePosition = dmPosition::Right;
+        const dmSavedGame inProgress = settings.game;
+        Open(settings.choice, 2);
+        c.act(*dialog);
+        Click(dialog->okButton);
+
+        const dmSavedGame& game = settings.game;
+        EXPECT_EQ(game.whitePosition, dmPosition::Right); // the board does not move
+        if (c.afresh)
+        {
+            const dmSetting& first = settings.presets.Record(settings.choice, 1);
+            EXPECT_EQ(game.time, first.startTime);
+            EXPECT_EQ(game.moveNumber, (dmPerSide<int>{1, 1}));
+            EXPECT_EQ(game.toMove, dmSide::White);
+            EXPECT_EQ(game.state, dmControlState::Stopped);
+            EXPECT_EQ(game.period, 1);
+        }
+        else
+        {
+            EXPECT_EQ(game.period, inProgress.period);
+            EXPECT_EQ(game.time, inProgress.time);
+            EXPECT_EQ(game.moveNumber, inProgress.moveNumber);
+            EXPECT_EQ(game.toMove, inProgress.toMove);
+            EXPECT_EQ(game.state, inProgress.state);
+        }
+    }
 }
 } // namespace

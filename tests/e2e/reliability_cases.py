@@ -114,9 +114,9 @@ def after_a_period_change(p):
     black = p.read_faces()[1]
     expect(running(p, 0), "White's clock runs in the second control")
     # White's time left over is carried into the second control; Black's face already shows it.
-    # The new control is saved before it begins, so White's key begins it again after a restart.
+    # The new control is saved once it has begun, so White's key resumes it after a restart.
     return (white + tenths(m=2), black), {"ControlNum": "2", "WhosTurn": "0", "WhiteMoveNum": "2",
-                                          "BlackMoveNum": "2", "ActivityLevel": "0"}
+                                          "BlackMoveNum": "2", "ActivityLevel": "1"}
 
 
 KILL_SCENARIOS = {
@@ -271,6 +271,97 @@ def hostile(binary, name):
         shutil.rmtree(home, ignore_errors=True)
 
 
+
+# --- Every way of ending restores the same game --------------------------------------------------
+# A game ended by the close box, SIGTERM or kill -9 comes back halted where it was; the side to
+# move's key resumes it as a resume, never as a new start of the period (which would give an
+# increment before the move again, refill a gong clock, or grant a delay afresh).
+
+def single(word, ms):
+    return ("[TimerState]\nCurrentSetting=User%s\nSettingType=1\nWhiteCurrentTime=%d\nBlackCurrentTime=%d\n"
+            % (word, ms, ms))
+
+
+# A one-move first control; the second gives 10 s before each move, so a second start would show.
+ADD_BEFORE_SECOND_CONTROL = ONE_MOVE_CONTROL.replace("[UserTournament2]\nControlType=0",
+                                                     "[UserTournament2]\nControlType=2") \
+                                            .replace("Duration=0\nWhiteStartTime=120000",
+                                                     "Duration=10000\nWhiteStartTime=120000")
+
+
+def white_moves_then_black_thinks(p):
+    p.key("Control_L")
+    time.sleep(0.6)
+    p.key("Control_L")
+    time.sleep(1.2)
+    return 1  # Black, on the right, is to move
+
+
+def white_thinks(p):
+    p.key("Control_L")
+    time.sleep(1.5)
+    return 0
+
+
+def into_the_second_control(p):
+    p.key("Control_L")
+    time.sleep(0.4)
+    p.key("Control_L")
+    time.sleep(0.3)
+    p.key("Return")  # completes the one-move control: White's clock runs in the second
+    time.sleep(0.8)
+    return 0
+
+
+RESTART_GAMES = {
+    "add_before": (single("IncrementBefore", 300000), white_moves_then_black_thinks),
+    "gong": (single("Gong", 10000), white_moves_then_black_thinks),
+    "bronstein": (single("Bronstein", 300000), white_thinks),
+    "hourglass": (single("Hourglass", 60000), white_thinks),
+    "period_change": (ADD_BEFORE_SECOND_CONTROL, into_the_second_control),
+}
+ENDINGS = ("close", "sigterm", "kill")
+
+
+def restart_scenario(binary, game, ending):
+    config, play = RESTART_GAMES[game]
+    p = Program(binary, config=config)
+    try:
+        p.launch()
+        mover = play(p)
+        before = p.read_faces()
+        if ending == "close":
+            p.send_close()
+            expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
+        elif ending == "sigterm":
+            p.proc.send_signal(signal.SIGTERM)
+            expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
+        else:
+            p.proc.send_signal(signal.SIGKILL)
+            p.proc.wait()
+        p.launch()
+        shown = p.read_faces()
+        expect(shown == p.read_faces() and not running(p, mover), "the game comes back halted: %s" % (shown,))
+        # Nothing is lost but, after a kill, the move in progress; nothing is granted either.
+        expect(shown[mover] <= before[mover] or ending == "kill", "before %s, after %s" % (before, shown))
+        p.key("Return" if mover == 1 else "Control_L")  # the side to move resumes
+        time.sleep(0.7)
+        resumed = p.read_faces()
+        expect(shown[mover] - 15 <= resumed[mover] < shown[mover],
+               "%s %s: shown %s, %s after the resume" % (game, ending, shown, resumed))
+        if game == "hourglass":
+            expect(sum(resumed) in (tenths(m=2), tenths(m=2) - 1), "the two glasses hold two minutes: %s" % (resumed,))
+        if game == "bronstein":
+            # Under the 10 s delay the whole move, before and after the restart, costs nothing.
+            p.key("Control_L")
+            time.sleep(0.3)
+            expect(p.read_faces()[0] == tenths(m=5), "the move within the delay cost %s" % (p.read_faces(),))
+        p.send_close()
+        expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
+    finally:
+        p.close()
+    print("ok %s %s" % (game, ending))
+
 # --- Soak -----------------------------------------------------------------------------------------
 
 HOURGLASS = ("[TimerState]\nCurrentSetting=UserHourglass\nSettingType=1\n"
@@ -414,6 +505,8 @@ def memcheck_problems(path, binary):
 
 CASES = {"soak": soak, "memcheck_session": memcheck_session}
 CASES.update({name: (lambda n: lambda binary: kill_scenario(binary, n))(name) for name in KILL_SCENARIOS})
+CASES.update({"restart_%s_%s" % (game, ending): (lambda g, e: lambda binary: restart_scenario(binary, g, e))(game, ending)
+              for game in RESTART_GAMES for ending in ENDINGS})
 CASES.update({"hostile_" + name: (lambda n: lambda binary: hostile(binary, n))(name) for name in HOSTILE})
 
 if __name__ == "__main__":

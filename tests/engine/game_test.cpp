@@ -31,14 +31,8 @@ struct Game
         start.time = {dmTime(controls[0].whiteStart), dmTime(controls[0].blackStart)};
         game.Setup(AddAfterPeriods(controls), start);
     }
-    // The key of the side to move; a new period starts at once, as the program starts it.
-    dmGame::KeyResult Key()
-    {
-        const dmGame::KeyResult result = game.PlayerKey(game.PositionToMove());
-        if (result.periodChanged)
-            game.Run();
-        return result;
-    }
+    // The key of the side to move.
+    dmGame::KeyResult Key() { return game.PlayerKey(game.PositionToMove()); }
     int Shown(dmSide side) const { return game.GetClock(side).GetDisplayed().GetMilliseconds(); }
     int Left(dmSide side) const { return game.GetClock(side).GetRemaining().GetMilliseconds(); }
 
@@ -115,6 +109,65 @@ TEST(Game, ChargesEachSideExactlyTheTimeItWasToMove)
         const long long charged = started[i] + credited[i] - g.Left(side);
         EXPECT_EQ(charged, used[i]) << i;
         EXPECT_EQ(g.Shown(side), g.Left(side));
+    }
+}
+} // namespace
+
+namespace
+{
+// A move interrupted by a restart (Snapshot, then Restore into a new game) costs exactly what
+// the same move costs without one, in every mode; the restored game shows the move so far.
+TEST(Game, AMoveGoesOnAcrossARestartAsIfThereHadBeenNone)
+{
+    struct Case
+    {
+        dmMode mode;
+        int amount;
+    };
+    const Case cases[] = {{dmMode::Standard, 0},     {dmMode::AddAfter, 10000}, {dmMode::AddBefore, 10000},
+                          {dmMode::Bronstein, 10000}, {dmMode::Hourglass, 0},    {dmMode::Gong, 10000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(dmInfo(c.mode).configWord);
+        const std::vector<dmSetting> periods = {{c.mode, c.amount, {dmTime(300000), dmTime(300000)}, dmNoMoveLimit}};
+        const dmSavedGame start = dmStartOfGame(periods[0], dmPosition::Left);
+
+        // Without a restart: White thinks 4 s, then 3 s more, and moves.
+        dmManualTimeSource nowA;
+        dmGame plain(nowA);
+        plain.Setup(periods, start);
+        plain.PlayerKey(dmPosition::Left);
+        nowA.Advance(7000);
+        plain.Tick();
+        plain.PlayerKey(dmPosition::Left);
+
+        // With one after 4 s: a close pauses the move and saves it.
+        dmManualTimeSource nowB;
+        dmGame before(nowB);
+        before.Setup(periods, start);
+        before.PlayerKey(dmPosition::Left);
+        nowB.Advance(4000);
+        before.Tick();
+        before.Pause();
+        const dmSavedGame saved = before.Snapshot();
+        EXPECT_EQ(saved.moveElapsed, 4000);
+
+        dmManualTimeSource nowC;
+        nowC.Set(123456); // another process: another origin
+        dmGame after(nowC);
+        after.Setup(periods, saved);
+        for (dmSide side : dmBothSides)
+            EXPECT_EQ(after.GetClock(side).GetDisplayed().GetMilliseconds(),
+                      before.GetClock(side).GetDisplayed().GetMilliseconds());
+        nowC.Advance(60000); // the program is not running, or halted: nobody is charged
+        EXPECT_FALSE(after.PlayerKey(dmPosition::Left).moved); // the key resumes the move
+        nowC.Advance(3000);
+        after.Tick();
+        EXPECT_TRUE(after.PlayerKey(dmPosition::Left).moved);
+
+        for (dmSide side : dmBothSides)
+            EXPECT_EQ(after.GetClock(side).GetRemaining().GetMilliseconds(),
+                      plain.GetClock(side).GetRemaining().GetMilliseconds());
     }
 }
 } // namespace

@@ -112,15 +112,23 @@ TEST(PlayerClock, WouldExpireAtZeroOrBelow)
     }
 }
 
-TEST(PlayerClock, TimesAndMoveNumberSaturateAtTheLimits)
+// A clock never holds more than the faces show (99:59:59.9), however time reaches it; below zero
+// it saturates at the 32-bit limit.
+TEST(PlayerClock, TimesStopAtTheLargestShownAndMoveNumbersAtTheLimit)
 {
     dmPlayerClock clock;
     clock.ResetTo(dmTime(INT_MAX - 5));
+    EXPECT_EQ(clock.GetRemaining().GetMilliseconds(), dmMaxClockMs);
+    clock.ResetTo(dmTime(dmMaxClockMs - 5));
     clock.Preview(dmTime(10000));
-    EXPECT_EQ(clock.GetDisplayed().GetMilliseconds(), INT_MAX);
+    EXPECT_EQ(clock.GetDisplayed().GetMilliseconds(), dmMaxClockMs);
     clock.Add(dmTime(10000)); // a near-full clock plus an increment
-    EXPECT_EQ(clock.GetRemaining().GetMilliseconds(), INT_MAX);
-    EXPECT_EQ(clock.GetRemaining().GetHours(), INT_MAX / 3600000);
+    EXPECT_EQ(clock.GetRemaining().GetMilliseconds(), dmMaxClockMs);
+    EXPECT_EQ(clock.GetRemaining().GetHours(), 99);
+    EXPECT_EQ(clock.GetRemaining().GetMinutes(), 59);
+    clock.ResetTo(dmTime(100, 0, 8, 0)); // 100:00:08 would show as " 0:00:08"
+    EXPECT_EQ(clock.GetDisplayed().GetMilliseconds(), dmMaxClockMs);
+    EXPECT_EQ(clock.GetDisplayed().GetHours(), 99);
 
     clock.ResetTo(dmTime(INT_MIN + 5));
     clock.Add(dmTime(-10000));

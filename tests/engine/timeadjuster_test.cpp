@@ -266,26 +266,27 @@ TEST(TimeAdjuster, HourglassKeepsTheSumOfBothClocksConstant)
     EXPECT_EQ(q.B(), 5000);
 }
 
-// Deltas and amounts at the 32-bit limits clamp instead of wrapping round.
+// Deltas and amounts at the 32-bit limits clamp instead of wrapping round; no clock rises above
+// 99:59:59.9, which is all the faces can show.
 TEST(TimeAdjuster, TransfersAndIncrementsSaturate)
 {
-    Period increment(1, 60000, INT_MAX - 1000, 0);
+    Period increment(1, 60000, dmMaxClockMs - 1000, 0);
     increment.period.MoveDone(-1000);
-    EXPECT_EQ(increment.W(), INT_MAX);
+    EXPECT_EQ(increment.W(), dmMaxClockMs);
 
-    Period hourglass(4, 0, 0, INT_MAX - 10);
+    Period hourglass(4, 0, 0, dmMaxClockMs - 10);
     hourglass.period.Tick(INT_MIN);
     EXPECT_EQ(hourglass.ShownW(), INT_MIN);
-    EXPECT_EQ(hourglass.ShownB(), INT_MAX);
+    EXPECT_EQ(hourglass.ShownB(), dmMaxClockMs);
     hourglass.period.MoveDone(INT_MIN); // -INT_MIN transferred to Black
     EXPECT_EQ(hourglass.W(), INT_MIN);
-    EXPECT_EQ(hourglass.B(), INT_MAX);
+    EXPECT_EQ(hourglass.B(), dmMaxClockMs);
 
-    Period before(2, INT_MAX, INT_MAX - 5, INT_MAX - 5);
+    Period before(2, INT_MAX, dmMaxClockMs - 5, dmMaxClockMs - 5);
     before.period.Begin(false);
     before.period.MoveDone(0);
-    EXPECT_EQ(before.W(), INT_MAX);
-    EXPECT_EQ(before.B(), INT_MAX);
+    EXPECT_EQ(before.W(), dmMaxClockMs);
+    EXPECT_EQ(before.B(), dmMaxClockMs);
 
     Period negative(1, INT_MIN, INT_MIN + 5, 0);
     negative.period.MoveDone(INT_MIN);

@@ -131,8 +131,9 @@ TEST(TimeControlList, PeriodChangeCarriesTheTimeLeftOver)
         {600000, 300000, 1, 30000, 3600000, 1800000, 4200000, 2100000, 4200000, 2100000},
         {600000, 300000, 2, 10000, 3600000, 3600000, 4190000, 3890000, 4200000, 3890000},
         {-250, 0, 0, 0, 1000, 2000, 750, 2000, 750, 2000},
-        {INT_MAX - 5, 5, 0, 0, 10000, 10000, INT_MAX, 10005, INT_MAX, 10005},
-        {0, 0, 2, INT_MIN, 0, 0, INT_MAX, INT_MAX, -1, INT_MAX}, // -INT_MIN clamps to INT_MAX
+        {dmMaxClockMs - 5, 5, 0, 0, 10000, 10000, dmMaxClockMs, 10005, dmMaxClockMs, 10005}, // a full clock
+        // -INT_MIN clamps to INT_MAX, and no clock holds more than 99:59:59.9
+        {0, 0, 2, INT_MIN, 0, 0, dmMaxClockMs, dmMaxClockMs, dmMaxClockMs + INT_MIN, dmMaxClockMs},
     };
     for (const Case& c : cases)
     {

@@ -86,7 +86,7 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
          [](dmSettings& s) {
              dmSetting& gong = s.presets.Single(dmMode::Gong);
              gong.duration = 0;
-             gong.startTime = {dmTime(INT_MAX), dmTime(INT_MIN)};
+             gong.startTime = {dmTime(dmMaxClockMs), dmTime(0)};
              gong.movesRequired = 32000;
              // A preset keeps its place whatever mode its record holds.
              s.presets.Single(dmMode::Standard).mode = dmMode::Hourglass;
@@ -174,20 +174,23 @@ TEST_F(Persistence, SaveGameWritesTheStateGroupAlone)
     EXPECT_EQ(after, before);
 }
 
-TEST_F(Persistence, MissingKeysTakeTheirOwnDefaultsNotTheBuiltInValues)
+// A group that lacks a key takes that preset's built-in value: a gong group holding only its
+// amount still plays as gong, and is saved as the gong preset.
+TEST_F(Persistence, MissingKeysTakeThePresetsBuiltInValues)
 {
-    WriteFile("[UserGong]\nControlType=5\n[UserTournament2]\n[TimerState]\nCurrentSetting=UserGong\n");
+    WriteFile("[UserGong]\nDuration=7000\n[UserTournament2]\n[TimerState]\nCurrentSetting=UserGong\n");
     Open();
     const dmSettings s = dmSettingsStore::Load();
     const dmSetting& gong = s.presets.Single(dmMode::Gong);
     EXPECT_EQ(gong.mode, dmMode::Gong);
-    EXPECT_EQ(gong.duration, 10000);
-    EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 60000);
-    EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 60000);
-    EXPECT_EQ(gong.movesRequired, 32000);
+    EXPECT_EQ(gong.duration, 7000);
+    EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 10000);
+    EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 10000);
+    EXPECT_EQ(gong.movesRequired, dmNoMoveLimit);
     EXPECT_EQ(s.presets.Period(2).mode, dmMode::AddAfter);
-    EXPECT_EQ(s.presets.Period(2).movesRequired, 32000);
-    EXPECT_EQ(s.presets.Period(2).startTime[dmSide::White].GetMilliseconds(), 60000);
+    EXPECT_EQ(s.presets.Period(2).movesRequired, 20);
+    EXPECT_EQ(s.presets.Period(2).startTime[dmSide::White].GetMilliseconds(), 3600000);
+    EXPECT_EQ(dmSettingsStore::PresetName(s), "UserGong");
     // Groups that were missing altogether got the built-in values.
     EXPECT_EQ(s.presets.Single(dmMode::Bronstein).startTime[dmSide::White].GetMilliseconds(), 300000);
     EXPECT_EQ(s.presets.Period(1).movesRequired, 40);
@@ -361,10 +364,11 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
          "[TimerState]\nWhiteCurrentTime=4294967296\nBlackCurrentTime=-99999999999\nWhiteMoveNum=+2147483647\n",
          [](const dmSettings& s, const ConfigEntries&) {
              const dmSetting& gong = s.presets.Single(dmMode::Gong);
-             EXPECT_EQ(gong.duration, INT_MAX);
-             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), INT_MIN);
+             // No time beyond what the faces show (99:59:59.9), no negative start time.
+             EXPECT_EQ(gong.duration, dmMaxClockMs);
+             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 0);
              EXPECT_EQ(gong.movesRequired, INT_MAX);
-             EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), INT_MAX);
+             EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), dmMaxClockMs);
              EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), INT_MIN);
              EXPECT_EQ(s.game.moveNumber[dmSide::White], INT_MAX);
          }},
@@ -372,15 +376,33 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
          "[UserGong]\nDuration=ten\nWhiteStartTime=12abc\nBlackStartTime=0x10\nMovesRequired=\nControlType=1e3\n"
          "ControlNum=-\n[TimerState]\nWhiteMoveNum= 7 \nWhiteCurrentTime=$HOME\nSettingType=one\n",
          [](const dmSettings& s, const ConfigEntries&) {
+             // What cannot be read takes the gong preset's built-in value.
              const dmSetting& gong = s.presets.Single(dmMode::Gong);
              EXPECT_EQ(gong.duration, 10000);
-             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 60000);
-             EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 60000);
-             EXPECT_EQ(gong.movesRequired, 32000);
-             EXPECT_EQ(gong.mode, dmMode::AddAfter);
+             EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 10000);
+             EXPECT_EQ(gong.startTime[dmSide::Black].GetMilliseconds(), 10000);
+             EXPECT_EQ(gong.movesRequired, dmNoMoveLimit);
+             EXPECT_EQ(gong.mode, dmMode::Gong);
              EXPECT_EQ(s.game.moveNumber[dmSide::White], 7);
              EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), 60000);
              EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::AddAfter}));
+         }},
+        {"amounts, times and move counts out of their ranges",
+         "[UserBronstein]\nDuration=-5000\nWhiteStartTime=-1\nBlackStartTime=360000000\n"
+         "[UserTournament1]\nMovesRequired=0\nDuration=-1\n[UserTournament2]\nMovesRequired=-40\n"
+         "[TimerState]\nWhiteCurrentTime=360000000\nBlackCurrentTime=-500\n",
+         [](const dmSettings& s, const ConfigEntries& saved) {
+             const dmSetting& bronstein = s.presets.Single(dmMode::Bronstein);
+             EXPECT_EQ(bronstein.duration, 0);
+             EXPECT_EQ(bronstein.startTime[dmSide::White].GetMilliseconds(), 0);
+             EXPECT_EQ(bronstein.startTime[dmSide::Black].GetMilliseconds(), dmMaxClockMs);
+             // At least one move to a control: not a period change at every move.
+             EXPECT_EQ(s.presets.Period(1).movesRequired, 1);
+             EXPECT_EQ(s.presets.Period(1).duration, 0);
+             EXPECT_EQ(s.presets.Period(2).movesRequired, 1);
+             EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), dmMaxClockMs);
+             EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), -500); // a fallen flag stays as it fell
+             EXPECT_EQ(saved.at("UserBronstein").at("Duration"), "0");
          }},
         {"kind, turn, side and run state out of range",
          "[TimerState]\nCurrentSetting=Tournament2\nSettingType=5\nControlNum=2\nWhosTurn=7\nWhitesSide=-1\n"
