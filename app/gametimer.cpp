@@ -12,13 +12,15 @@ constexpr int tickMs = 50;
 
 dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : frame(mainFrame), game(timeSource)
 {
-    int width = 0;
-    int height = 0;
-    frame.GetClientSize(&width, &height);
-    leftFace = std::make_unique<dmClockFace>(0, 0, &frame, width, height);
-    rightFace = std::make_unique<dmClockFace>(1, 1, &frame, width, height);
+    layoutSize = frame.GetClientSize();
+    leftFace = std::make_unique<dmClockFace>(0, 0, &frame, layoutSize.x, layoutSize.y);
+    rightFace = std::make_unique<dmClockFace>(1, 1, &frame, layoutSize.x, layoutSize.y);
     statusPanel = new dmStatusPanel(&frame);
     timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Notify(); });
+    // The client area is not always the one asked for (a Wayland frame counts its decorations in
+    // its size), and windows are resized and made full screen: the layout follows it. A burst of
+    // size events is laid out once, when they have all been handled.
+    frame.Bind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
     settings = dmSettingsStore::Load();
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
@@ -27,7 +29,22 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : f
 
 dmGameTimer::~dmGameTimer()
 {
+    frame.Unbind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
     timer.Stop();
+}
+
+void dmGameTimer::OnFrameSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (relayoutPending)
+        return;
+    relayoutPending = true;
+    // Runs after the controller only if the window still has it (the window may close first).
+    dmFrame* window = &frame;
+    window->CallAfter([window] {
+        if (window->controller)
+            window->controller->Relayout();
+    });
 }
 
 void dmGameTimer::PlayerKey(dmPosition position)
@@ -136,6 +153,25 @@ void dmGameTimer::SaveProgress()
 void dmGameTimer::ShowClocks()
 {
     game.ShowClocks();
+    RedrawAll();
+}
+
+void dmGameTimer::Relayout()
+{
+    relayoutPending = false;
+    const wxSize size = frame.GetClientSize();
+    if (size == layoutSize || size.x <= 0 || size.y <= 0)
+        return;
+    layoutSize = size;
+    leftFace->SetLayoutSize(size.x, size.y);
+    rightFace->SetLayoutSize(size.x, size.y);
+    statusPanel->FitToWindow();
+    dmBackBuffer& buffer = dmBackBuffer::For(&frame);
+    const dmBackBuffer::Batch batch(buffer);
+    wxDC& dc = buffer.DC();
+    dc.SetBackground(wxBrush(wxTheColourDatabase->Find("BLACK")));
+    dc.Clear();
+    buffer.Flush(wxRect(buffer.GetSize()));
     RedrawAll();
 }
 

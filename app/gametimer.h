@@ -42,6 +42,8 @@ public:
     bool SaveAll();
     void ShowClocks();
     void RedrawAll();
+    // Lays the faces and the status panel out for the client area as it is now, and redraws.
+    void Relayout();
     void UpdateStatus();
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
@@ -63,6 +65,7 @@ public:
     wxTimer& GetTimer() { return timer; }
 
 private:
+    void OnFrameSize(wxSizeEvent& event);
     // The timer runs on once the first game has started; ticks of a halted game charge nothing.
     void StartTicking();
 
@@ -72,6 +75,8 @@ private:
     std::unique_ptr<dmClockFace> leftFace;
     std::unique_ptr<dmClockFace> rightFace;
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
+    wxSize layoutSize;                    // the client size the faces are laid out for
+    bool relayoutPending = false;
     wxTimer timer;
     bool announcing = false;
 };

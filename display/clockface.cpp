@@ -1,5 +1,6 @@
 #include "display/clockface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -60,12 +61,28 @@ void dmClockFace::SetShown(int flag)
         shownMasks.fill(unknownMask);
 }
 
+void dmClockFace::SetLayoutSize(int newWidth, int newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    if (built)
+    {
+        elements.clear();
+        Build();
+    }
+}
+
 // The elements are laid out from right to left in steps of the unit u = W / 48, the right face's
 // layout being the reference; the left face is the same layout moved so that its hours tens digit
-// sits 2.5 u from the left edge.
+// sits 2.5 u from the left edge. In a window too low for that unit, the unit is what the height
+// allows (a digit reaches about 2 u above and below the middle, and stays above the side's
+// label at 5/8 of the height), and each face moves
+// toward the middle of its half by half of the width it no longer takes.
 void dmClockFace::Build()
 {
-    const int u = (width / 3) / 16;
+    const int widthUnit = (width / 3) / 16;
+    const int u = std::max(1, std::min(widthUnit, (height / 8 - 6) * 10 / 21));
+    const int inward = 12 * (widthUnit - u);
     const int yMid = height / 2;
     const float radius = std::floor(u * 0.25f);
 
@@ -74,7 +91,7 @@ void dmClockFace::Build()
     };
 
     static_assert(std::size(placements) == elementCount);
-    int x = width;
+    int x = width - inward;
     for (int i = 0; i < elementCount; ++i)
     {
         const Placement& placement = placements[i];
@@ -99,7 +116,7 @@ void dmClockFace::Build()
     // x is where the last element, the hours tens digit, stands.
     if (position == 0)
     {
-        const float dx = 2.5f * u - x;
+        const float dx = 2.5f * u + inward - x;
         for (auto& [name, element] : elements)
             element->Translate(dx, 0);
     }

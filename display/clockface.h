@@ -37,6 +37,8 @@ public:
     void ShowIdle() override;
     void SetToMove(bool flag) override;
     void Redraw();
+    // Lays the face out again for a client area of that size; Redraw shows it.
+    void SetLayoutSize(int width, int height);
 
     const dmTime& GetTime() const { return time; }
     int GetMoveNumber() const { return moveNumber; }

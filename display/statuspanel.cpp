@@ -85,12 +85,22 @@ dmStatusStrip::dmStatusStrip(dmStatusPanel* owner_, const wxPoint& position, con
 dmStatusPanel::dmStatusPanel(wxWindow* mainWindow)
 {
     Create(mainWindow, wxID_ANY, wxPoint(5, 5), wxSize(0, 0), 0, "panel");
-    // The frame's outer size, not its client size: the panel reaches the frame's right edge and
-    // the part beyond the client area is clipped.
-    const wxSize frame = mainWindow->GetSize();
-    SetSize(wxDefaultCoord, wxDefaultCoord, frame.x - 5, frame.y / 5 - 5, 0);
     BuildLegend();
     BuildStrip();
+    FitToWindow();
+}
+
+void dmStatusPanel::FitToWindow()
+{
+    // The frame's outer size, not its client size: the panel reaches the frame's right edge and
+    // the part beyond the client area is clipped.
+    const wxSize frame = GetParent()->GetSize();
+    SetSize(wxDefaultCoord, wxDefaultCoord, frame.x - 5, frame.y / 5 - 5, 0);
+    const wxSize size = GetSize();
+    legendWindow->SetSize(0, 0, size.x, static_cast<int>(size.y * 0.8));
+    const wxSize legend = legendWindow->GetSize();
+    strip->SetSize(0, legend.y, legend.x, legend.y / 2);
+    strip->Layout();
 }
 
 void dmStatusPanel::BuildLegend()
@@ -98,16 +108,13 @@ void dmStatusPanel::BuildLegend()
     legendPage.clear();
     for (const char* piece : legendPieces)
         legendPage += PaddedPiece(piece);
-    const wxSize size = GetSize();
-    legendWindow = new dmLegendWindow(this, wxPoint(0, 0), wxSize(size.x, static_cast<int>(size.y * 0.8)));
+    legendWindow = new dmLegendWindow(this, wxPoint(0, 0), wxDefaultSize);
     legendWindow->SetPage(legendPage);
 }
 
 void dmStatusPanel::BuildStrip()
 {
-    const wxPoint at = legendWindow->GetPosition();
-    const wxSize size = legendWindow->GetSize();
-    strip = new dmStatusStrip(this, wxPoint(at.x, at.y + size.y), wxSize(size.x, size.y / 2));
+    strip = new dmStatusStrip(this, wxDefaultPosition, wxDefaultSize);
     strip->SetAutoLayout(true);
     strip->SetBackgroundColour(dmNamedColour("BLACK"));
     strip->SetForegroundColour(dmNamedColour("WHITE"));

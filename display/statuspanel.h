@@ -40,6 +40,8 @@ class dmStatusPanel : public wxPanel
 public:
     explicit dmStatusPanel(wxWindow* mainWindow);
 
+    // Takes the size the main window gives it: at the top, as wide as the window.
+    void FitToWindow();
     void RefreshLegend();
     void ShowControlNumber(int n);
     void ShowControlType(dmMode mode);

@@ -2,6 +2,12 @@
 
 #include <wx/toplevel.h>
 
+#include <cstring>
+#include <vector>
+
+#include "display/backbuffer.h"
+#include "display/clockface.h"
+
 #include "display/statuspanel.h"
 
 namespace
@@ -140,5 +146,58 @@ TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)
     Start();
     EXPECT_EQ(white(), 60000 - 2500 + 10000);
     EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+}
+} // namespace
+
+namespace
+{
+wxRect FaceBounds(const dmClockFace& face)
+{
+    wxRect all;
+    for (const char* name : {"HOURS1", "HOURS0", "COLON1", "MINUTES1", "MINUTES0", "COLON0", "SECONDS1", "SECONDS0",
+                             "TENTHS"})
+        all.Union(face.GetElement(name)->GetBounds());
+    return all;
+}
+
+// The faces follow the client area: at any size both stand whole in their halves, above the
+// sides' labels, as large as the space allows; back at the size they were built for, every pixel
+// is as it was.
+TEST_F(ProgramTest, TheLayoutFollowsTheClientArea)
+{
+    Start();
+    dmSettle();
+    const wxImage built = dmBackBuffer::For(frame()).Snapshot();
+    const wxSize original = frame()->GetClientSize();
+    const int builtHeight = FaceBounds(game().GetLeftFace()).height;
+    // Within the test display (1280 x 1024): wider, a Wayland client area, low and wide, small.
+    const wxSize sizes[] = {{1280, 720}, {1264, 960}, {696, 396}, {1200, 300}, {640, 480}};
+    std::vector<int> heights;
+    for (const wxSize& size : sizes)
+    {
+        SCOPED_TRACE(wxString::Format("%d x %d", size.x, size.y).ToStdString());
+        frame()->SetClientSize(size);
+        dmSettle();
+        ASSERT_EQ(frame()->GetClientSize(), size);
+        const wxRect left = FaceBounds(game().GetLeftFace());
+        const wxRect right = FaceBounds(game().GetRightFace());
+        const int labelTop = (5 * size.y) / 8 - 5;
+        EXPECT_TRUE(wxRect(0, 0, size.x / 2, labelTop).Contains(left)) << left.x << "," << left.y << " " << left.width;
+        EXPECT_TRUE(wxRect(size.x / 2, 0, size.x - size.x / 2, labelTop).Contains(right))
+            << right.x << "," << right.y << " " << right.width;
+        EXPECT_GT(left.y, game().GetStatusPanel().GetRect().GetBottom());
+        EXPECT_EQ(left.height, right.height);
+        heights.push_back(left.height);
+    }
+    // The digits grow with the space they are given.
+    EXPECT_GT(heights[0], builtHeight);
+    EXPECT_LT(heights[2], builtHeight);
+    EXPECT_LT(heights[3], heights[0]); // as high as a low window allows
+
+    frame()->SetClientSize(original);
+    dmSettle();
+    const wxImage back = dmBackBuffer::For(frame()).Snapshot().GetSubImage(wxRect(original));
+    const wxImage before = built.GetSubImage(wxRect(original));
+    EXPECT_EQ(0, memcmp(back.GetData(), before.GetData(), static_cast<size_t>(original.x) * original.y * 3));
 }
 } // namespace

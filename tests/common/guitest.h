@@ -13,6 +13,8 @@ inline void dmPumpEvents()
     wxEventLoopActivator active(&loop);
     for (int i = 0; i < 100 && loop.Pending(); ++i)
         loop.Dispatch();
+    // Calls queued with CallAfter, which the program's main loop runs when it is idle.
+    wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
 }
 
