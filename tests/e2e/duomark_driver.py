@@ -62,15 +62,56 @@ class Screen:
         raise AssertionError("no client area found")
 
 
+class Cropped:
+    """A rectangle of a screenshot, read like a screenshot of its own."""
+
+    def __init__(self, screen, x, y, width, height):
+        self.screen, self.x, self.y, self.width, self.height = screen, x, y, width, height
+
+    def pixel(self, x, y):
+        return self.screen.pixel(self.x + x, self.y + y)
+
+    def lit(self, x, y):
+        return self.screen.lit(self.x + x, self.y + y)
+
+
+def black_area(screen):
+    """The client area in a compositor's picture: the rectangle whose rows are black from edge to
+    edge (the longest black run most rows share), from the first such row to the last."""
+    runs = []
+    for y in range(screen.height):
+        best, start = (0, 0), None
+        for x in range(screen.width + 1):
+            black = x < screen.width and screen.pixel(x, y) == (0, 0, 0)
+            if black and start is None:
+                start = x
+            elif not black and start is not None:
+                if x - start > best[1] - best[0]:
+                    best = (start, x)
+                start = None
+        runs.append(best)
+    wide = [r for r in runs if r[1] - r[0] > 200]
+    if not wide:
+        raise AssertionError("no black area in the picture")
+    edges = max(set(wide), key=wide.count)
+    rows = [y for y, r in enumerate(runs) if r == edges]
+    return edges[0], rows[0], edges[1] - edges[0], rows[-1] - rows[0] + 1
+
+
 class Face:
     """Where one face's digits are, from the layout rules and the client size."""
 
     def __init__(self, position, width, height, top):
-        u = (width // 3) // 16
+        # The program's layout: the unit follows the width, unless the window is too low for it;
+        # then each face moves toward the middle of its half.
+        width_unit = (width // 3) // 16
+        u = max(1, min(width_unit, (height // 8 - 6) * 10 // 21))
+        inward = 12 * (width_unit - u)
         self.u = u
         ymid = height // 2 + top
-        shift = 0.0 if position == 1 else 2.5 * u - (width - 22 * u)
-        x = lambda k: width - k * u + shift
+        right = width - inward  # the right face's elements stand k units left of this
+        shift = 0.0 if position == 1 else 2.5 * u + inward - (right - 22 * u)
+        x = lambda k: right - k * u + shift
         # name: (anchor x, anchor y, scale)
         self.digits = {
             "TENTHS": (x(2), ymid + u, u / 2.0),
