@@ -171,3 +171,66 @@ TEST(Game, AMoveGoesOnAcrossARestartAsIfThereHadBeenNone)
     }
 }
 } // namespace
+
+namespace
+{
+// Only the side to move's key acts, wherever White sits: it starts or resumes that side's clock,
+// or ends its running move and starts the other's.
+TEST(Game, OnlyTheKeyOfTheSideToMoveActs)
+{
+    struct Step
+    {
+        dmPosition key;
+        bool moved, started;
+        dmSide toMove;
+        dmControlState state;
+    };
+    for (dmPosition white : {dmPosition::Left, dmPosition::Right})
+    {
+        SCOPED_TRACE(white == dmPosition::Left ? "White on the left" : "White on the right");
+        const dmPosition black = dmOther(white);
+        const Step steps[] = {
+            {black, false, false, dmSide::White, dmControlState::Stopped}, // not Black's turn
+            {white, false, true, dmSide::White, dmControlState::Running},  // White's clock starts
+            {black, false, false, dmSide::White, dmControlState::Running},
+            {white, true, false, dmSide::Black, dmControlState::Running},  // White's move ends
+            {white, false, false, dmSide::Black, dmControlState::Running},
+            {black, true, false, dmSide::White, dmControlState::Running},
+        };
+        dmManualTimeSource now;
+        dmGame game(now);
+        dmSavedGame start;
+        start.whitePosition = white;
+        game.Setup({{dmMode::Standard, 0, {dmTime(60000), dmTime(60000)}, dmNoMoveLimit}}, start);
+        for (const Step& step : steps)
+        {
+            now.Advance(1000);
+            const dmGame::KeyResult result = game.PlayerKey(step.key);
+            EXPECT_EQ(result.moved, step.moved);
+            EXPECT_EQ(result.started, step.started);
+            EXPECT_EQ(game.GetCurrent().GetTurn(), step.toMove);
+            EXPECT_EQ(game.GetState(), step.state);
+        }
+        // White thought 2 s (the first second passed before its clock started), Black 2 s.
+        EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 60000 - 2000);
+        EXPECT_EQ(game.GetClock(dmSide::Black).GetRemaining().GetMilliseconds(), 60000 - 2000);
+
+        // A pause keeps the move; the key of the side to move resumes it rather than ending it.
+        now.Advance(500);
+        EXPECT_TRUE(game.Pause());
+        now.Advance(60000);
+        EXPECT_FALSE(game.PlayerKey(white).moved);
+        EXPECT_TRUE(game.IsRunning());
+        now.Advance(500);
+        EXPECT_TRUE(game.PlayerKey(white).moved);
+        EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 60000 - 3000);
+
+        game.Reset();
+        EXPECT_EQ(game.GetState(), dmControlState::Stopped);
+        EXPECT_EQ(game.GetCurrent().GetTurn(), dmSide::White);
+        EXPECT_EQ(game.GetWhitePosition(), white);
+        EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 60000);
+        EXPECT_EQ(game.GetClock(dmSide::Black).GetMoveNumber(), 1);
+    }
+}
+} // namespace
