@@ -39,7 +39,8 @@ wxEND_EVENT_TABLE()
 
 dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : settings(edited)
 {
-    Create(parent, wxID_ANY, "Settings", wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+    // TRANSLATORS: the title of the settings dialog.
+    Create(parent, wxID_ANY, _("Settings"), wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
            "dialog");
     shownPeriod = settings->game.period;
     FillFields();
@@ -130,7 +131,8 @@ void dmSettingsDialog::UpdateNavigation()
 void dmSettingsDialog::UpdateControlNumber()
 {
     const bool tournament = settings->choice.tournament;
-    controlNumberLabel->SetLabel(wxString::Format("Time control # %d of %d", tournament ? shownPeriod : 1,
+    // TRANSLATORS: %1$d is the number of the time control shown, %2$d how many the tournament has.
+    controlNumberLabel->SetLabel(wxString::Format(_("Time control # %1$d of %2$d"), tournament ? shownPeriod : 1,
                                                   settings->presets.CountOf(settings->choice)));
 }
 
@@ -138,7 +140,7 @@ void dmSettingsDialog::UpdateIncrementRow()
 {
     const dmModeInfo& mode = dmInfo(dmModeFromCode(controlTypeChoice));
     const bool hasIncrement = mode.hasAmount;
-    incrementLabel->SetLabel(mode.amountLabel);
+    incrementLabel->SetLabel(wxGetTranslation(mode.amountLabel));
     incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
     incrementCtrl->Enable(hasIncrement);
     incrementUnit->Enable(hasIncrement);
@@ -149,14 +151,15 @@ void dmSettingsDialog::UpdateMovesRow()
     if (!settings->choice.tournament || shownPeriod == settings->presets.GetPeriodCount())
     {
         const wxString none = Decimal(dmNoMoveLimitShown);
-        movesLabel->SetLabel("(N/A)");
+        // TRANSLATORS: shown instead of the moves to make, when the control is the last one.
+        movesLabel->SetLabel(_("(N/A)"));
         movesCtrl->ChangeValue(none);
         movesRequiredText = none;
         movesCtrl->Disable();
     }
     else
     {
-        movesLabel->SetLabel("Moves required to make control:");
+        movesLabel->SetLabel(_("Moves required to make control:"));
         movesCtrl->ChangeValue(Decimal(Shown().movesRequired));
         movesRequiredText = movesCtrl->GetValue();
         movesCtrl->Enable();
