@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/panel.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -49,6 +50,33 @@ dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : setti
 }
 
 dmSettingsDialog::~dmSettingsDialog() = default;
+
+bool dmSettingsDialog::Layout()
+{
+    wxDialog::Layout();
+    // The panel's controls follow its size; they are laid out here, not later, so that their texts
+    // are fitted to the rectangles they have.
+    if (panel)
+    {
+        panel->Layout();
+        FitTexts();
+    }
+    return true;
+}
+
+void dmSettingsDialog::FitTexts()
+{
+    const wxFont font = panel->GetFont();
+    for (wxWindow* child : panel->GetChildren())
+    {
+        if (auto* label = wxDynamicCast(child, wxStaticText))
+            dmFitLabel(*label, font, dmTextFlow::wrapped);
+        else if (auto* button = wxDynamicCast(child, wxButton))
+            dmFitButton(*button, font);
+    }
+    for (dmRadioBoxFit& fit : radioBoxFits)
+        fit.Fit(font);
+}
 
 bool dmSettingsDialog::SendIdleEvents(wxIdleEvent& event)
 {
@@ -134,6 +162,7 @@ void dmSettingsDialog::UpdateControlNumber()
     // TRANSLATORS: %1$d is the number of the time control shown, %2$d how many the tournament has.
     controlNumberLabel->SetLabel(wxString::Format(_("Time control # %1$d of %2$d"), tournament ? shownPeriod : 1,
                                                   settings->presets.CountOf(settings->choice)));
+    dmFitLabel(*controlNumberLabel, panel->GetFont(), dmTextFlow::wrapped);
 }
 
 void dmSettingsDialog::UpdateIncrementRow()
@@ -141,6 +170,7 @@ void dmSettingsDialog::UpdateIncrementRow()
     const dmModeInfo& mode = dmInfo(dmModeFromCode(controlTypeChoice));
     const bool hasIncrement = mode.hasAmount;
     incrementLabel->SetLabel(wxGetTranslation(mode.amountLabel));
+    dmFitLabel(*incrementLabel, panel->GetFont(), dmTextFlow::wrapped);
     incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
     incrementCtrl->Enable(hasIncrement);
     incrementUnit->Enable(hasIncrement);
@@ -164,6 +194,7 @@ void dmSettingsDialog::UpdateMovesRow()
         movesRequiredText = movesCtrl->GetValue();
         movesCtrl->Enable();
     }
+    dmFitLabel(*movesLabel, panel->GetFont(), dmTextFlow::wrapped);
 }
 
 void dmSettingsDialog::ShowRecord(const dmPresetChoice& choice, int period)

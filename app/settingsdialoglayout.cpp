@@ -385,5 +385,9 @@ void dmSettingsDialog::CreateControls()
             Apply(rule, *constraints);
         control->SetConstraints(constraints);
     }
-    Layout();
+    wxDialog::Layout();
+    panel->Layout();
+    // Measured now, while every radio box has the font it was made with.
+    radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};
+    FitTexts();
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include <wx/arrstr.h>
+#include <wx/button.h>
 #include <wx/dc.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 dmTextMeasure::dmTextMeasure(const wxWindow& window)
@@ -77,6 +80,91 @@ wxFont dmFittingFont(const dmTextMeasure& measure, const wxString& text, const w
         if (dmTextFits(measure, text, fitting, flow, room))
             return fitting;
     }
-    fitting.SetPointSize(std::min(font.GetPointSize(), dmSmallestFitPoints));
+    if (font.GetPointSize() > dmSmallestFitPoints)
+        fitting.SetPointSize(dmSmallestFitPoints);
     return fitting;
+}
+
+namespace
+{
+// Shows the window at the font when it differs from the one it has (setting a font costs a
+// restyle). The window keeps its rectangle: a static text would size itself to its text.
+void UseFont(wxWindow& window, const wxFont& font)
+{
+    if (window.GetFont() == font)
+        return;
+    const wxRect rect = window.GetRect();
+    window.SetFont(font);
+    if (window.GetRect() != rect)
+        window.SetSize(rect);
+}
+
+wxSize ButtonRoom(const wxButton& button)
+{
+    const wxSize size = button.GetClientSize();
+    return {size.x - 2 * dmButtonTextMargin, size.y};
+}
+} // namespace
+
+bool dmLabelFits(const wxStaticText& label, dmTextFlow flow)
+{
+    return dmTextFits(label, label.GetLabelText(), label.GetFont(), flow, label.GetClientSize());
+}
+
+void dmFitLabel(wxStaticText& label, const wxFont& font, dmTextFlow flow)
+{
+    UseFont(label, dmFittingFont(label, label.GetLabelText(), font, flow, label.GetClientSize()));
+}
+
+bool dmButtonFits(const wxButton& button)
+{
+    return dmTextFits(button, button.GetLabelText(), button.GetFont(), dmTextFlow::oneLine, ButtonRoom(button));
+}
+
+void dmFitButton(wxButton& button, const wxFont& font)
+{
+    UseFont(button, dmFittingFont(button, button.GetLabelText(), font, dmTextFlow::oneLine, ButtonRoom(button)));
+}
+
+dmRadioBoxFit::dmRadioBoxFit(wxRadioBox& box_) : box(&box_), overhead(0)
+{
+    const dmTextMeasure measure(box_);
+    int texts = 0;
+    for (unsigned int i = 0; i < box_.GetCount(); ++i)
+        texts += measure(box_.GetString(i), box_.GetFont()).x;
+    overhead = box_.GetBestSize().x - texts;
+}
+
+bool dmRadioBoxFit::FitsIn(const wxFont& font) const
+{
+    const dmTextMeasure measure(*box);
+    const int width = box->GetSize().x;
+    int texts = 0;
+    for (unsigned int i = 0; i < box->GetCount(); ++i)
+        texts += measure(box->GetString(i), font).x;
+    // The title sits in the frame's top edge, inset like the first item.
+    const int title = measure(wxControl::RemoveMnemonics(box->GetLabel()), font).x;
+    return texts + overhead <= width && title + 2 * dmButtonTextMargin <= width;
+}
+
+bool dmRadioBoxFit::Fits() const
+{
+    return FitsIn(box->GetFont());
+}
+
+void dmRadioBoxFit::Fit(const wxFont& font)
+{
+    wxFont fitting = font;
+    for (int points = font.GetPointSize(); points > dmSmallestFitPoints; --points)
+    {
+        fitting.SetPointSize(points);
+        if (FitsIn(fitting))
+        {
+            UseFont(*box, fitting);
+            return;
+        }
+    }
+    if (font.GetPointSize() > dmSmallestFitPoints)
+        fitting.SetPointSize(dmSmallestFitPoints);
+    UseFont(*box, fitting);
 }

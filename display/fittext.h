@@ -6,7 +6,10 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxButton;
 class wxDC;
+class wxRadioBox;
+class wxStaticText;
 class wxWindow;
 
 // Texts in the players' language can be longer than the English ones the windows were laid out
@@ -49,3 +52,34 @@ bool dmTextFits(const dmTextMeasure& measure, const wxString& text, const wxFont
 // The font for the text in the room: `font` when the text fits it, else the largest smaller size.
 wxFont dmFittingFont(const dmTextMeasure& measure, const wxString& text, const wxFont& font, dmTextFlow flow,
                      const wxSize& room);
+
+// The controls of a dialog. Each gets the largest size of `font` (the font it would have, its
+// parent's), at most `font` itself, at which its text fits its room.
+
+// A static text: its client area, the text laid out as `flow` says.
+bool dmLabelFits(const wxStaticText& label, dmTextFlow flow);
+void dmFitLabel(wxStaticText& label, const wxFont& font, dmTextFlow flow);
+
+// A button: one line, inside a margin on each side that keeps the text off the button's border.
+constexpr int dmButtonTextMargin = 8;
+bool dmButtonFits(const wxButton& button);
+void dmFitButton(wxButton& button, const wxFont& font);
+
+// A radio box with its items on one line: their texts have the box's width less what the box adds
+// to them (a button and spacing for each item, the frame). The toolkit measures that overhead only
+// for the font the box has when it is laid out, so it is taken once, before the font changes.
+class dmRadioBoxFit
+{
+public:
+    explicit dmRadioBoxFit(wxRadioBox& box);
+    bool Fits() const;
+    void Fit(const wxFont& font);
+    wxRadioBox& Box() const { return *box; }
+    int Overhead() const { return overhead; }
+
+private:
+    bool FitsIn(const wxFont& font) const;
+
+    wxRadioBox* box; // owned by its parent
+    int overhead;
+};
