@@ -8,11 +8,14 @@
 
 #include "app/frame.h"
 #include "app/gametimer.h"
+#include "app/language.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
 
 bool dmApp::OnInit()
 {
+    // First, so that every window is made in the players' language.
+    dmUseSystemLanguage();
     // Our configuration file object replaces the toolkit's default one so that every save is
     // durable; it lives in the same place and format.
     delete wxConfigBase::Set(new dmConfigFile);
@@ -28,22 +31,23 @@ bool dmApp::OnInit()
 
 void dmApp::Build(const dmTimeSource& timeSource)
 {
-    auto* mainFrame = new dmFrame(nullptr, "Duomark", wxPoint(50, 50), wxSize(800, 600),
+    // TRANSLATORS: the program's name, in the title bar of its window; usually left as it is.
+    auto* mainFrame = new dmFrame(nullptr, _("Duomark"), wxPoint(50, 50), wxSize(800, 600),
                                   wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
     frame = mainFrame;
     mainFrame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
     mainFrame->messageSink = messageSink;
 
     auto* fileMenu = new wxMenu;
-    fileMenu->Append(wxID_EXIT, "E&xit");
+    fileMenu->Append(wxID_EXIT, _("E&xit"));
     auto* settingsMenu = new wxMenu;
-    settingsMenu->Append(ID_SETTINGS, "&Settings...");
-    settingsMenu->Append(ID_PAUSE, "&Pause");
+    settingsMenu->Append(ID_SETTINGS, _("&Settings..."));
+    settingsMenu->Append(ID_PAUSE, _("&Pause"));
     settingsMenu->Enable(ID_PAUSE, false);
     mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, "&File");
-    menuBar->Append(settingsMenu, "&Settings");
+    menuBar->Append(fileMenu, _("&File"));
+    menuBar->Append(settingsMenu, _("&Settings"));
     mainFrame->SetMenuBar(menuBar);
 
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);

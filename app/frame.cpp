@@ -33,13 +33,15 @@ void dmFrame::TogglePause()
     if (paused)
     {
         controller->RunGame();
-        settingsMenu->SetLabel(ID_PAUSE, "Pause");
+        // TRANSLATORS: the menu item that pauses the game, once a player has pressed a key.
+        settingsMenu->SetLabel(ID_PAUSE, _("Pause"));
         paused = false;
     }
     else
     {
         controller->PauseGame();
-        settingsMenu->SetLabel(ID_PAUSE, "Unpause");
+        // TRANSLATORS: the menu item that resumes a paused game.
+        settingsMenu->SetLabel(ID_PAUSE, _("Unpause"));
         paused = true;
     }
 }
@@ -48,14 +50,14 @@ void dmFrame::ResetPauseItem()
 {
     paused = false;
     settingsMenu->Enable(ID_PAUSE, false);
-    settingsMenu->SetLabel(ID_PAUSE, "Pause");
+    settingsMenu->SetLabel(ID_PAUSE, _("Pause"));
 }
 
 void dmFrame::UpdatePauseItemAfterKey()
 {
     paused = !controller->IsClockRunning();
     settingsMenu->Enable(ID_PAUSE, true);
-    settingsMenu->SetLabel(ID_PAUSE, paused ? "Unpause" : "Pause");
+    settingsMenu->SetLabel(ID_PAUSE, paused ? _("Unpause") : _("Pause"));
 }
 
 void dmFrame::OnExit(wxCommandEvent&)
@@ -150,7 +152,7 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
 
 void dmFrame::AnnounceExpiry(dmSide side)
 {
-    ShowMessage(wxString(side == dmSide::White ? "WHITE" : "BLACK") + "'s time has expired!");
+    ShowMessage(side == dmSide::White ? _("WHITE's time has expired!") : _("BLACK's time has expired!"));
     ResetPauseItem();
 }
 
@@ -169,7 +171,8 @@ void dmFrame::ShowMessage(const wxString& text)
     }
     // The toolkit's own message dialog rather than the GTK one: GTK drops the caption "Message"
     // (it is the toolkit's default), and a close request from outside must be able to end it.
-    wxGenericMessageDialog dialog(this, text, "Message", wxOK);
+    // TRANSLATORS: the caption of the box that says whose time has expired.
+    wxGenericMessageDialog dialog(this, text, _("Message"), wxOK);
     message = &dialog;
     dialog.ShowModal();
     message = nullptr;

@@ -11,44 +11,56 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-const char* const helpPage =
-    "<html><body bgcolor=#000000>\n"
-    "<font face=arial color=#FFFFFF>\n"
-    "The player sitting on the left side of the screen/board uses the CTRL key in the "
-    "lower left hand corner of the keyboard to start the timer or indicate that he has "
-    "completed his move.  The player on the right uses the ENTER key on the numeric keypad which "
-    "is located in the lower right hand corner of the keyboard.<br><br>"
-    "The settings dialog has a number of options.  You may play a tournament type game or "
-    "a non-tournament game.  In a tournament game there there are 2 or 3 time controls, "
-    "such as 40 moves in 120 minutes followed by 20 moves in 60 minutes.  A blitz game would be "
-    "an example of a non-tournament game.  <br><br>"
-    "Both tournament and non-tournament games use the standard, add before, add after, "
-    "bronstein, hourglass or gong control modes.  The add before and add after modes add a  "
-    "certain number of seconds to the player's time before or after he makes his move.  "
-    "The bronstein mode will not decrement the player's timer unless he has exceeded his "
-    "maximum free time.  The hourglass mode increments the opponent's timer while decrementing "
-    "the current player's timer.  The gong mode allows a certain number of seconds for each "
-    "move. <br><br>"
-    "The time remaining and other status information is recorded when the application is "
-    "closed and recalled the next time the program starts.  The 'R' key will reset the timer "
-    "after a game is finished. <br><br>"
-    "The author will accept awards, accolades, bug reports, comments, suggestions, offers of "
-    "employment, free software, gratitude, etc. at duomark@example.org. "
-    "Cash, checks, trophies, etc. should be sent to: <br><br>"
-    "The Duomark Project  <br>"
-    "1 Example Street  <br>"
-    "Exampleton, EX 00000  <br>"
-    "</font>"
-    "</body>"
-    "</html>";
+// The page in the players' language: the paragraphs are translated, the markup and the address are
+// not. The markup around each paragraph is kept as it always was.
+wxString HelpPage()
+{
+    wxString page = "<html><body bgcolor=#000000>\n"
+                    "<font face=arial color=#FFFFFF>\n";
+    // TRANSLATORS: a paragraph of the help page. The page is HTML: write &lt; and &amp; for < and &.
+    page += _("The player sitting on the left side of the screen/board uses the CTRL key in the "
+              "lower left hand corner of the keyboard to start the timer or indicate that he has "
+              "completed his move.  The player on the right uses the ENTER key on the numeric keypad which "
+              "is located in the lower right hand corner of the keyboard.");
+    page += "<br><br>";
+    page += _("The settings dialog has a number of options.  You may play a tournament type game or "
+              "a non-tournament game.  In a tournament game there there are 2 or 3 time controls, "
+              "such as 40 moves in 120 minutes followed by 20 moves in 60 minutes.  A blitz game would be "
+              "an example of a non-tournament game.");
+    page += "  <br><br>";
+    page += _("Both tournament and non-tournament games use the standard, add before, add after, "
+              "bronstein, hourglass or gong control modes.  The add before and add after modes add a  "
+              "certain number of seconds to the player's time before or after he makes his move.  "
+              "The bronstein mode will not decrement the player's timer unless he has exceeded his "
+              "maximum free time.  The hourglass mode increments the opponent's timer while decrementing "
+              "the current player's timer.  The gong mode allows a certain number of seconds for each "
+              "move.");
+    page += " <br><br>";
+    page += _("The time remaining and other status information is recorded when the application is "
+              "closed and recalled the next time the program starts.  The 'R' key will reset the timer "
+              "after a game is finished.");
+    page += " <br><br>";
+    page += _("The author will accept awards, accolades, bug reports, comments, suggestions, offers of "
+              "employment, free software, gratitude, etc. at duomark@example.org. "
+              "Cash, checks, trophies, etc. should be sent to:");
+    page += " <br><br>"
+            "The Duomark Project  <br>"
+            "1 Example Street  <br>"
+            "Exampleton, EX 00000  <br>"
+            "</font>"
+            "</body>"
+            "</html>";
+    return page;
+}
 } // namespace
 
 dmHelpFrame::dmHelpFrame(wxWindow* mainWindow)
 {
-    Create(mainWindow, -1, "Help", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
+    // TRANSLATORS: the title of the help window.
+    Create(mainWindow, -1, _("Help"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(dmAppIcons());
     helpHtml = new wxHtmlWindow(this, -1, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
-    helpHtml->SetPage(helpPage);
+    helpHtml->SetPage(HelpPage());
 }
 
 void dmHelpFrame::OnClose(wxCloseEvent& event)

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/panel.h>
+#include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -41,7 +42,8 @@ wxEND_EVENT_TABLE()
 
 dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : settings(edited)
 {
-    Create(parent, wxID_ANY, "Settings", wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+    // TRANSLATORS: the title of the settings dialog.
+    Create(parent, wxID_ANY, _("Settings"), wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
            "dialog");
     shownPeriod = settings->game.period;
     FillFields();
@@ -50,6 +52,33 @@ dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : setti
 }
 
 dmSettingsDialog::~dmSettingsDialog() = default;
+
+bool dmSettingsDialog::Layout()
+{
+    wxDialog::Layout();
+    // The panel's controls follow its size; they are laid out here, not later, so that their texts
+    // are fitted to the rectangles they have.
+    if (panel)
+    {
+        panel->Layout();
+        FitTexts();
+    }
+    return true;
+}
+
+void dmSettingsDialog::FitTexts()
+{
+    const wxFont font = panel->GetFont();
+    for (wxWindow* child : panel->GetChildren())
+    {
+        if (auto* label = wxDynamicCast(child, wxStaticText))
+            dmFitLabel(*label, font, dmTextFlow::wrapped);
+        else if (auto* button = wxDynamicCast(child, wxButton))
+            dmFitButton(*button, font);
+    }
+    for (dmRadioBoxFit& fit : radioBoxFits)
+        fit.Fit(font);
+}
 
 bool dmSettingsDialog::SendIdleEvents(wxIdleEvent& event)
 {
@@ -138,15 +167,18 @@ void dmSettingsDialog::UpdateNavigation()
 void dmSettingsDialog::UpdateControlNumber()
 {
     const bool tournament = settings->choice.tournament;
-    controlNumberLabel->SetLabel(wxString::Format("Time control # %d of %d", tournament ? shownPeriod : 1,
+    // TRANSLATORS: %1$d is the number of the time control shown, %2$d how many the tournament has.
+    controlNumberLabel->SetLabel(wxString::Format(_("Time control # %1$d of %2$d"), tournament ? shownPeriod : 1,
                                                   settings->presets.CountOf(settings->choice)));
+    dmFitLabel(*controlNumberLabel, panel->GetFont(), dmTextFlow::wrapped);
 }
 
 void dmSettingsDialog::UpdateIncrementRow()
 {
     const dmModeInfo& mode = dmInfo(dmModeFromCode(controlTypeChoice));
     const bool hasIncrement = mode.hasAmount;
-    incrementLabel->SetLabel(mode.amountLabel);
+    incrementLabel->SetLabel(wxGetTranslation(mode.amountLabel));
+    dmFitLabel(*incrementLabel, panel->GetFont(), dmTextFlow::wrapped);
     incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
     incrementCtrl->Enable(hasIncrement);
     incrementUnit->Enable(hasIncrement);
@@ -157,18 +189,20 @@ void dmSettingsDialog::UpdateMovesRow()
     if (!settings->choice.tournament || shownPeriod == settings->presets.GetPeriodCount())
     {
         const wxString none = Decimal(dmNoMoveLimitShown);
-        movesLabel->SetLabel("(N/A)");
+        // TRANSLATORS: shown instead of the moves to make, when the control is the last one.
+        movesLabel->SetLabel(_("(N/A)"));
         movesCtrl->ChangeValue(none);
         movesRequiredText = none;
         movesCtrl->Disable();
     }
     else
     {
-        movesLabel->SetLabel("Moves required to make control:");
+        movesLabel->SetLabel(_("Moves required to make control:"));
         movesCtrl->ChangeValue(Decimal(Shown().movesRequired));
         movesRequiredText = movesCtrl->GetValue();
         movesCtrl->Enable();
     }
+    dmFitLabel(*movesLabel, panel->GetFont(), dmTextFlow::wrapped);
 }
 
 void dmSettingsDialog::ShowRecord(const dmPresetChoice& choice, int period)

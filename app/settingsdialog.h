@@ -3,6 +3,9 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <vector>
+
+#include "display/fittext.h"
 #include "settings/settingsstore.h"
 
 class wxButton;
@@ -38,6 +41,9 @@ public:
     // The settings the next opening edits (not owned). It shows the game's own period first.
     void SetSettings(dmSettings* edited) { settings = edited; }
 
+    // Lays the controls out by their constraints, then fits every text to its control.
+    bool Layout() override;
+
     // While hidden, the dialog and its controls have nothing to do at idle time; walking them
     // twenty times a second (the game's timer) would cost a running clock for nothing.
     bool SendIdleEvents(wxIdleEvent& event) override;
@@ -63,6 +69,9 @@ public:
     void UpdateControlNumber();
     void UpdateIncrementRow();
     void UpdateMovesRow();
+    // Gives each control whose text is too long for it a smaller font (translations are longer
+    // than the English the layout was made for), and the panel's font back where it fits.
+    void FitTexts();
     // Shows another record: the single-period preset of a mode, or a tournament control.
     void ShowRecord(const dmPresetChoice& choice, int period);
     void ShowUserPreset();
@@ -134,6 +143,8 @@ public:
     wxTextCtrl* blackMoveNumCtrl = nullptr;
     wxTextCtrl* incrementCtrl = nullptr;
     wxTextCtrl* movesCtrl = nullptr;
+    // The radio boxes, with what each adds to its items' texts at the panel's font.
+    std::vector<dmRadioBoxFit> radioBoxFits;
 
 private:
     // The ids given to controls in the layout table; the event table routes by them.

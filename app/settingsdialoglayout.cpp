@@ -52,12 +52,21 @@ struct Row
 {
     Member member;
     wxWindowID id;
-    const char* text; // a label, a button's caption, a field's first value or a radio box's title
+    // A label, a button's caption or a radio box's title, marked for translation and translated when
+    // the control is made; or a field's first value, which is not translated.
+    const char* text;
     long style;
     Binding boundTo;
     Rule rules[4];
-    std::vector<const char*> choices = {}; // a radio box's items
+    std::vector<const char*> choices = {}; // a radio box's items, translated like the text
 };
+
+// A label of the table in the players' language; an empty one stays empty (gettext would give the
+// catalog's header for it).
+wxString Translated(const char* text)
+{
+    return *text ? wxGetTranslation(text) : wxString();
+}
 
 wxWindow* Resolve(const Sibling& sibling)
 {
@@ -147,19 +156,19 @@ public:
     {
         wxArrayString items;
         for (const char* choice : row.choices)
-            items.Add(choice);
+            items.Add(Translated(choice));
         const wxGenericValidator choice(std::get<int*>(row.boundTo));
-        return *member = new wxRadioBox(panel, row.id, row.text, origin, none, items, 0, row.style, choice);
+        return *member = new wxRadioBox(panel, row.id, Translated(row.text), origin, none, items, 0, row.style, choice);
     }
 
     wxWindow* operator()(wxStaticText** member) const
     {
-        return *member = new wxStaticText(panel, row.id, row.text, origin, none, row.style);
+        return *member = new wxStaticText(panel, row.id, Translated(row.text), origin, none, row.style);
     }
 
     wxWindow* operator()(wxButton** member) const
     {
-        return *member = new wxButton(panel, row.id, row.text, origin, wxButton::GetDefaultSize(), row.style,
+        return *member = new wxButton(panel, row.id, Translated(row.text), origin, wxButton::GetDefaultSize(), row.style,
                                       wxDefaultValidator);
     }
 
@@ -195,75 +204,78 @@ void dmSettingsDialog::CreateControls()
         {&panel, wxID_ANY, "", wxTAB_TRAVERSAL | wxNO_BORDER, {},
          {{wxTop, sameAs, this, wxTop, 2}, {wxLeft, sameAs, this, wxLeft, 5},
           {wxWidth, sameAs, this, wxWidth}, {wxHeight, sameAs, this, wxHeight}}},
-        {&programTypeBox, idProgramType, "Program Type", wxRA_SPECIFY_COLS, &programTypeChoice,
+        {&programTypeBox, idProgramType, wxTRANSLATE("Program Type"), wxRA_SPECIFY_COLS, &programTypeChoice,
          {{wxTop, sameAs, &panel, wxTop, 5}, {wxLeft, sameAs, &panel, wxLeft, 10},
           {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, 10}},
-         {"Tournament", "Non-tournament"}},
-        {&controlNumberLabel, wxID_ANY, "Time control # of ", wxST_NO_AUTORESIZE, {},
+         {wxTRANSLATE("Tournament"), wxTRANSLATE("Non-tournament")}},
+        {&controlNumberLabel, wxID_ANY, "", wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &programTypeBox, wxBottom, 5}, {wxLeft, sameAs, &programTypeBox, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 25}, {wxHeight, percentOf, &programTypeBox, wxHeight, 100}}},
 
         // The four navigation buttons share one line to the right of the control number.
-        {&prevButton, idPrev, "&Prev", 0, {},
+        {&prevButton, idPrev, wxTRANSLATE("&Prev"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &controlNumberLabel, wxRight, 5},
           {wxWidth, percentOf, &panel, wxWidth, 13}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&nextButton, idNext, "&Next", 0, {},
+        {&nextButton, idNext, wxTRANSLATE("&Next"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &prevButton, wxRight, 10},
           {wxWidth, percentOf, &panel, wxWidth, 13}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&addControlButton, idAddControl, "&Add control", 0, {},
+        {&addControlButton, idAddControl, wxTRANSLATE("&Add control"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &nextButton, wxRight, 10},
           {wxWidth, percentOf, &panel, wxWidth, 18}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&delControlButton, idDelControl, "&Del. control", 0, {},
+        {&delControlButton, idDelControl, wxTRANSLATE("&Del. control"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &addControlButton, wxRight, 10},
           {wxWidth, percentOf, &panel, wxWidth, 18}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
 
-        {&controlTypeBox, idControlType, "Control Type", wxRA_SPECIFY_COLS, &controlTypeChoice,
+        {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, sameAs, &programTypeBox, wxHeight}},
          modeLabels},
-        {&whitesSideBox, idWhitesSide, "White's side", wxRA_SPECIFY_COLS, &whitesSideChoice,
+        {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, sameAs, &controlTypeBox, wxHeight}},
-         {"Left", "Right"}},
+         {wxTRANSLATE("Left"), wxTRANSLATE("Right")}},
 
-        {&whiteLabel, wxID_ANY, "White", wxALIGN_CENTRE, {},
+        {&whiteLabel, wxID_ANY, wxTRANSLATE("White"), wxALIGN_CENTRE, {},
          {{wxTop, below, &whitesSideBox, wxBottom, 5}, {wxCentreX, percentOf, &whitesSideBox, wxWidth, 38},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 5}}},
-        {&blackLabel, wxID_ANY, "Black", wxALIGN_CENTRE, {},
+        {&blackLabel, wxID_ANY, wxTRANSLATE("Black"), wxALIGN_CENTRE, {},
          {{wxTop, below, &whitesSideBox, wxBottom, 5}, {wxCentreX, percentOf, &whitesSideBox, wxWidth, 75},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, sameAs, &whiteLabel, wxHeight}}},
 
         // White's start row, each unit label 2 px under its field with the field's left edge and size.
-        {&startTimeLabel, wxID_ANY, "Start time:", wxALIGN_RIGHT, {},
+        {&startTimeLabel, wxID_ANY, wxTRANSLATE("Start time:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &whiteLabel, wxBottom}, {wxLeft, sameAs, &whitesSideBox, wxLeft},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 86}}},
         {&whiteStartHoursCtrl, wxID_ANY, "00", 0, &whiteStartTexts.hours,
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &startTimeLabel, wxRight, 55},
           {wxWidth, percentOf, &panel, wxWidth, 5}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteStartHoursUnit, wxID_ANY, "Hr.", 0, {},
+        // TRANSLATORS: the unit under a field of hours.
+        {&whiteStartHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteStartHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartHoursCtrl, wxLeft},
           {wxWidth, sameAs, &whiteStartHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartHoursCtrl, wxHeight}}},
         {&whiteStartMinutesCtrl, wxID_ANY, "00", 0, &whiteStartTexts.minutes,
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &whiteStartHoursCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteStartHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteStartMinutesUnit, wxID_ANY, "Min.", 0, {},
+        // TRANSLATORS: the unit under a field of minutes.
+        {&whiteStartMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &whiteStartMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &whiteStartMinutesCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartMinutesCtrl, wxHeight}}},
         {&whiteStartSecondsCtrl, wxID_ANY, "00", 0, &whiteStartTexts.seconds,
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &whiteStartMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteStartMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteStartSecondsUnit, wxID_ANY, "Sec.", 0, {},
+        // TRANSLATORS: the unit under a field of seconds.
+        {&whiteStartSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, below, &whiteStartSecondsCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteStartSecondsCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartSecondsCtrl, wxHeight}}},
 
-        // Black's start row hangs from its unit labels, which are centred under the "Black" heading.
-        {&blackStartMinutesUnit, wxID_ANY, "Min.", 0, {},
+        // Black's start row hangs from its unit labels, which are centred under the wxTRANSLATE("Black") heading.
+        {&blackStartMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, sameAs, &whiteStartMinutesUnit, wxTop}, {wxCentreX, sameAs, &blackLabel, wxCentreX},
           {wxWidth, sameAs, &whiteStartMinutesUnit, wxWidth}, {wxHeight, sameAs, &whiteStartMinutesUnit, wxHeight}}},
-        {&blackStartHoursUnit, wxID_ANY, "Hr.", 0, {},
+        {&blackStartHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, sameAs, &blackStartMinutesUnit, wxTop}, {wxRight, leftOf, &blackStartMinutesUnit, wxLeft, 10},
           {wxWidth, sameAs, &blackStartMinutesUnit, wxWidth}, {wxHeight, sameAs, &blackStartMinutesUnit, wxHeight}}},
-        {&blackStartSecondsUnit, wxID_ANY, "Sec.", 0, {},
+        {&blackStartSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, sameAs, &blackStartMinutesUnit, wxTop}, {wxLeft, rightOf, &blackStartMinutesUnit, wxRight, 10},
           {wxWidth, sameAs, &blackStartMinutesUnit, wxWidth}, {wxHeight, sameAs, &blackStartMinutesUnit, wxHeight}}},
         {&blackStartHoursCtrl, wxID_ANY, "00", 0, &blackStartTexts.hours,
@@ -277,25 +289,25 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &blackStartSecondsUnit, wxWidth}, {wxHeight, sameAs, &blackStartSecondsUnit, wxHeight}}},
 
         // White's current row, laid out like White's start row.
-        {&currentTimeLabel, wxID_ANY, "Current time remaining:", wxALIGN_RIGHT, {},
+        {&currentTimeLabel, wxID_ANY, wxTRANSLATE("Current time remaining:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &startTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &startTimeLabel, wxLeft},
           {wxWidth, sameAs, &startTimeLabel, wxWidth}, {wxHeight, sameAs, &startTimeLabel, wxHeight}}},
         {&whiteCurrentHoursCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.hours,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &currentTimeLabel, wxRight, 55},
           {wxWidth, percentOf, &panel, wxWidth, 5}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteCurrentHoursUnit, wxID_ANY, "Hr.", 0, {},
+        {&whiteCurrentHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteCurrentHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentHoursCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentHoursCtrl, wxHeight}}},
         {&whiteCurrentMinutesCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.minutes,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &whiteCurrentHoursCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteCurrentMinutesUnit, wxID_ANY, "Min.", 0, {},
+        {&whiteCurrentMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &whiteCurrentMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentMinutesCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentMinutesCtrl, wxHeight}}},
         {&whiteCurrentSecondsCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.seconds,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &whiteCurrentMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteCurrentMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&whiteCurrentSecondsUnit, wxID_ANY, "Sec.", 0, {},
+        {&whiteCurrentSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, below, &whiteCurrentSecondsCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentSecondsCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentSecondsCtrl, wxHeight}}},
 
@@ -303,23 +315,23 @@ void dmSettingsDialog::CreateControls()
         {&blackCurrentHoursCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.hours,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, sameAs, &blackStartHoursCtrl, wxLeft},
           {wxWidth, sameAs, &blackStartHoursCtrl, wxWidth}, {wxHeight, sameAs, &blackStartHoursCtrl, wxHeight}}},
-        {&blackCurrentHoursUnit, wxID_ANY, "Hr.", 0, {},
+        {&blackCurrentHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &blackCurrentHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentHoursCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentHoursCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentHoursCtrl, wxHeight}}},
         {&blackCurrentMinutesCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.minutes,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, sameAs, &blackStartMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &blackStartMinutesCtrl, wxWidth}, {wxHeight, sameAs, &blackStartMinutesCtrl, wxHeight}}},
-        {&blackCurrentMinutesUnit, wxID_ANY, "Min.", 0, {},
+        {&blackCurrentMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &blackCurrentMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentMinutesCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentMinutesCtrl, wxHeight}}},
         {&blackCurrentSecondsCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.seconds,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &blackCurrentMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &blackCurrentMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&blackCurrentSecondsUnit, wxID_ANY, "Sec.", 0, {},
+        {&blackCurrentSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, below, &blackCurrentSecondsCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentSecondsCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentSecondsCtrl, wxHeight}}},
 
-        {&moveNumberLabel, wxID_ANY, "Current move #:", wxALIGN_RIGHT, {},
+        {&moveNumberLabel, wxID_ANY, wxTRANSLATE("Current move #:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &currentTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &currentTimeLabel, wxLeft},
           {wxWidth, sameAs, &currentTimeLabel, wxWidth}, {wxHeight, sameAs, &currentTimeLabel, wxHeight}}},
         {&whiteMoveNumCtrl, wxID_ANY, "1", 0, &whiteMoveNumText,
@@ -329,37 +341,37 @@ void dmSettingsDialog::CreateControls()
          {{wxTop, sameAs, &moveNumberLabel, wxTop}, {wxCentreX, sameAs, &blackLabel, wxCentreX},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
 
-        {&bothSidesLabel, wxID_ANY, "White and Black", wxALIGN_CENTRE, {},
+        {&bothSidesLabel, wxID_ANY, wxTRANSLATE("White and Black"), wxALIGN_CENTRE, {},
          {{wxTop, below, &blackMoveNumCtrl, wxBottom, 10}, {wxCentreX, percentOf, &panel, wxWidth, 50},
           {wxWidth, percentOf, &panel, wxWidth, 35}, {wxHeight, percentOf, &panel, wxHeight, 3}}},
-        {&incrementLabel, wxID_ANY, "Increment to be added after each move:", wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
+        {&incrementLabel, wxID_ANY, wxTRANSLATE("Increment to be added after each move:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, sameAs, &moveNumberLabel, wxCentreX},
           {wxWidth, percentOf, &panel, wxWidth, 27}, {wxHeight, sameAs, &moveNumberLabel, wxHeight}}},
         {&incrementCtrl, wxID_ANY, "10", 0, &incrementSecondsText,
          {{wxTop, sameAs, &incrementLabel, wxTop}, {wxLeft, sameAs, &whiteCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteMoveNumCtrl, wxWidth}, {wxHeight, sameAs, &whiteMoveNumCtrl, wxHeight}}},
-        {&movesLabel, wxID_ANY, "Moves required to make control:", wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
+        {&movesLabel, wxID_ANY, wxTRANSLATE("Moves required to make control:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, rightOf, &incrementCtrl, wxRight, 10},
           {wxWidth, sameAs, &incrementLabel, wxWidth}, {wxHeight, sameAs, &incrementLabel, wxHeight}}},
         {&movesCtrl, idMoves, "40", 0, &movesRequiredText,
          {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, percentOf, &blackCurrentMinutesCtrl, wxWidth, 200},
           {wxHeight, sameAs, &blackCurrentMinutesCtrl, wxHeight}}},
-        {&incrementUnit, wxID_ANY, "Sec.", 0, {},
+        {&incrementUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, below, &incrementCtrl, wxBottom, 2}, {wxLeft, sameAs, &incrementCtrl, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 10}, {wxHeight, sameAs, &whiteStartHoursUnit, wxHeight}}},
 
         // Reset and Defaults from the left; OK and Cancel end under the radio boxes' right edge.
-        {&resetButton, idReset, "&Reset to start times", 0, {},
+        {&resetButton, idReset, wxTRANSLATE("&Reset to start times"), 0, {},
          {{wxTop, below, &movesLabel, wxBottom, 10}, {wxLeft, sameAs, &incrementLabel, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 28}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&cancelButton, wxID_CANCEL, "&Cancel", 0, {},
+        {&cancelButton, wxID_CANCEL, wxTRANSLATE("&Cancel"), 0, {},
          {{wxTop, sameAs, &resetButton, wxTop}, {wxRight, sameAs, &whitesSideBox, wxRight},
           {wxWidth, sameAs, &addControlButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&okButton, wxID_OK, "&OK", 0, {},
+        {&okButton, wxID_OK, wxTRANSLATE("&OK"), 0, {},
          {{wxTop, sameAs, &resetButton, wxTop}, {wxRight, leftOf, &cancelButton, wxLeft, 10},
           {wxWidth, sameAs, &addControlButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&defaultsButton, idDefaults, "&Defaults", 0, {},
+        {&defaultsButton, idDefaults, wxTRANSLATE("&Defaults"), 0, {},
          {{wxTop, sameAs, &resetButton, wxTop}, {wxLeft, rightOf, &resetButton, wxRight, 10},
           {wxWidth, sameAs, &addControlButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
     };
@@ -373,5 +385,9 @@ void dmSettingsDialog::CreateControls()
             Apply(rule, *constraints);
         control->SetConstraints(constraints);
     }
-    Layout();
+    wxDialog::Layout();
+    panel->Layout();
+    // Measured now, while every radio box has the font it was made with.
+    radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};
+    FitTexts();
 }

@@ -8,6 +8,7 @@
 #include <wx/dc.h>
 
 #include "display/backbuffer.h"
+#include "display/fittext.h"
 #include "display/namedcolour.h"
 
 namespace
@@ -204,11 +205,14 @@ void dmClockFace::ShowMoveNumber(int n)
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
-    dc.SetFont(labelFont);
-
-    const wxString label = sideIndex != 0 ? "BLACK" : "WHITE";
+    // TRANSLATORS: the side's name under its clock, in capitals.
+    const wxString label = sideIndex != 0 ? _("BLACK") : _("WHITE");
     const wxString number = wxString::Format("%d", moveNumber);
+    // A long name is made smaller to fit the face's half, inside its frame.
+    const wxFont labelFitted = dmFittingFont(dc, label, labelFont, dmTextFlow::oneLine, LabelRoom());
+    dc.SetFont(labelFitted);
     const wxSize labelSize = dc.GetTextExtent(label);
+    dc.SetFont(labelFont);
     const wxSize numberSize = dc.GetTextExtent(number);
 
     const int x0 = HalfLeft();
@@ -218,11 +222,19 @@ void dmClockFace::ShowMoveNumber(int n)
     const wxPoint numberAt(cx - numberSize.x / 2, (height / 8) * 6);
     const wxPoint labelAt(cx - labelSize.x / 2, (height / 8) * 5);
     dc.DrawText(number, numberAt);
+    dc.SetFont(labelFitted);
     dc.DrawText(label, labelAt);
+    shownLabel = label;
+    labelRect = wxRect(labelAt, labelSize);
 
     const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
     ForgetShown(painted);
     buffer.Flush(painted);
+}
+
+wxSize dmClockFace::LabelRoom() const
+{
+    return {width / 2 - 2 * labelMargin, height};
 }
 
 void dmClockFace::SetSideIndex(int i)

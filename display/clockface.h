@@ -26,7 +26,8 @@ class wxWindow;
 class dmClockFace : public dmClockView
 {
 public:
-    // position: 0 left half, 1 right half. sideIndex: 0 labels the face "WHITE", else "BLACK".
+    // position: 0 left half, 1 right half. sideIndex: 0 labels the face "WHITE", else "BLACK" (in
+    // the players' language).
     dmClockFace(int position, int sideIndex, wxWindow* window, int width, int height);
 
     void SetShown(int flag) override;
@@ -43,6 +44,12 @@ public:
     const dmTime& GetTime() const { return time; }
     int GetMoveNumber() const { return moveNumber; }
     bool IsToMove() const { return toMove != 0; }
+    // The side's name as last painted, in the players' language, and where it was painted.
+    const wxString& GetLabel() const { return shownLabel; }
+    const wxRect& GetLabelRect() const { return labelRect; }
+    // The room the side's name has: its half of the window, less a margin on each side.
+    wxSize LabelRoom() const;
+    static constexpr int labelMargin = 4;
     // The element of that name ("HOURS1" ... "TENTHS"), or nullptr before the face is built.
     const dmSegmentDisplay* GetElement(const wxString& name) const;
 
@@ -76,4 +83,6 @@ private:
     int built = 0;
     int toMove = 0;
     wxFont labelFont;
+    wxString shownLabel;
+    wxRect labelRect;
 };

@@ -4,44 +4,82 @@
 #include <wx/font.h>
 #include <wx/layout.h>
 
+#include "display/fittext.h"
 #include "display/namedcolour.h"
 #include "engine/timecontrol.h"
 
 namespace
 {
+// A piece of the legend: markup as it is, or a cell whose text is translated and then padded with
+// blanks to the given width (the renderer ignores them; they keep the English page's source as it
+// always was).
+struct LegendPiece
+{
+    const char* markup;
+    const char* cellText = nullptr;
+    size_t cellWidth = 0;
+};
+
 // The legend in pieces. Each is padded to a fixed width so that the page source reads as a
 // column; the renderer ignores the white space, and the empty pieces separate the groups.
-const char* const legendPieces[] = {
-    "<html>",
-    "<head></head>",
-    "",
-    "<body bgcolor=#000000>",
-    "<font color=#FFFFFF>",
-    "",
-    "<table>",
-    "<tr>",
-    "<td colspan=2 align=center> [CONTROL] - Left player activate</td>",
-    "<td colspan=2 align=center> [ENTER] - Right player activate </td>",
-    "</tr>",
-    "",
-    "<tr>",
-    "<td align=center> P - Pause/unpause           </td>",
-    "<td align=center> R - Reset                   </td>",
-    "<td align=center> S - Settings                </td>",
-    "<td align=center> H - Help                    </td>",
-    "</tr>",
-    "</table>",
-    "",
-    "</font>",
-    "</body>",
-    "</html>",
+const LegendPiece legendPieces[] = {
+    {"<html>"},
+    {"<head></head>"},
+    {""},
+    {"<body bgcolor=#000000>"},
+    {"<font color=#FFFFFF>"},
+    {""},
+    {"<table>"},
+    {"<tr>"},
+    // TRANSLATORS: the legend at the top of the clock window. CONTROL and ENTER are the keys; name them as the keyboards of your language label them.
+    {"<td colspan=2 align=center>", wxTRANSLATE("[CONTROL] - Left player activate"), 32},
+    {"<td colspan=2 align=center>", wxTRANSLATE("[ENTER] - Right player activate"), 32},
+    {"</tr>"},
+    {""},
+    {"<tr>"},
+    // TRANSLATORS: the letters P, R, S and H are the keys and stay as they are.
+    {"<td align=center>", wxTRANSLATE("P - Pause/unpause"), 28},
+    {"<td align=center>", wxTRANSLATE("R - Reset"), 28},
+    {"<td align=center>", wxTRANSLATE("S - Settings"), 28},
+    {"<td align=center>", wxTRANSLATE("H - Help"), 28},
+    {"</tr>"},
+    {"</table>"},
+    {""},
+    {"</font>"},
+    {"</body>"},
+    {"</html>"},
 };
 
 const size_t legendPieceWidth = 64;
 
-wxString PaddedPiece(const char* piece)
+// Text for the page: the characters that markup gives a meaning to are written as entities.
+wxString Escaped(const wxString& text)
 {
-    wxString padded(piece);
+    wxString escaped;
+    for (const wxUniChar c : text)
+    {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+wxString PaddedPiece(const LegendPiece& piece)
+{
+    wxString padded(piece.markup);
+    if (piece.cellText)
+    {
+        wxString cell = Escaped(wxGetTranslation(piece.cellText));
+        if (cell.length() < piece.cellWidth)
+            cell += wxString(' ', piece.cellWidth - cell.length());
+        padded += ' ' + cell + "</td>";
+    }
     // Blanks up to a tab stop short of the width, then a tab.
     if (padded.length() + 1 < legendPieceWidth)
         padded += wxString(' ', legendPieceWidth - 1 - padded.length());
@@ -52,6 +90,12 @@ wxString PaddedPiece(const char* piece)
 wxFont StatusFont()
 {
     return wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString);
+}
+
+wxString SecondsText(int seconds)
+{
+    // TRANSLATORS: the status line: the increment, the delay or the time for each move.
+    return wxString::Format(wxPLURAL("%d second", "%d seconds", seconds), seconds);
 }
 } // namespace
 
@@ -106,7 +150,7 @@ void dmStatusPanel::FitToWindow()
 void dmStatusPanel::BuildLegend()
 {
     legendPage.clear();
-    for (const char* piece : legendPieces)
+    for (const LegendPiece& piece : legendPieces)
         legendPage += PaddedPiece(piece);
     legendWindow = new dmLegendWindow(this, wxPoint(0, 0), wxDefaultSize);
     legendWindow->SetPage(legendPage);
@@ -128,9 +172,11 @@ void dmStatusPanel::BuildStrip()
         l->SetFont(strip->GetFont());
         return l;
     };
-    controlLabel = label("Non-tournament");
-    typeLabel = label("Add before");
-    durationLabel = label("10 seconds");
+    // What the labels show until the game's first full redraw fills them.
+    controlLabel = label(_("Non-tournament"));
+    // TRANSLATORS: the status line's timing mode before the game fills it in, as the settings dialog's Add Before.
+    typeLabel = label(_("Add before"));
+    durationLabel = label(SecondsText(10));
     movesLabel = label("");
 
     auto* first = new wxLayoutConstraints;
@@ -159,24 +205,36 @@ void dmStatusPanel::RefreshLegend()
     legendWindow->SetPage(legendPage);
 }
 
+void dmStatusPanel::SetText(wxStaticText* label, const wxString& text)
+{
+    // A text too long for the label at the status font is shown smaller.
+    const wxFont font = dmFittingFont(*label, text, StatusFont(), dmTextFlow::oneLine, label->GetClientSize());
+    if (font != label->GetFont())
+        label->SetFont(font);
+    label->SetLabel(text);
+}
+
 void dmStatusPanel::ShowControlNumber(int n)
 {
-    static const char* const names[] = {"PRIMARY", "SECONDARY", "TERTIARY"};
-    controlLabel->SetLabel(n >= 1 && n <= 3 ? names[n - 1] : "");
+    // TRANSLATORS: the status line names the time control being played, the first, second or third of a tournament, in capitals.
+    static const char* const names[] = {wxTRANSLATE("PRIMARY"), wxTRANSLATE("SECONDARY"), wxTRANSLATE("TERTIARY")};
+    SetText(controlLabel, n >= 1 && n <= 3 ? wxGetTranslation(names[n - 1]) : wxString());
 }
 
 void dmStatusPanel::ShowControlType(dmMode mode)
 {
-    typeLabel->SetLabel(dmInfo(mode).statusLabel);
+    shownMode = mode;
+    SetText(typeLabel, wxGetTranslation(dmInfo(mode).statusLabel));
 }
 
-// Reads the type label, so it must come after ShowControlType: a standard period has no amount.
+// Follows the mode ShowControlType showed last, so it must come after it: a standard period has
+// no amount.
 void dmStatusPanel::ShowDuration(int ms)
 {
-    if (typeLabel->GetLabel() == "STANDARD" || ms == 0)
-        durationLabel->SetLabel("");
+    if (shownMode == dmMode::Standard || ms == 0)
+        SetText(durationLabel, "");
     else
-        durationLabel->SetLabel(wxString::Format("%d seconds", ms / 1000));
+        SetText(durationLabel, SecondsText(ms / 1000));
 }
 
 // 0 moves means a single-period preset, which names no control either.
@@ -184,11 +242,12 @@ void dmStatusPanel::ShowMoves(int n)
 {
     if (n == 0)
     {
-        movesLabel->SetLabel("");
+        SetText(movesLabel, "");
         ShowControlNumber(0);
     }
     else if (n > dmMovesWithoutLimit)
-        movesLabel->SetLabel("");
+        SetText(movesLabel, "");
     else
-        movesLabel->SetLabel(wxString::Format("%d moves", n));
+        // TRANSLATORS: the status line: the moves to make before the time control.
+        SetText(movesLabel, wxString::Format(wxPLURAL("%d move", "%d moves", n), n));
 }

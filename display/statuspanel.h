@@ -59,6 +59,8 @@ public:
 private:
     void BuildLegend();
     void BuildStrip();
+    // Puts the text in the label, at a smaller size of the status font when it is too long.
+    void SetText(wxStaticText* label, const wxString& text);
 
     wxString legendPage;
     dmLegendWindow* legendWindow = nullptr;
@@ -67,4 +69,5 @@ private:
     wxStaticText* typeLabel = nullptr;
     wxStaticText* durationLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
+    dmMode shownMode = dmMode::AddBefore; // the mode the type label names
 };

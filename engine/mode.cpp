@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <wx/translation.h>
+
 #include "engine/timeadjuster.h"
 
 namespace
@@ -13,18 +15,31 @@ std::unique_ptr<dmTimeAdjuster> Make(int amount)
 }
 
 // clang-format off
+// The labels are marked for translation here and translated where they are shown (wxTRANSLATE only
+// marks: the table keeps the English text).
 const std::array<dmModeInfo, 6> modes = {{
-    {dmMode::Standard,  0, "Standard",        "Standard",   "STANDARD",   "\n( No increment )",
+    {dmMode::Standard,  0, "Standard",        wxTRANSLATE("Standard"),
+     // TRANSLATORS: the status line names the timing mode, in capitals.
+     wxTRANSLATE("STANDARD"),
+     // TRANSLATORS: keep the line break at the start.
+     wxTRANSLATE("\n( No increment )"),
      false, Make<dmStandardAdjuster>},
-    {dmMode::AddAfter,  1, "Increment",       "Add After",  "ADD AFTER",  "Increment to be added after each move:",
+    {dmMode::AddAfter,  1, "Increment",       wxTRANSLATE("Add After"),  wxTRANSLATE("ADD AFTER"),
+     wxTRANSLATE("Increment to be added after each move:"),
      true,  Make<dmIncrementAdjuster>},
-    {dmMode::AddBefore, 2, "IncrementBefore", "Add Before", "ADD BEFORE", "Increment to be added before each move:",
+    {dmMode::AddBefore, 2, "IncrementBefore", wxTRANSLATE("Add Before"), wxTRANSLATE("ADD BEFORE"),
+     wxTRANSLATE("Increment to be added before each move:"),
      true,  Make<dmIncrementBeforeAdjuster>},
-    {dmMode::Bronstein, 3, "Bronstein",       "Bronstein",  "BRONSTEIN",  "Maximum free time:",
+    {dmMode::Bronstein, 3, "Bronstein",       wxTRANSLATE("Bronstein"),  wxTRANSLATE("BRONSTEIN"),
+     // TRANSLATORS: the delay of the Bronstein mode.
+     wxTRANSLATE("Maximum free time:"),
      true,  Make<dmBronsteinAdjuster>},
-    {dmMode::Hourglass, 4, "Hourglass",       "Hourglass",  "HOURGLASS",  "\n( No increment )",
+    {dmMode::Hourglass, 4, "Hourglass",       wxTRANSLATE("Hourglass"),  wxTRANSLATE("HOURGLASS"),
+     wxTRANSLATE("\n( No increment )"),
      false, Make<dmHourglassAdjuster>},
-    {dmMode::Gong,      5, "Gong",            "Gong",       "GONG",       "Maximum time for each move:",
+    {dmMode::Gong,      5, "Gong",            wxTRANSLATE("Gong"),       wxTRANSLATE("GONG"),
+     // TRANSLATORS: the time for each move of the gong mode.
+     wxTRANSLATE("Maximum time for each move:"),
      true,  Make<dmGongAdjuster>},
 }};
 // clang-format on

@@ -22,6 +22,7 @@ struct dmModeInfo
     dmMode mode;
     int code;                // the number stored in the configuration file
     const char* configWord;  // names the mode's preset group: "User" + word
+    // The labels are in English, marked for translation; the windows that show them translate them.
     const char* dialogLabel; // the settings dialog's Control Type box
     const char* statusLabel; // the status panel
     const char* amountLabel; // the settings dialog's label of the amount's field

@@ -1,4 +1,4 @@
-// Shows the settings dialog open on tournament control 2 of 3, prints "ready" once it has been on
+// Shows the settings dialog open on tournament control 2 of 3, in the system's language, prints "ready" once it has been on
 // screen for a moment, and prints how it was closed. The configuration goes to a temporary file,
 // so that pressing OK never touches the real one. Driven by dialog_screenshot.sh.
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/timer.h>
 
+#include "app/language.h"
 #include "app/settingsdialog.h"
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
@@ -18,6 +19,8 @@ class ScreenshotApp : public wxApp
 public:
     bool OnInit() override
     {
+        // In the system's language, from the build's catalogs.
+        dmUseSystemLanguage({DUOMARK_BUILD_LOCALEDIR});
         configPath = wxFileName::CreateTempFileName("dmshot");
         delete wxConfigBase::Set(new dmConfigFile(configPath));
         // The built-in presets, with a tournament game in its second period.

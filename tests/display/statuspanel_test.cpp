@@ -85,7 +85,7 @@ TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
         {Duration, 0, {"TERTIARY", "HOURGLASS", "", ""}},
         {Type, 1, {"TERTIARY", "ADD AFTER", "", ""}},
         {Duration, 10000, {"TERTIARY", "ADD AFTER", "10 seconds", ""}},
-        {Duration, 1500, {"TERTIARY", "ADD AFTER", "1 seconds", ""}},
+        {Duration, 1500, {"TERTIARY", "ADD AFTER", "1 second", ""}}, // one: the singular
         {Duration, 999, {"TERTIARY", "ADD AFTER", "0 seconds", ""}},
         {Duration, -2500, {"TERTIARY", "ADD AFTER", "-2 seconds", ""}},
         {Type, 0, {"TERTIARY", "STANDARD", "-2 seconds", ""}},
@@ -98,7 +98,7 @@ TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
         {Moves, 40, {"TERTIARY", "GONG", "5 seconds", "40 moves"}},
         {Moves, 32000, {"TERTIARY", "GONG", "5 seconds", "32000 moves"}},
         {Moves, 32001, {"TERTIARY", "GONG", "5 seconds", ""}},
-        {Moves, 1, {"TERTIARY", "GONG", "5 seconds", "1 moves"}},
+        {Moves, 1, {"TERTIARY", "GONG", "5 seconds", "1 move"}}, // one: the singular
         {Moves, 32768, {"TERTIARY", "GONG", "5 seconds", ""}},
         {Moves, 20, {"TERTIARY", "GONG", "5 seconds", "20 moves"}},
         {Moves, 0, {"", "GONG", "5 seconds", ""}}, // a single period names no control either
