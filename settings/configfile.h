@@ -6,9 +6,11 @@
 
 // The program's configuration file, in the toolkit's format and default place (~/.duomark),
 // written so that it can never be lost: a temporary file in the same folder, synced, then renamed
-// over the old one. A write that fails leaves the old file as it was and says so on stderr.
-// The file is read with a bound on its size and with its toolkit warnings silenced: it is
-// hand-editable, and whatever it holds must load quietly into something the store can check.
+// over the old one; behind a symbolic link, over the file the link names, and the link stays. A
+// write that fails leaves the old file as it was and says so on stderr.
+// The file is read only up to a bound on its size and with its toolkit warnings silenced: it is
+// hand-editable, and whatever it holds must load quietly into something the store can check. A file
+// that cannot be read whole (too large, not a regular file, unreadable) is never replaced.
 class dmConfigFile : public wxFileConfig
 {
 public:
@@ -19,7 +21,8 @@ public:
     bool Flush(bool currentOnly = false) override;
     const wxString& GetFilePath() const { return path; }
 
-    // Bytes read from the file at most; a longer file is read up to here.
+    // The largest file that is read. A longer one is not the program's: it is neither read nor
+    // replaced, and the built-in settings are played.
     static constexpr size_t maxFileSize = 64 * 1024;
 
 protected:
@@ -34,5 +37,5 @@ private:
 
     wxString path;
     std::string onDisk;    // the bytes the file holds as far as we know; saves of the same are skipped
-    bool unreadable = false; // an existing file we could not read is never replaced
+    std::string refusal;   // why an existing file that was not read is never replaced; empty if it was
 };

@@ -279,16 +279,18 @@ std::string DeepGroup()
     return header + "b]\nk=1\n";
 }
 
+// As many keys as the largest file that is read holds.
 std::string ManyKeys()
 {
     std::string text = "[UserGong]\n";
-    for (int i = 0; text.size() < dmConfigFile::maxFileSize; ++i)
+    for (int i = 0;; ++i)
     {
         // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "k" + to_string(i).
         const std::string number = std::to_string(i);
+        if (text.size() + 2 * number.size() + 3 > dmConfigFile::maxFileSize)
+            return text;
         text.append("k").append(number).append("=").append(number).append("\n");
     }
-    return text;
 }
 
 TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
@@ -415,13 +417,6 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
          [](const dmSettings& s, const ConfigEntries&) { EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 3000); }},
         {"groups nested as deep as the file allows", DeepGroup(), expectDefaults},
         {"a file full of keys", ManyKeys(), nullptr},
-        {"the game after the size limit is not read",
-         "[UserGong]\nDuration=2500\n#" + std::string(dmConfigFile::maxFileSize, 'x') +
-             "\n[TimerState]\nWhiteMoveNum=9\n",
-         [](const dmSettings& s, const ConfigEntries&) {
-             EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 2500);
-             EXPECT_EQ(s.game.moveNumber[dmSide::White], 1);
-         }},
         {"keys marked immutable", "[TimerState]\n!ActivityLevel=1\n[UserGong]\n!Duration=1\n",
          [](const dmSettings& s, const ConfigEntries&) { EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 1); }},
         {"broken syntax", "[UserGong\nDuration\n=5\n[]\n[/]\n[UserGong]]\n\"Duration\"=\"1\"\n!!=\n[TimerState]x\n",
