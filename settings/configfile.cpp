@@ -2,6 +2,7 @@
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/utils.h>
 
 #include <cerrno>
 #include <climits>
@@ -129,10 +130,9 @@ private:
     wxAssertHandler_t previous;
 };
 
-bool Report(const wxString& path, const std::string& reason)
+bool Report(const std::string& path, const std::string& reason)
 {
-    fprintf(stderr, "duomark: could not save the settings in %s: %s\n", static_cast<const char*>(path.utf8_str()),
-            reason.c_str());
+    fprintf(stderr, "duomark: could not save the settings in %s: %s\n", path.c_str(), reason.c_str());
     return false;
 }
 
@@ -240,8 +240,13 @@ struct dmConfigFile::Contents
     wxMemoryInputStream stream;
 };
 
-dmConfigFile::dmConfigFile() : dmConfigFile(wxFileConfig::GetLocalFileName("duomark"))
+dmConfigFile::dmConfigFile() : dmConfigFile(DefaultPath())
 {
+}
+
+wxString dmConfigFile::DefaultPath()
+{
+    return wxFileConfig::GetLocalFileName("duomark");
 }
 
 dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents(path_))
@@ -250,9 +255,12 @@ dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents
 
 // The base is built from a stream, not a file name, so it never writes a file of its own: every
 // write, the one in the destructor included, goes through Flush below.
+// The base is built from a stream, not a file name, so it never writes a file of its own: every
+// write, the one in the destructor included, goes through the writer below.
 dmConfigFile::dmConfigFile(const wxString& path_, Contents&& contents)
-    : wxFileConfig(contents.stream, wxConvUTF8), path(path_), onDisk(std::move(contents.file.bytes)),
-      refusal(contents.file.refusal ? contents.file.refusal : "")
+    : wxFileConfig(contents.stream, wxConvUTF8), path(path_), target(path_.fn_str()), shownPath(path_.utf8_str()),
+      refusal(contents.file.refusal ? contents.file.refusal : ""), onDisk(std::move(contents.file.bytes)),
+      writer([this](const std::string& bytes) { return WriteOut(bytes); })
 {
     // Values are data, never "$HOME"-style references to the environment.
     SetExpandEnvVars(false);
@@ -279,22 +287,66 @@ bool dmConfigFile::DoWriteLong(const wxString& key, long value)
 
 bool dmConfigFile::Flush(bool /*currentOnly*/)
 {
+    return FlushInBackground() && writer.Wait().empty();
+}
+
+bool dmConfigFile::FlushInBackground()
+{
     wxMemoryOutputStream out;
     {
         wxLogNull quiet;
         QuietAsserts quietAsserts;
         if (!Save(out, wxConvUTF8))
-            return Report(path, "the settings could not be put into text");
+            return Report(shownPath, "the settings could not be put into text");
     }
     std::string bytes(out.GetSize(), '\0');
     if (!bytes.empty())
         out.CopyTo(bytes.data(), bytes.size());
-    if (bytes == onDisk)
-        return true;
     if (!refusal.empty())
-        return Report(path, refusal);
-    if (const std::string reason = ReplaceDurably(std::string(path.fn_str()), bytes); !reason.empty())
-        return Report(path, reason);
-    onDisk = std::move(bytes);
+        return bytes.empty() || Report(shownPath, refusal);
+    writer.Submit(std::move(bytes));
     return true;
+}
+
+bool dmConfigFile::WaitForWrites()
+{
+    return writer.Wait().empty();
+}
+
+// On the writer's thread.
+std::string dmConfigFile::WriteOut(const std::string& bytes)
+{
+    if (bytes == onDisk)
+        return {};
+    std::string failure = ReplaceDurably(target, bytes);
+    if (!failure.empty())
+    {
+        Report(shownPath, failure);
+        return failure;
+    }
+    onDisk = bytes;
+    return {};
+}
+
+wxString dmConfigFile::GetProblem() const
+{
+    const std::string reason = refusal.empty() ? writer.LastFailure() : refusal;
+    if (reason.empty())
+        return {};
+    wxString shown = path;
+    const wxString home = wxGetHomeDir();
+    wxString rest;
+    if (home.length() > 1 && shown.StartsWith(home + "/", &rest))
+        shown = "~/" + rest;
+    return "Not saved: " + wxString(reason) + " (" + shown + ")";
+}
+
+void dmConfigFile::SetProblemListener(std::function<void()> listener)
+{
+    writer.SetOnChange(std::move(listener));
+}
+
+void dmConfigFile::SetBeforeWrite(std::function<void()> hook)
+{
+    writer.SetBeforeWrite(std::move(hook));
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "configfixture.h"
+#include "heldwrites.h"
 
 namespace
 {
@@ -57,6 +58,35 @@ TEST_F(ConfigFile, ASaveReplacesTheFileAndLeavesNothingBehind)
     config->Write("/UserGong/Duration", 6000L);
     Close();
     EXPECT_EQ(ReadFile(), "[UserGong]\nDuration=6000\n# kept as the user left it\n");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"duomark.cfg"});
+}
+
+// A save in the background returns while the disk hangs; of the texts handed over meanwhile only
+// the newest is written, and closing the file waits for its last write.
+TEST_F(ConfigFile, ASaveInTheBackgroundWaitsForNoDiskAndClosingWaitsForIt)
+{
+    WriteFile(oldContents);
+    dmConfigFile* config = Open();
+    {
+        HeldWrites held(*config);
+        config->Write("/UserGong/Duration", 5000L);
+        EXPECT_TRUE(config->FlushInBackground());
+        held.WaitUntilHeld();
+        EXPECT_EQ(ReadFile(), oldContents);
+        for (const long duration : {6000L, 7000L})
+        {
+            config->Write("/UserGong/Duration", duration);
+            EXPECT_TRUE(config->FlushInBackground());
+        }
+        held.Release();
+        EXPECT_TRUE(config->WaitForWrites());
+        EXPECT_EQ(held.Begun(), 2) << "6000 was replaced by 7000 before its write began";
+        EXPECT_EQ(ReadFile(), "[UserGong]\nDuration=7000\n# kept as the user left it\n");
+    }
+    config->Write("/UserGong/Duration", 8000L);
+    EXPECT_TRUE(config->FlushInBackground());
+    Close();
+    EXPECT_EQ(ReadFile(), "[UserGong]\nDuration=8000\n# kept as the user left it\n");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"duomark.cfg"});
 }
 

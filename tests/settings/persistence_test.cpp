@@ -152,14 +152,15 @@ TEST_F(Persistence, SaveGameWritesTheStateGroupAlone)
     Close();
     const ConfigEntries before = ParseEntries(ReadFile());
 
-    Open();
+    dmConfigFile* config = Open();
     settings.presets.Single(dmMode::Gong).duration = 99;
     settings.choice = {false, dmMode::Gong};
     settings.game.moveNumber = {5, 4};
     settings.game.toMove = dmSide::Black;
     settings.game.state = dmControlState::Paused;
     EXPECT_TRUE(dmSettingsStore::SaveGame(settings));
-    // On disk at once, before the configuration is closed.
+    // On disk as soon as the writer's thread is done, before the configuration is closed.
+    EXPECT_TRUE(config->WaitForWrites());
     ConfigEntries after = ParseEntries(ReadFile());
     Close();
 
