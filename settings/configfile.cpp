@@ -249,6 +249,11 @@ wxString dmConfigFile::DefaultPath()
     return wxFileConfig::GetLocalFileName("duomark");
 }
 
+dmConfigFile* dmConfigFile::Installed()
+{
+    return dynamic_cast<dmConfigFile*>(wxConfigBase::Get(false));
+}
+
 dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents(path_))
 {
 }

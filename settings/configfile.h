@@ -25,6 +25,8 @@ public:
 
     // The path of the default file, ~/.duomark.
     static wxString DefaultPath();
+    // The application's configuration (wxConfigBase::Get) when it is one of these, else null.
+    static dmConfigFile* Installed();
 
     // Writes the file now: true once it is on disk.
     bool Flush(bool currentOnly = false) override;

@@ -43,7 +43,7 @@ void dmFileWriter::Submit(std::string bytes)
 std::string dmFileWriter::Wait()
 {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return !pending && !writing; });
+    idle.wait(lock, [this] { return !pending && !writing && !notifying; });
     return lastFailure;
 }
 
@@ -55,7 +55,8 @@ std::string dmFileWriter::LastFailure() const
 
 void dmFileWriter::SetOnChange(std::function<void()> onChange_)
 {
-    const std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return !notifying; });
     onChange = std::move(onChange_);
 }
 
@@ -92,12 +93,13 @@ void dmFileWriter::WritePending(std::unique_lock<std::mutex>& lock)
     const bool changed = failure != lastFailure;
     lastFailure = std::move(failure);
     const std::function<void()> notify = changed ? onChange : nullptr;
-    if (!pending)
-        idle.notify_all();
     if (notify)
     {
+        notifying = true;
         lock.unlock();
         notify();
         lock.lock();
+        notifying = false;
     }
+    idle.notify_all();
 }

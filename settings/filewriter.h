@@ -30,13 +30,14 @@ public:
 
     // Hands over the file's bytes as they are now and returns without waiting for the write.
     void Submit(std::string bytes);
-    // Returns once everything handed over is written: why the last write failed, or "".
+    // Returns once everything handed over is written and told of: why the last write failed, or "".
     std::string Wait();
     // Why the last write failed, or "" (also before the first write).
     std::string LastFailure() const;
 
     // Called on the writer's thread after a write whose outcome (written, or the reason it was
-    // not) differs from the write's before it.
+    // not) differs from the write's before it. Once this returns, the callback it replaces is
+    // neither running nor called again; it must not be called from a callback.
     void SetOnChange(std::function<void()> onChange);
     // Called on the writer's thread before each write; tests hold a write up with it.
     void SetBeforeWrite(std::function<void()> beforeWrite);
@@ -49,10 +50,11 @@ private:
     const Write write;
     mutable std::mutex mutex;
     std::condition_variable work; // a snapshot is waiting, or the object is going
-    std::condition_variable idle; // nothing is waiting or being written
+    std::condition_variable idle; // nothing is waiting or being written, or no callback running
     std::optional<std::string> pending;
     bool writing = false;
     bool ending = false;
+    bool notifying = false; // onChange is running
     std::string lastFailure;
     std::function<void()> onChange;
     std::function<void()> beforeWrite;

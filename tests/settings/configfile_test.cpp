@@ -1,13 +1,12 @@
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "configfixture.h"
+#include "filesizelimit.h"
 #include "heldwrites.h"
 
 namespace
@@ -15,32 +14,6 @@ namespace
 using ConfigFile = ConfigTest;
 
 const std::string oldContents = "[UserGong]\nDuration=4000\n# kept as the user left it\n";
-
-// Every write of this process past `bytes` fails, as on a full disk. (The captured stderr is a
-// file too, so the limit leaves room for the messages.)
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 TEST_F(ConfigFile, ASaveReplacesTheFileAndLeavesNothingBehind)
 {
