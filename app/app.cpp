@@ -54,7 +54,36 @@ void dmApp::Build(const dmTimeSource& timeSource)
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
     // controls were a third of what start-up cost beyond an empty window.
     mainFrame->controller->ShowClocks();
+    WatchSaves();
     mainFrame->Show(true);
+}
+
+void dmApp::WatchSaves()
+{
+    dmConfigFile* file = dmConfigFile::Installed();
+    if (!file)
+        return;
+    // The file's writer tells of a change from its own thread; the window hears of it on its own.
+    file->SetProblemListener([] { wxTheApp->CallAfter([] { wxGetApp().ShowSaveProblem(); }); });
+    // A file that is never replaced is known from the start.
+    ShowSaveProblem();
+}
+
+void dmApp::ShowSaveProblem()
+{
+    if (!frame)
+        return;
+    const dmConfigFile* file = dmConfigFile::Installed();
+    frame->ShowSaveProblem(file ? file->GetProblem() : wxString());
+}
+
+int dmApp::OnExit()
+{
+    // The writer's thread outlives the window until the configuration is deleted after this; from
+    // here on it has nobody to tell.
+    if (dmConfigFile* file = dmConfigFile::Installed())
+        file->SetProblemListener(nullptr);
+    return wxApp::OnExit();
 }
 
 namespace

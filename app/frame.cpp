@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/app.h>
 #include <wx/toplevel.h>
@@ -11,6 +12,7 @@
 #include "app/settingsdialog.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
+#include "display/namedcolour.h"
 
 wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
     EVT_MENU(wxID_EXIT, dmFrame::OnExit)
@@ -78,7 +80,10 @@ void dmFrame::Settings()
     // Built on first use and kept hidden afterwards, so that it reopens where and as large as the
     // player left it; centred on this window when built.
     if (!settingsDialog)
+    {
         settingsDialog = new dmSettingsDialog(this, &edited);
+        settingsDialog->messageSink = messageSink;
+    }
     settingsDialog->SetSettings(&edited);
     if (settingsDialog->ShowModal() == wxID_OK)
         controller->ApplySettings(edited);
@@ -176,6 +181,30 @@ void dmFrame::ShowMessage(const wxString& text)
     message = &dialog;
     dialog.ShowModal();
     message = nullptr;
+}
+
+void dmFrame::ShowSaveProblem(const wxString& text)
+{
+    if (text.empty())
+    {
+        if (saveProblem)
+            saveProblem->Hide();
+        return;
+    }
+    if (!saveProblem)
+    {
+        // In the black band under the status panel (which ends at a fifth of the window's height)
+        // and above the faces (which begin at a third of the client area's).
+        const wxSize client = GetClientSize();
+        const int top = GetSize().y / 5 + 8;
+        saveProblem = new wxStaticText(this, wxID_ANY, text, wxPoint(5, top), wxSize(client.x - 10, 24),
+                                       wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+        saveProblem->SetBackgroundColour(dmNamedColour("BLACK"));
+        saveProblem->SetForegroundColour(wxColour(255, 160, 0));
+        saveProblem->SetFont(wxFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    }
+    saveProblem->SetLabel(text);
+    saveProblem->Show();
 }
 
 void dmFrame::RequestClose()

@@ -10,6 +10,7 @@ class dmGameTimer;
 class dmSettingsDialog;
 class wxDialog;
 class wxMenu;
+class wxStaticText;
 
 enum
 {
@@ -35,6 +36,12 @@ public:
     void AnnounceExpiry(dmSide side);
     // Ends the time-expired message as its OK button would, if it is open.
     void DismissMessage();
+    // Shows why the settings are not being kept in a line between the status panel and the faces,
+    // while the game goes on; an empty text takes the line away. The line is made the first time
+    // there is something to show, so that a window without trouble looks as it always did.
+    void ShowSaveProblem(const wxString& text);
+    // The line, or null while nothing has been shown.
+    wxStaticText* GetSaveProblemLine() const { return saveProblem; }
 
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
@@ -61,6 +68,7 @@ private:
 
     wxMenu* settingsMenu = nullptr;
     wxDialog* message = nullptr; // the time-expired message while it is open
+    wxStaticText* saveProblem = nullptr;
     bool paused = false;
     bool helpOpen = false;
 

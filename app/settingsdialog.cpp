@@ -1,12 +1,14 @@
 #include "app/settingsdialog.h"
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "engine/saturate.h"
+#include "settings/configfile.h"
 
 #include <algorithm>
 
@@ -245,6 +247,7 @@ void dmSettingsDialog::Finish(int returnCode)
 void dmSettingsDialog::OnInitDialog(wxInitDialogEvent&)
 {
     snapshot = *settings;
+    saveFailed = false;
     shownPeriod = settings->choice.tournament ? settings->game.period : 1;
     FillFields();
     SyncChoices();
@@ -265,13 +268,28 @@ void dmSettingsDialog::OnOK(wxCommandEvent&)
     const dmPresets& presets = settings->presets;
     if (!(settings->choice == snapshot.choice) || presets.CountOf(settings->choice) != snapshot.presets.CountOf(snapshot.choice))
         settings->game = dmStartOfGame(presets.Record(settings->choice, 1), settings->game.whitePosition);
-    dmSettingsStore::Save(*settings);
+    if (!dmSettingsStore::Save(*settings))
+    {
+        // Nothing is lost yet: the dialog stays open with what was entered, to try again or cancel.
+        saveFailed = true;
+        const dmConfigFile* file = dmConfigFile::Installed();
+        const wxString text = file && !file->GetProblem().empty() ? file->GetProblem() : wxString("Not saved");
+        if (messageSink)
+            messageSink(text);
+        else
+            wxMessageBox(text, "Settings", wxOK | wxICON_ERROR, this);
+        return;
+    }
     Finish(wxID_OK);
 }
 
 void dmSettingsDialog::OnCancel(wxCommandEvent&)
 {
     *settings = snapshot;
+    // The failed OK left the edited settings in the configuration, where the game's next save would
+    // write them. They are put back as they were, and saved, since the game plays on with them.
+    if (saveFailed)
+        dmSettingsStore::Save(snapshot);
     Finish(wxID_CANCEL);
 }
 

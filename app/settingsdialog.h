@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -30,8 +32,8 @@ struct dmHmsTexts
 
 // The settings dialog: edits the settings it is given in place while it is open (the presets,
 // the preset in play and the game state), writes them to the configuration on OK and puts back
-// the copy taken at the opening on Cancel. Built once, hidden, and shown modally any number of
-// times. Browsing the tournament's controls shows their records; it does not move the game.
+// the copy taken at the opening on Cancel. When OK cannot save, a message says why and the dialog
+// stays open with its values. Built once, hidden, and shown modally any number of times. Browsing the tournament's controls shows their records; it does not move the game.
 class dmSettingsDialog : public wxDialog
 {
 public:
@@ -80,6 +82,9 @@ public:
 
     dmSettings* settings; // not owned
     dmSettings snapshot;  // the settings as they were at the opening
+    bool saveFailed = false; // OK could not save during this opening
+    // When set, receives the message about a failed save instead of a message box (tests).
+    std::function<void(const wxString&)> messageSink;
     int shownPeriod = 1;  // the tournament control shown
 
     dmHmsTexts whiteStartTexts, blackStartTexts;

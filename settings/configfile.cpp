@@ -2,11 +2,13 @@
 
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/utils.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,44 +18,54 @@ namespace
 struct FileBytes
 {
     std::string bytes;
-    bool unreadable = false;
+    // Why an existing file is left as it is, or null when it was read (or there is none).
+    const char* refusal = nullptr;
 };
 
-// Reads at most maxFileSize bytes. Opening without blocking and refusing anything but a regular
-// file keeps a FIFO or a device at the configuration's place from hanging or flooding the start.
+const char* const unreadableFile = "a file is there that could not be read, and it is left as it is";
+const char* const oversizedFile = "the file is larger than 64 KiB, and it is left as it is";
+
+// Reads the file whole, up to `limit` bytes; a longer one is not read at all, since whatever a cut
+// version lost would be lost for good at the next save. Opening without blocking and refusing
+// anything but a regular file keeps a FIFO or a device at the configuration's place from hanging or
+// flooding the start.
 FileBytes ReadBounded(const wxString& path, size_t limit)
 {
     FileBytes result;
     const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
-        result.unreadable = errno != ENOENT && errno != ENOTDIR;
+        if (errno != ENOENT && errno != ENOTDIR)
+            result.refusal = unreadableFile;
         return result;
     }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        result.unreadable = true;
+        result.refusal = unreadableFile;
         close(fd);
         return result;
     }
-    result.bytes.resize(limit);
+    // One byte past the limit tells a file of exactly the limit from a longer one.
+    result.bytes.resize(limit + 1);
     size_t got = 0;
-    while (got < limit)
+    while (got < limit + 1)
     {
-        const ssize_t n = read(fd, result.bytes.data() + got, limit - got);
+        const ssize_t n = read(fd, result.bytes.data() + got, limit + 1 - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
         {
-            result.unreadable = true;
+            result.refusal = unreadableFile;
             break;
         }
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
     }
-    result.bytes.resize(result.unreadable ? 0 : got);
+    if (!result.refusal && got > limit)
+        result.refusal = oversizedFile;
+    result.bytes.resize(result.refusal ? 0 : got);
     close(fd);
     return result;
 }
@@ -74,20 +86,34 @@ wxCharBuffer ParserText(const std::string& bytes)
     return utf8;
 }
 
-std::string ResolvedTarget(const wxString& path)
+// The file a save replaces. A configuration kept elsewhere behind a symbolic link (or a chain of
+// them) is written where the last link points, whether that file exists yet or not, and the links
+// stay. Returns 0 or the error that stops the resolution.
+int ResolveTarget(const std::string& path, std::string& target)
 {
-    std::string target(path.fn_str());
-    // A configuration kept elsewhere behind a link is updated where it lives, and the link stays.
-    struct stat info;
-    if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    target = path;
+    for (int hops = 0; hops < 40; ++hops)
     {
-        if (char* real = realpath(target.c_str(), nullptr))
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        std::string named(PATH_MAX, '\0');
+        const ssize_t n = readlink(target.c_str(), named.data(), named.size());
+        if (n < 0)
+            return errno;
+        if (static_cast<size_t>(n) >= named.size() || n == 0)
+            return ENAMETOOLONG;
+        named.resize(static_cast<size_t>(n));
+        // A relative link is relative to the folder the link is in.
+        if (named.front() != '/')
         {
-            target = real;
-            free(real);
+            const std::string::size_type slash = target.rfind('/');
+            if (slash != std::string::npos)
+                named.insert(0, target, 0, slash + 1);
         }
+        target = named;
     }
-    return target;
+    return ELOOP;
 }
 
 // The toolkit's parser asserts on some malformed lines ("[]", "=5") and then carries on; in the
@@ -104,11 +130,17 @@ private:
     wxAssertHandler_t previous;
 };
 
-bool Report(const wxString& path, const char* reason)
+bool Report(const std::string& path, const std::string& reason)
 {
-    fprintf(stderr, "duomark: could not save the settings in %s: %s\n", static_cast<const char*>(path.utf8_str()),
-            reason);
+    fprintf(stderr, "duomark: could not save the settings in %s: %s\n", path.c_str(), reason.c_str());
     return false;
+}
+
+std::string ErrorText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r: the text is in the buffer or in a string of the library's.
+    return strerror_r(error, buffer, sizeof buffer);
 }
 
 bool WriteAll(int fd, const std::string& bytes)
@@ -126,30 +158,46 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
-// Writes a temporary file beside the target, syncs it and renames it over the target, so that at
-// any moment the target is either the old file or the new one, whole.
-bool ReplaceDurably(const wxString& path, const std::string& bytes)
+// Creates a file of a name nobody uses beside the target and returns its descriptor, or -1 with
+// errno set. It is created with the permissions a new file gets, the process's umask applied by the
+// system: reading the umask would mean setting it, and it belongs to every thread of the process.
+int CreateTemporary(const std::string& target, std::string& temp)
 {
-    const std::string target = ResolvedTarget(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return Report(path, strerror(errno));
-
-    // The new file keeps the old one's permissions; a first file gets the usual ones.
-    struct stat info;
-    mode_t mode;
-    if (stat(target.c_str(), &info) == 0)
-        mode = info.st_mode & 07777;
-    else
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::minstd_rand pick(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        temp = target + ".";
+        for (int i = 0; i < 6; ++i)
+            temp += letters[pick() % (sizeof letters - 1)];
+        // O_EXCL also refuses a link planted at that name.
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
+    errno = EEXIST;
+    return -1;
+}
 
+// Writes a temporary file beside the target, syncs it and renames it over the target, so that at
+// any moment the target is either the old file or the new one, whole. Returns why it failed, or
+// an empty string.
+std::string ReplaceDurably(const std::string& path, const std::string& bytes)
+{
+    std::string target;
+    if (const int error = ResolveTarget(path, target); error != 0)
+        return ErrorText(error);
+    std::string temp;
+    const int fd = CreateTemporary(target, temp);
+    if (fd < 0)
+        return ErrorText(errno);
+
+    // The new file keeps the old one's permissions; a first file keeps those it was created with.
     int error = 0;
-    if (fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || fsync(fd) != 0)
+    struct stat info;
+    if (stat(target.c_str(), &info) == 0 && fchmod(fd, info.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && (!WriteAll(fd, bytes) || fsync(fd) != 0))
         error = errno;
     if (close(fd) != 0 && error == 0)
         error = errno;
@@ -158,7 +206,7 @@ bool ReplaceDurably(const wxString& path, const std::string& bytes)
     if (error != 0)
     {
         unlink(temp.c_str());
-        return Report(path, strerror(error));
+        return ErrorText(error);
     }
 
     // Makes the rename itself durable. Some file systems cannot sync a folder; the file is whole
@@ -171,7 +219,7 @@ bool ReplaceDurably(const wxString& path, const std::string& bytes)
         fsync(dirFd);
         close(dirFd);
     }
-    return true;
+    return {};
 }
 } // namespace
 
@@ -192,8 +240,18 @@ struct dmConfigFile::Contents
     wxMemoryInputStream stream;
 };
 
-dmConfigFile::dmConfigFile() : dmConfigFile(wxFileConfig::GetLocalFileName("duomark"))
+dmConfigFile::dmConfigFile() : dmConfigFile(DefaultPath())
 {
+}
+
+wxString dmConfigFile::DefaultPath()
+{
+    return wxFileConfig::GetLocalFileName("duomark");
+}
+
+dmConfigFile* dmConfigFile::Installed()
+{
+    return dynamic_cast<dmConfigFile*>(wxConfigBase::Get(false));
 }
 
 dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents(path_))
@@ -202,9 +260,12 @@ dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents
 
 // The base is built from a stream, not a file name, so it never writes a file of its own: every
 // write, the one in the destructor included, goes through Flush below.
+// The base is built from a stream, not a file name, so it never writes a file of its own: every
+// write, the one in the destructor included, goes through the writer below.
 dmConfigFile::dmConfigFile(const wxString& path_, Contents&& contents)
-    : wxFileConfig(contents.stream, wxConvUTF8), path(path_), onDisk(std::move(contents.file.bytes)),
-      unreadable(contents.file.unreadable)
+    : wxFileConfig(contents.stream, wxConvUTF8), path(path_), target(path_.fn_str()), shownPath(path_.utf8_str()),
+      refusal(contents.file.refusal ? contents.file.refusal : ""), onDisk(std::move(contents.file.bytes)),
+      writer([this](const std::string& bytes) { return WriteOut(bytes); })
 {
     // Values are data, never "$HOME"-style references to the environment.
     SetExpandEnvVars(false);
@@ -231,22 +292,66 @@ bool dmConfigFile::DoWriteLong(const wxString& key, long value)
 
 bool dmConfigFile::Flush(bool /*currentOnly*/)
 {
+    return FlushInBackground() && writer.Wait().empty();
+}
+
+bool dmConfigFile::FlushInBackground()
+{
     wxMemoryOutputStream out;
     {
         wxLogNull quiet;
         QuietAsserts quietAsserts;
         if (!Save(out, wxConvUTF8))
-            return Report(path, "the settings could not be put into text");
+            return Report(shownPath, "the settings could not be put into text");
     }
     std::string bytes(out.GetSize(), '\0');
     if (!bytes.empty())
         out.CopyTo(bytes.data(), bytes.size());
-    if (bytes == onDisk)
-        return true;
-    if (unreadable)
-        return Report(path, "a file is there that could not be read, and it is left as it is");
-    if (!ReplaceDurably(path, bytes))
-        return false;
-    onDisk = std::move(bytes);
+    if (!refusal.empty())
+        return bytes.empty() || Report(shownPath, refusal);
+    writer.Submit(std::move(bytes));
     return true;
+}
+
+bool dmConfigFile::WaitForWrites()
+{
+    return writer.Wait().empty();
+}
+
+// On the writer's thread.
+std::string dmConfigFile::WriteOut(const std::string& bytes)
+{
+    if (bytes == onDisk)
+        return {};
+    std::string failure = ReplaceDurably(target, bytes);
+    if (!failure.empty())
+    {
+        Report(shownPath, failure);
+        return failure;
+    }
+    onDisk = bytes;
+    return {};
+}
+
+wxString dmConfigFile::GetProblem() const
+{
+    const std::string reason = refusal.empty() ? writer.LastFailure() : refusal;
+    if (reason.empty())
+        return {};
+    wxString shown = path;
+    const wxString home = wxGetHomeDir();
+    wxString rest;
+    if (home.length() > 1 && shown.StartsWith(home + "/", &rest))
+        shown = "~/" + rest;
+    return "Not saved: " + wxString(reason) + " (" + shown + ")";
+}
+
+void dmConfigFile::SetProblemListener(std::function<void()> listener)
+{
+    writer.SetOnChange(std::move(listener));
+}
+
+void dmConfigFile::SetBeforeWrite(std::function<void()> hook)
+{
+    writer.SetBeforeWrite(std::move(hook));
 }

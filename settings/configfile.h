@@ -1,25 +1,54 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <wx/fileconf.h>
 
+#include "settings/filewriter.h"
+
 // The program's configuration file, in the toolkit's format and default place (~/.duomark),
 // written so that it can never be lost: a temporary file in the same folder, synced, then renamed
-// over the old one. A write that fails leaves the old file as it was and says so on stderr.
-// The file is read with a bound on its size and with its toolkit warnings silenced: it is
-// hand-editable, and whatever it holds must load quietly into something the store can check.
+// over the old one; behind a symbolic link, over the file the link names, and the link stays. A
+// write that fails leaves the old file as it was and says so on stderr and in GetProblem. The
+// settings are put into text on the caller's thread and written on the writer's (dmFileWriter).
+// The file is read only up to a bound on its size and with its toolkit warnings silenced: it is
+// hand-editable, and whatever it holds must load quietly into something the store can check. A file
+// that cannot be read whole (too large, not a regular file, unreadable) is never replaced.
 class dmConfigFile : public wxFileConfig
 {
 public:
     dmConfigFile();                            // the default file of the program "duomark"
     explicit dmConfigFile(const wxString& path);
+    // Writes what is unsaved and waits for every write.
     ~dmConfigFile() override;
 
-    bool Flush(bool currentOnly = false) override;
-    const wxString& GetFilePath() const { return path; }
+    // The path of the default file, ~/.duomark.
+    static wxString DefaultPath();
+    // The application's configuration (wxConfigBase::Get) when it is one of these, else null.
+    static dmConfigFile* Installed();
 
-    // Bytes read from the file at most; a longer file is read up to here.
+    // Writes the file now: true once it is on disk.
+    bool Flush(bool currentOnly = false) override;
+    // Puts the settings into text and hands them to the file's writer thread, so that a slow disk
+    // holds up no one; a newer text replaces one not yet written. False when the file is one that
+    // is never replaced.
+    bool FlushInBackground();
+    // Waits until everything handed over is written; false when the last write failed.
+    bool WaitForWrites();
+
+    const wxString& GetFilePath() const { return path; }
+    // Why the settings are not kept, as the line the window shows: "Not saved: <reason> (<path>)",
+    // the path with ~ for the home folder. Empty while the last write succeeded.
+    wxString GetProblem() const;
+    // Called on the writer's thread when the last write's outcome changes (from written to failed,
+    // from failed to written, or to another reason); GetProblem then tells it.
+    void SetProblemListener(std::function<void()> listener);
+    // Called on the writer's thread before each write (tests).
+    void SetBeforeWrite(std::function<void()> hook);
+
+    // The largest file that is read. A longer one is not the program's: it is neither read nor
+    // replaced, and the built-in settings are played.
     static constexpr size_t maxFileSize = 64 * 1024;
 
 protected:
@@ -31,8 +60,13 @@ protected:
 private:
     struct Contents;
     dmConfigFile(const wxString& path, Contents&& contents);
+    // Replaces the file with the bytes unless it holds them already; on the writer's thread.
+    std::string WriteOut(const std::string& bytes);
 
-    wxString path;
-    std::string onDisk;    // the bytes the file holds as far as we know; saves of the same are skipped
-    bool unreadable = false; // an existing file we could not read is never replaced
+    const wxString path;
+    const std::string target;    // the path as the system takes it, for the writer's thread
+    const std::string shownPath; // the path in messages on stderr
+    const std::string refusal;   // why an existing file that was not read is never replaced; empty if it was
+    std::string onDisk;          // the bytes the file holds as far as we know; the writer's thread's alone
+    dmFileWriter writer;         // last, so that it is gone, its writes done, before what it writes from
 };

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/saturate.h"
+#include "settings/configfile.h"
 #include "settings/settingsstore.h"
 
 const std::array<const char*, 9> dmSettingsStore::groupNames = {
@@ -249,6 +250,9 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
 bool dmSettingsStore::SaveGame(const dmSettings& settings)
 {
     WriteGame(settings);
+    // Written on the file's own thread: a slow disk must not hold up the clock.
+    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
+        return file->FlushInBackground();
     return Flush();
 }
 

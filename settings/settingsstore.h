@@ -30,7 +30,8 @@ public:
     static dmSettings Load();
     // The state group and the nine presets, written to disk.
     static bool Save(const dmSettings& settings);
-    // The state group alone, written to disk: after every move, pause, period change and reset.
+    // The state group alone, after every move, pause, period change and reset: handed to the
+    // configuration file's writer thread, without waiting for the disk (dmConfigFile).
     static bool SaveGame(const dmSettings& settings);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);

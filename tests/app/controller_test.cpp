@@ -178,14 +178,16 @@ TEST_F(ProgramTest, TheGameSurvivesARestart)
     EXPECT_FALSE(game().IsClockRunning());
 }
 
-TEST_F(ProgramTest, EachCompletedMoveIsOnDiskBeforeTheNextKey)
+TEST_F(ProgramTest, EachCompletedMoveIsSavedAtOnce)
 {
     Start();
     Ctrl();
     Pass(1200);
     Ctrl();
     Pass(800);
-    // What a kill would leave: the file as written so far, read by a fresh store.
+    // What a kill would leave once the writer's thread is done: the file as written so far, read
+    // by a fresh store.
+    ASSERT_TRUE(configFile().WaitForWrites());
     delete wxConfigBase::Set(new dmConfigFile(configPath));
     const dmSavedGame saved = dmSettingsStore::Load().game;
     EXPECT_EQ(saved.time[dmSide::White].GetMilliseconds(), 60000 - 1200 + 10000);

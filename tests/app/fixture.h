@@ -73,6 +73,7 @@ protected:
         Start();
     }
 
+    dmConfigFile& configFile() const { return *static_cast<dmConfigFile*>(wxConfigBase::Get(false)); }
     dmFrame* frame() const { return wxGetApp().frame; }
     dmGameTimer& game() const { return *frame()->controller; }
     const dmSettings& settings() const { return game().GetStoredSettings(); }

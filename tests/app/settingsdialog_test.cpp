@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -19,6 +20,7 @@
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 #include "tests/common/guitest.h"
+#include "tests/settings/filesizelimit.h"
 
 namespace
 {
@@ -720,6 +722,37 @@ TEST_F(SettingsDialogTest, OkWritesThePresetsAndTheClockStateToTheFile)
     EXPECT_EQ("UserIncrement", written.Read("/TimerState/CurrentSetting", ""));
     for (const char* group : dmSettingsStore::groupNames)
         EXPECT_TRUE(written.HasGroup(group)) << group;
+}
+
+// OK that cannot save says why, and the dialog stays open with what was entered. Cancel then puts
+// back the settings as they were, in the configuration too, so that the game's next save does not
+// write what was cancelled.
+TEST_F(SettingsDialogTest, OkThatCannotSaveSaysWhyAndKeepsTheDialogOpen)
+{
+    std::vector<wxString> messages;
+    dialog->messageSink = [&](const wxString& text) { messages.push_back(text); };
+    ASSERT_TRUE(dmSettingsStore::Save(settings));
+    const dmSettings before = settings;
+    const int result = RunModal([&] {
+        dialog->whiteStartMinutesCtrl->ChangeValue("7");
+        {
+            const FileSizeLimit fullDisk(256);
+            Click(dialog->okButton);
+        }
+        EXPECT_TRUE(dialog->IsModal());
+        EXPECT_EQ(messages, std::vector<wxString>{"Not saved: File too large (" + configPath + ")"});
+        EXPECT_EQ("7", dialog->whiteStartMinutesCtrl->GetValue());
+        EXPECT_EQ(7 * 60000, settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
+        Click(dialog->cancelButton);
+    });
+    EXPECT_EQ(wxID_CANCEL, result);
+    ExpectSameContents(before, settings);
+
+    ASSERT_TRUE(dmSettingsStore::SaveGame(settings)); // as after the game's next move
+    ASSERT_TRUE(dmConfigFile::Installed()->WaitForWrites());
+    dmConfigFile written(configPath);
+    EXPECT_EQ(before.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds(),
+              written.ReadLong("/UserIncrement/WhiteStartTime", 0));
 }
 
 // The constraints are applied at the built size and again on every resize.

@@ -1,54 +1,39 @@
 #include "tests/app/fixture.h"
+#include "tests/settings/heldwrites.h"
 
 namespace
 {
-// A configuration file on a slow disk: every write lets the game's clock run on.
-class SlowConfigFile : public dmConfigFile
+// The game is saved after every move and pause, on the configuration file's own thread. While
+// that write hangs on the disk, the keys are handled at once and each is charged the time up to
+// its press; the saves made meanwhile give way to the newest, which is what reaches the disk.
+TEST_F(ProgramTest, AHangingWriteHoldsUpNoKeyAndNoCharge)
 {
-public:
-    SlowConfigFile(const wxString& path, dmManualTimeSource& clock, long long cost)
-        : dmConfigFile(path), clock(clock), cost(cost)
-    {
-    }
-
-    bool Flush(bool currentOnly = false) override
-    {
-        clock.Advance(cost);
-        ++writes;
-        return dmConfigFile::Flush(currentOnly);
-    }
-
-    int writes = 0;
-
-private:
-    dmManualTimeSource& clock;
-    long long cost;
-};
-
-// The game is saved after every move and pause; however long that takes, the side whose key was
-// pressed is charged the time up to the press only. After a move the write runs on the clock of
-// the side now to move (its time began at the press), during a pause on nobody's.
-TEST_F(ProgramTest, ASlowSaveChargesNeitherTheMoveNorThePause)
-{
-    auto* slow = new SlowConfigFile(configPath, clock, 700);
-    delete wxConfigBase::Set(slow);
+    HeldWrites held(configFile());
     Start();
 
     Ctrl();
     Pass(1000);
-    const int writesBefore = slow->writes;
-    Ctrl(); // White's move: exactly the second up to the press
-    ASSERT_GT(slow->writes, writesBefore);
+    Ctrl(); // White's move; its save hangs
+    held.WaitUntilHeld();
     EXPECT_EQ(white(), 60000 - 1000 + 10000);
     Pass(300);
-    EXPECT_EQ(black(), 60000 - 700 - 300);
-
-    Key('P'); // the pause's write falls in the pause
-    EXPECT_EQ(black(), 59000);
+    Key('P'); // Black's move is paused at once, its 300 charged
+    EXPECT_EQ(game().GetCurrent().GetState(), dmControlState::Paused);
+    EXPECT_EQ(black(), 60000 - 300);
     Enter();
     Pass(500);
-    Enter(); // Black's move: 1000 before the pause and 500 after it
-    EXPECT_EQ(black(), 60000 - 1500 + 10000);
-    EXPECT_EQ(white(), 60000 - 1000 + 10000);
+    Enter(); // Black's move: 300 before the pause and 500 after it
+    EXPECT_EQ(black(), 60000 - 800 + 10000);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
+    EXPECT_EQ(held.Begun(), 1);
+    EXPECT_FALSE(held.Stuck()) << "a key waited for the disk";
+
+    held.Release();
+    ASSERT_TRUE(configFile().WaitForWrites());
+    EXPECT_EQ(held.Begun(), 2) << "the pause's save gave way to the move's";
+    dmConfigFile written(configPath);
+    EXPECT_EQ(written.ReadLong("/TimerState/BlackCurrentTime", 0), 60000 - 800 + 10000);
+    EXPECT_EQ(written.ReadLong("/TimerState/BlackMoveNum", 0), 2);
+    EXPECT_EQ(written.ReadLong("/TimerState/WhosTurn", 1), 0);
 }
 } // namespace

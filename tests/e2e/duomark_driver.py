@@ -293,6 +293,20 @@ class Program:
         left, right = self.faces(screen)
         return left.read(screen), right.read(screen)
 
+    def save_problem_shown(self):
+        """Whether the window shows its line about a failed save: orange text in the black band
+        between the status panel (a fifth of the window high) and the faces (a third of the client
+        area down). Nothing else in the window is orange."""
+        screen = self.screenshot()
+        top = screen.client_top()
+        client = screen.height - top
+        for y in range(top + screen.height // 5, top + client // 3):
+            for x in range(0, screen.width, 2):
+                r, g, b = screen.pixel(x, y)
+                if r > 200 and 110 <= g <= 200 and b < 60:
+                    return True
+        return False
+
     def send_close(self, window=None):
         """The window's close box: a WM_DELETE_WINDOW message, as a window manager sends it."""
         x = ctypes.cdll.LoadLibrary("libX11.so.6")

@@ -184,6 +184,10 @@ HUGE_CONTROLS = (b"[TimerState]\nCurrentSetting=Tournament3\nSettingType=0\nNumC
 TYPE_99 = (b"[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
            b"[UserIncrement]\nControlType=99\nDuration=10000\nWhiteStartTime=300000\nBlackStartTime=300000\n")
 
+# A sound file that is too large to be the program's: the game in it is not played.
+OVERSIZED = (b"[TimerState]\nCurrentSetting=UserStandard\nWhiteCurrentTime=45000\nBlackCurrentTime=50000\n#"
+             + b"x" * (64 * 1024) + b"\n")
+
 # What each file holds; the faces the program starts with; the key of the side to move; the time
 # that side's move adds to its clock when it ends, in tenths.
 HOSTILE = {
@@ -197,7 +201,12 @@ HOSTILE = {
     "a_directory": (None, (MINUTE, MINUTE), "Control_L", 100),
     "read_only_home": (b"[TimerState]\nCurrentSetting=UserStandard\nWhiteCurrentTime=45000\n"
                        b"BlackCurrentTime=50000\n", (450, 500), "Control_L", 0),
+    "over_64_kib": (OVERSIZED, (MINUTE, MINUTE), "Control_L", 100),
+    # ~/.duomark is a link to a file not made yet, in a folder that is there.
+    "link_to_no_file_yet": (None, (MINUTE, MINUTE), "Control_L", 100),
 }
+# Files the program must leave as they are, and say so in its window.
+LEFT_ALONE = ("a_directory", "read_only_home", "over_64_kib")
 
 
 def play_a_move(p, key, start, gain):
@@ -229,12 +238,16 @@ def hostile(binary, name):
     contents, start, key, gain = HOSTILE[name]
     home = tempfile.mkdtemp(prefix="duomark-home-")
     path = os.path.join(home, ".duomark")
+    linked = os.path.join(home, "dotfiles", "duomark")
     wrapper = ()
     try:
         if name == "a_directory":
             os.mkdir(path)
             with open(os.path.join(path, "kept"), "w") as f:
                 f.write("not ours")
+        elif name == "link_to_no_file_yet":
+            os.mkdir(os.path.dirname(linked))
+            os.symlink("dotfiles/duomark", path)
         else:
             with open(path, "wb") as f:
                 f.write(contents)
@@ -247,26 +260,47 @@ def hostile(binary, name):
             p.launch(wrapper=wrapper)
             expect(p.launch_seconds <= START_BOUND, "started in %.2f s" % p.launch_seconds)
             expect(p.read_faces() == start, "starts with %s, expected %s" % (p.read_faces(), start))
+            # A file that is not the program's is known from the start; a home it cannot write is
+            # known at the first save, after the move.
+            expect(p.save_problem_shown() == (name in ("a_directory", "over_64_kib")), "the line at the start")
             play_a_move(p, key, start, gain)
+            expect(p.wait_for(lambda: p.save_problem_shown() == (name in LEFT_ALONE), 5),
+                   "the line about the failed save is shown exactly when a save failed")
+            if name == "read_only_home":
+                with open(path, "rb") as f:
+                    expect(f.read() == contents, "the old file is kept byte for byte")
+                # The home can be written again: the next save, the pause's, takes the line away.
+                if wrapper:
+                    os.chown(home, 65534, 65534)
+                else:
+                    os.chmod(home, 0o755)
+                p.key("p")
+                expect(p.wait_for(lambda: not p.save_problem_shown(), 5), "the line goes at the next good save")
             p.send_close()
             expect(p.wait_exit(30) == 0, "a clean exit: %s" % p.read_stderr())
             errors = p.read_stderr()
         finally:
             p.close()
-        if name in ("a_directory", "read_only_home"):
+        expect(sorted(os.listdir(home)) == before, "nothing left beside it: %s" % os.listdir(home))
+        if name in LEFT_ALONE:
             expect("could not save the settings" in errors, "the failed save is reported: %r" % errors)
-            expect(sorted(os.listdir(home)) == before, "nothing left beside it: %s" % os.listdir(home))
-        if name == "a_directory":
-            expect(os.listdir(path) == ["kept"], "the folder is left alone")
-        elif name == "read_only_home":
-            with open(path, "rb") as f:
-                expect(f.read() == contents, "the old file is kept byte for byte")
         else:
             expect("could not save" not in errors, errors)
+        if name == "a_directory":
+            expect(os.listdir(path) == ["kept"], "the folder is left alone")
+        elif name == "over_64_kib":
+            with open(path, "rb") as f:
+                expect(f.read() == contents, "the file is kept byte for byte")
+        elif name == "link_to_no_file_yet":
+            expect(os.readlink(path) == "dotfiles/duomark", "the link stays")
+            with open(linked, "rb") as f:
+                expect(b"[TimerState]" in f.read(), "the file it names is written")
+        else:
             with open(path, "rb") as f:
                 expect(b"[TimerState]" in f.read(), "a sound file replaces the damaged one")
         print("%s: started in %.2f s" % (name, p.launch_seconds))
     finally:
+        os.chown(home, os.getuid(), os.getgid())
         os.chmod(home, 0o700)
         shutil.rmtree(home, ignore_errors=True)
 

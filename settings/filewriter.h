@@ -1,0 +1,62 @@
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+// Writes snapshots of a file's bytes on a thread of its own, so that whoever hands one over goes
+// on at once however slow the disk is. Only the newest snapshot matters: one that is still waiting
+// when a newer one comes is dropped, never written after it. Writes run one at a time, in the
+// order the snapshots came.
+//
+// One mutex guards everything the threads share (the waiting snapshot, whether a write is under
+// way, the last outcome, the callbacks); a write itself runs without it, so handing over never
+// waits for the disk. The thread starts with the first snapshot and ends with the object, after
+// writing the one still waiting.
+class dmFileWriter
+{
+public:
+    // Writes the bytes; returns why that failed, or an empty string. Runs on the writer's thread,
+    // one call at a time.
+    using Write = std::function<std::string(const std::string& bytes)>;
+
+    explicit dmFileWriter(Write write);
+    ~dmFileWriter();
+    dmFileWriter(const dmFileWriter&) = delete;
+    dmFileWriter& operator=(const dmFileWriter&) = delete;
+
+    // Hands over the file's bytes as they are now and returns without waiting for the write.
+    void Submit(std::string bytes);
+    // Returns once everything handed over is written and told of: why the last write failed, or "".
+    std::string Wait();
+    // Why the last write failed, or "" (also before the first write).
+    std::string LastFailure() const;
+
+    // Called on the writer's thread after a write whose outcome (written, or the reason it was
+    // not) differs from the write's before it. Once this returns, the callback it replaces is
+    // neither running nor called again; it must not be called from a callback.
+    void SetOnChange(std::function<void()> onChange);
+    // Called on the writer's thread before each write; tests hold a write up with it.
+    void SetBeforeWrite(std::function<void()> beforeWrite);
+
+private:
+    void Run();
+    // Writes the waiting snapshot; the lock is let go for the write and the callbacks.
+    void WritePending(std::unique_lock<std::mutex>& lock);
+
+    const Write write;
+    mutable std::mutex mutex;
+    std::condition_variable work; // a snapshot is waiting, or the object is going
+    std::condition_variable idle; // nothing is waiting or being written, or no callback running
+    std::optional<std::string> pending;
+    bool writing = false;
+    bool ending = false;
+    bool notifying = false; // onChange is running
+    std::string lastFailure;
+    std::function<void()> onChange;
+    std::function<void()> beforeWrite;
+    std::thread thread; // last: it is started when everything above is ready
+};
