@@ -40,10 +40,14 @@ void dmUseSystemLanguage(const std::vector<wxString>& folders)
             added.push_back(folder);
         }
 
-    // The language comes from the environment; with none of ours (or English) the texts stay as
-    // the sources have them.
+    // The language comes from the environment; with none of ours the texts stay as the sources
+    // have them. English needs no catalog, and looking for one means listing every folder of
+    // languages on the system, twice (some 30 ms of the start-up): English skips it.
     auto* translations = new wxTranslations;
     wxTranslations::Set(translations);
+    const auto preferred = wxUILocale::GetPreferredUILanguages();
+    if (!preferred.empty() && preferred[0].StartsWith("en"))
+        return;
     translations->AddStdCatalog();
     translations->AddCatalog("duomark");
 }

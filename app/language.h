@@ -9,7 +9,7 @@
 // out as <folder>/<language>/LC_MESSAGES/duomark.mo, in this order: the folders given, the build
 // tree's (<program folder>/../locale), an installed copy's (<program folder>/../share/locale),
 // and the install prefix's share/locale. The toolkit's own catalog comes from where the system
-// keeps it.
+// keeps it. When the first language the system asks for is English, no catalog is loaded.
 //
 // The C library's locale follows the system's too. Nothing of the configuration file depends on
 // it: the file holds whole numbers, written as plain digits and read back digit by digit.

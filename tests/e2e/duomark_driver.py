@@ -158,8 +158,9 @@ class _XEvent(ctypes.Union):
 class Program:
     """One run of the real program in its own X server and home."""
 
-    def __init__(self, binary, home=None, config=None):
+    def __init__(self, binary, home=None, config=None, locale="C"):
         self.binary = binary
+        self.locale = locale  # the program follows the system's language: English unless told
         self.home = home or tempfile.mkdtemp(prefix="duomark-home-")
         self.own_home = home is None
         if config is not None:
@@ -176,8 +177,9 @@ class Program:
 
     def env(self):
         env = dict(os.environ)
-        env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita")
-        env.pop("WAYLAND_DISPLAY", None)
+        env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita", LANG=self.locale)
+        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            env.pop(name, None)
         return env
 
     def start_x(self):

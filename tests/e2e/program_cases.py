@@ -151,6 +151,37 @@ def whites_side_changed_in_settings_swaps_the_keys(binary):
     with_program(binary, None, body)
 
 
+def a_german_desktop_gets_german_windows_and_the_same_file(binary):
+    """The same session in English and in German: the windows carry the language's titles, and the
+    configuration file saved at the end is the same, byte for byte, whatever the locale."""
+    config = ("[TimerState]\nCurrentSetting=Tournament1\nWhiteCurrentTime=6087300\nBlackCurrentTime=5812900\n"
+              "WhiteMoveNum=13\nBlackMoveNum=13\nActivityLevel=1\nWhitesSide=0\nSettingType=0\nControlNum=1\n"
+              "NumControls=3\nWhosTurn=0\n")
+    saved = {}
+    for locale, settings, help_title in (("C", "Settings", "Help"), ("de_DE.UTF-8", "Einstellungen", "Hilfe")):
+        p = Program(binary, config=config, locale=locale)
+        try:
+            p.launch()
+            p.key("s")
+            dialog = p.wait_window("^%s$" % settings, 5)
+            time.sleep(0.3)
+            p.key("Escape", window=dialog)
+            expect(p.wait_for(lambda: not p.windows("^%s$" % settings), 5), "Escape closes the dialog")
+            p.key("h")
+            help_window = p.wait_window("^%s$" % help_title, 5)
+            p.send_close(help_window)
+            expect(p.wait_for(lambda: not p.windows("^%s$" % help_title), 5), "the help window closes")
+            p.send_close()
+            expect(p.wait_exit() == 0, "clean exit")
+            with open(p.config_path, "rb") as f:
+                saved[locale] = f.read()
+        finally:
+            p.close()
+    expect(b"WhiteCurrentTime=6087300\n" in saved["C"], saved["C"])
+    expect(saved["de_DE.UTF-8"] == saved["C"], "the German session saved\n%s\nthe English one\n%s"
+           % (saved["de_DE.UTF-8"].decode(), saved["C"].decode()))
+
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -169,7 +200,7 @@ CASES = {f.__name__: f for f in [
     first_start, moves_count_down_and_add_the_increment, pause_freezes_both_faces_and_reset_restores,
     a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
     sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
-    whites_side_changed_in_settings_swaps_the_keys,
+    whites_side_changed_in_settings_swaps_the_keys, a_german_desktop_gets_german_windows_and_the_same_file,
 ]}
 
 if __name__ == "__main__":

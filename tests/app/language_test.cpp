@@ -1,0 +1,317 @@
+// The program in the language of the locale the test runs in (CTest runs it once for each of
+// C, de_DE.UTF-8, fr_FR.UTF-8, es_ES.UTF-8 and ru_RU.UTF-8): what it shows is that language's,
+// every text fits the control or the room it is shown in, and the configuration file is written
+// the same whatever the locale.
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/html/htmlcell.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/stattext.h>
+#include <wx/tokenzr.h>
+
+#include "app/language.h"
+#include "app/settingsdialog.h"
+#include "display/clockface.h"
+#include "display/fittext.h"
+#include "display/statuspanel.h"
+#include "engine/timecontrol.h"
+#include "tests/app/fixture.h"
+
+namespace
+{
+// What the program shows in each language.
+struct Language
+{
+    const char* code; // the locale's language, "C" for none
+    const char* fileMenu;
+    const char* settingsMenu;
+    const char* settingsItem;
+    const char* pauseItem;
+    const char* unpauseItem;
+    const char* white; // the faces' side names
+    const char* black;
+    const char* settingsTitle;
+    const char* whiteExpired;
+};
+
+const Language languages[] = {
+    {"C", "&File", "&Settings", "&Settings...", "&Pause", "Unpause", "WHITE", "BLACK", "Settings",
+     "WHITE's time has expired!"},
+    {"de", "&Datei", "&Einstellungen", "&Einstellungen …", "&Pause", "Fortsetzen", "WEISS", "SCHWARZ", "Einstellungen",
+     "Weiß hat die Bedenkzeit überschritten!"},
+    {"fr", "&Fichier", "&Réglages", "&Réglages…", "&Pause", "Reprendre", "BLANCS", "NOIRS", "Réglages",
+     "Temps écoulé pour les Blancs\u00a0!"},
+    {"es", "&Archivo", "&Configuración", "&Configuración…", "&Pausa", "Reanudar", "BLANCAS", "NEGRAS",
+     "Configuración", "¡Se acabó el tiempo de las Blancas!"},
+    {"ru", "&Файл", "&Настройки", "&Настройки…", "&Пауза", "Продолжить", "БЕЛЫЕ", "ЧЁРНЫЕ", "Настройки",
+     "У белых истекло время!"},
+};
+
+// The row of the locale the test runs in, from LANG as CTest sets it.
+const Language& Current()
+{
+    const char* lang = std::getenv("LANG");
+    const std::string code = lang && std::string(lang).size() >= 2 && std::string(lang) != "C"
+                                 ? std::string(lang).substr(0, 2)
+                                 : std::string("C");
+    for (const Language& language : languages)
+        if (code == language.code)
+            return language;
+    ADD_FAILURE() << "no row for LANG=" << (lang ? lang : "(unset)");
+    return languages[0];
+}
+
+bool English()
+{
+    return std::string(Current().code) == "C";
+}
+
+std::string Text(const wxString& s)
+{
+    return s.utf8_string();
+}
+
+std::string FileBytes(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using LanguageTest = ProgramTest;
+
+TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
+{
+    const Language& language = Current();
+    Start();
+    wxMenuBar* bar = frame()->GetMenuBar();
+    EXPECT_EQ(Text(bar->GetMenuLabel(0)), language.fileMenu);
+    EXPECT_EQ(Text(bar->GetMenuLabel(1)), language.settingsMenu);
+    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_SETTINGS)), language.settingsItem);
+    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_PAUSE)), language.pauseItem);
+    EXPECT_EQ(Text(frame()->GetTitle()), "Duomark");
+
+    EXPECT_EQ(Text(game().GetLeftFace().GetLabel()), language.white);
+    EXPECT_EQ(Text(game().GetRightFace().GetLabel()), language.black);
+
+    frame()->TogglePause();
+    EXPECT_EQ(Text(pauseLabel()), language.unpauseItem);
+
+    frame()->AnnounceExpiry(dmSide::White);
+    EXPECT_EQ(messages, std::vector<std::string>{language.whiteExpired});
+
+    auto* dialog = new dmSettingsDialog(frame(), &const_cast<dmSettings&>(settings()));
+    EXPECT_EQ(Text(dialog->GetTitle()), language.settingsTitle);
+    delete dialog;
+}
+
+// Each face's side name stays inside its half of the window, clear of the frame, with either side
+// on either face.
+TEST_F(LanguageTest, SideNamesFitTheirFaces)
+{
+    Start();
+    const wxSize client = frame()->GetClientSize();
+    for (int sideIndex : {0, 1})
+        for (dmClockFace* face : {&game().GetLeftFace(), &game().GetRightFace()})
+        {
+            face->SetSideIndex(face == &game().GetLeftFace() ? sideIndex : 1 - sideIndex);
+            const wxRect label = face->GetLabelRect();
+            const int left = face == &game().GetLeftFace() ? 0 : client.x / 2;
+            EXPECT_GE(label.GetLeft(), left + dmClockFace::labelMargin) << Text(face->GetLabel());
+            EXPECT_LE(label.GetRight(), left + client.x / 2 - dmClockFace::labelMargin) << Text(face->GetLabel());
+        }
+}
+
+// Every text the status line can show, for every mode and control, fits its label on one line;
+// the legend fits its window without scrolling.
+TEST_F(LanguageTest, StatusLineAndLegendFit)
+{
+    Start();
+    dmStatusPanel& panel = game().GetStatusPanel();
+    const auto expectFits = [&](const char* what) {
+        for (wxStaticText* label : {panel.GetControlLabel(), panel.GetTypeLabel(), panel.GetDurationLabel(),
+                                    panel.GetMovesLabel()})
+        {
+            const wxFont font = label->GetFont();
+            int width = 0;
+            int height = 0;
+            label->GetTextExtent(label->GetLabel(), &width, &height, nullptr, nullptr, &font);
+            EXPECT_LE(width, label->GetClientSize().x) << what << ": " << Text(label->GetLabel());
+            if (English())
+            {
+                EXPECT_EQ(font.GetPointSize(), 14) << "English keeps the status font";
+            }
+        }
+    };
+    for (const dmModeInfo& mode : dmModes())
+        for (int control : {1, 2, 3})
+            for (int seconds : {1, 10, 300})
+                for (int moves : {1, 40})
+                {
+                    panel.ShowControlNumber(control);
+                    panel.ShowControlType(mode.mode);
+                    panel.ShowDuration(seconds * 1000);
+                    panel.ShowMoves(moves);
+                    expectFits(mode.configWord);
+                }
+
+    dmLegendWindow* legend = panel.GetLegendWindow();
+    const wxHtmlContainerCell* page = legend->GetInternalRepresentation();
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(page->GetWidth(), legend->GetClientSize().x);
+    EXPECT_LE(page->GetHeight(), legend->GetClientSize().y);
+}
+
+// The settings dialog on each kind of record: every static text, wrapped at its spaces, fits its
+// rectangle; every button's caption fits inside its margins; every radio box's items fit its
+// width. In English no control's font is changed.
+TEST(Language, EveryDialogTextFitsItsControl)
+{
+    dmSettings edited;
+    auto* dialog = new dmSettingsDialog(nullptr, &edited);
+    const wxFont panelFont = dialog->panel->GetFont();
+
+    // What a radio box adds to its items' texts, measured on a fresh box at the panel's font.
+    const auto overheadOf = [&](const wxRadioBox& box) {
+        wxArrayString items;
+        int texts = 0;
+        for (unsigned int i = 0; i < box.GetCount(); ++i)
+        {
+            items.Add(box.GetString(i));
+            texts += dialog->panel->GetTextExtent(box.GetString(i)).x;
+        }
+        auto* fresh = new wxRadioBox(dialog->panel, wxID_ANY, box.GetLabel(), wxDefaultPosition, wxDefaultSize, items,
+                                     0, wxRA_SPECIFY_COLS);
+        const int overhead = fresh->GetBestSize().x - texts;
+        fresh->Destroy();
+        return overhead;
+    };
+
+    const struct
+    {
+        const char* shown;
+        dmPresetChoice choice;
+        int period;
+    } records[] = {
+        {"tournament control 1", {true, dmMode::Standard}, 1},
+        {"tournament control 2", {true, dmMode::Standard}, 2},
+        {"tournament control 3", {true, dmMode::Standard}, 3},
+        {"standard", {false, dmMode::Standard}, 1},
+        {"add after", {false, dmMode::AddAfter}, 1},
+        {"add before", {false, dmMode::AddBefore}, 1},
+        {"bronstein", {false, dmMode::Bronstein}, 1},
+        {"hourglass", {false, dmMode::Hourglass}, 1},
+        {"gong", {false, dmMode::Gong}, 1},
+    };
+    for (const auto& record : records)
+    {
+        edited.choice = record.choice;
+        edited.game.period = record.period;
+        wxInitDialogEvent init;
+        dialog->OnInitDialog(init);
+        dmPumpEvents();
+        for (wxWindow* child : dialog->panel->GetChildren())
+        {
+            const wxSize room = child->GetClientSize();
+            const wxFont font = child->GetFont();
+            if (English())
+            {
+                EXPECT_EQ(font, panelFont) << record.shown << ": " << Text(child->GetLabel());
+            }
+            EXPECT_LE(font.GetPointSize(), panelFont.GetPointSize());
+            if (auto* label = wxDynamicCast(child, wxStaticText))
+            {
+                // No word is wider than the label, and the lines fit its height.
+                for (const wxString& word : wxSplit(label->GetLabelText(), ' ', '\0'))
+                    EXPECT_LE(label->GetTextExtent(word).x, room.x) << record.shown << ": " << Text(word);
+                const wxSize wrapped =
+                    dmTextSize(*label, label->GetLabelText(), font, dmTextFlow::wrapped, room.x);
+                EXPECT_LE(wrapped.y, room.y) << record.shown << ": " << Text(label->GetLabel());
+            }
+            else if (auto* button = wxDynamicCast(child, wxButton))
+                EXPECT_LE(button->GetTextExtent(button->GetLabelText()).x, room.x - 2 * dmButtonTextMargin)
+                    << record.shown << ": " << Text(button->GetLabel());
+            else if (auto* box = wxDynamicCast(child, wxRadioBox))
+            {
+                int texts = 0;
+                for (unsigned int i = 0; i < box->GetCount(); ++i)
+                    texts += box->GetTextExtent(box->GetString(i)).x;
+                EXPECT_LE(texts + overheadOf(*box), box->GetSize().x) << record.shown << ": " << Text(box->GetLabel());
+                EXPECT_LE(box->GetTextExtent(box->GetLabel()).x, box->GetSize().x) << Text(box->GetLabel());
+            }
+        }
+    }
+    delete dialog;
+    dmPumpEvents();
+}
+
+// The program runs in the system's locale, numbers included; the file it saves is still the same,
+// byte for byte, as in the C locale, and reads back the same.
+TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
+{
+    const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (!English())
+    {
+        EXPECT_NE(numeric, "C") << "the test should run with the locale's numbers";
+    }
+
+    dmSettings settings;
+    settings.choice = {true, dmMode::Bronstein};
+    settings.game.period = 2;
+    settings.game.time = {dmTime(1, 2, 3, 4), dmTime(-1500)};
+    settings.game.moveNumber = {1234567, 42};
+    settings.presets.Period(2).duration = 1234567;
+    settings.presets.Period(2).movesRequired = 32000;
+    settings.presets.SetPeriodCount(3);
+
+    ASSERT_TRUE(dmSettingsStore::Save(settings));
+    const std::string inLocale = FileBytes(configPath);
+    const dmSettings read = dmSettingsStore::Load();
+
+    std::setlocale(LC_ALL, "C");
+    UseConfig();
+    ASSERT_TRUE(dmSettingsStore::Save(settings));
+    const std::string inC = FileBytes(configPath);
+    std::setlocale(LC_ALL, "");
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), numeric);
+
+    EXPECT_EQ(inLocale, inC);
+    EXPECT_NE(inLocale.find("WhiteCurrentTime=3723400\n"), std::string::npos) << inLocale;
+    EXPECT_EQ(read.game.time[dmSide::White].GetMilliseconds(), 3723400);
+    EXPECT_EQ(read.game.time[dmSide::Black].GetMilliseconds(), -1500);
+    EXPECT_EQ(read.game.moveNumber[dmSide::White], 1234567);
+    EXPECT_EQ(read.presets.Period(2).duration, 1234567);
+}
+} // namespace
+
+dmApp& wxGetApp()
+{
+    return *static_cast<dmApp*>(wxApp::GetInstance());
+}
+
+// The program's start-up of the language, with the build's catalogs.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    wxApp::SetInstance(new dmApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        return 1;
+    }
+    dmUseSystemLanguage({DUOMARK_BUILD_LOCALEDIR});
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
