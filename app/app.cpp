@@ -5,17 +5,45 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 
 #include "app/frame.h"
 #include "app/gametimer.h"
 #include "app/language.h"
+#include "app/singleinstance.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
+
+dmApp::dmApp() = default;
+dmApp::~dmApp() = default;
 
 bool dmApp::OnInit()
 {
     // First, so that every window is made in the players' language.
     dmUseSystemLanguage();
+    // A second start on the same file would play a second game into it. It brings the first's
+    // window to the front instead and ends, before anything here reads or writes the file.
+    instance = std::make_unique<dmSingleInstance>(dmConfigFile::DefaultPath());
+    switch (instance->GetOutcome())
+    {
+    case dmSingleInstance::Outcome::Raised:
+        exitCode = 0;
+        return true;
+    case dmSingleInstance::Outcome::Unreachable:
+        wxMessageBox("Duomark is already running on " + dmConfigFile::ShownPath(dmConfigFile::DefaultPath()) +
+                         ", but its window did not come to the front.\n\nThis start ends and changes nothing.",
+                     "Duomark", wxOK | wxICON_INFORMATION);
+        exitCode = 1;
+        return true;
+    case dmSingleInstance::Outcome::First:
+    case dmSingleInstance::Outcome::Unguarded:
+        break;
+    }
+    instance->SetOnRaise([this] {
+        if (frame)
+            frame->BringToFront();
+    });
+
     // Our configuration file object replaces the toolkit's default one so that every save is
     // durable; it lives in the same place and format.
     delete wxConfigBase::Set(new dmConfigFile);
@@ -77,12 +105,22 @@ void dmApp::ShowSaveProblem()
     frame->ShowSaveProblem(file ? file->GetProblem() : wxString());
 }
 
+int dmApp::OnRun()
+{
+    // A start that handed over to another ends without a main loop.
+    if (exitCode >= 0)
+        return exitCode;
+    return wxApp::OnRun();
+}
+
 int dmApp::OnExit()
 {
     // The writer's thread outlives the window until the configuration is deleted after this; from
     // here on it has nobody to tell.
     if (dmConfigFile* file = dmConfigFile::Installed())
         file->SetProblemListener(nullptr);
+    // The lock goes last, when nothing more is written.
+    instance.reset();
     return wxApp::OnExit();
 }
 

@@ -1,18 +1,25 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/app.h>
 #include <wx/weakref.h>
 
 class dmFrame;
+class dmSingleInstance;
 class dmTimeSource;
 
-// Builds the program at start-up and ends it on a termination signal.
+// Builds the program at start-up, or hands over to a program already running on the same
+// configuration file, and ends it on a termination signal.
 class dmApp : public wxApp
 {
 public:
+    dmApp();
+    ~dmApp() override;
+
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
 
     // The start-up sequence, on the given time source (tests pass a manual one).
@@ -28,6 +35,8 @@ public:
     void ShowSaveProblem();
 
 private:
+    std::unique_ptr<dmSingleInstance> instance; // the program's claim on its configuration file
+    int exitCode = -1;                          // set when this start hands over to another
     void InstallSignalHandlers();
     // Shows the configuration file's save problems in the main window as they come and go.
     void WatchSaves();

@@ -207,6 +207,19 @@ void dmFrame::ShowSaveProblem(const wxString& text)
     saveProblem->Show();
 }
 
+void dmFrame::BringToFront()
+{
+    if (IsIconized())
+        Iconize(false);
+    Raise();
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal() && dialog->GetParent() == this)
+            dialog->Raise();
+    }
+}
+
 void dmFrame::RequestClose()
 {
     if (!controller)

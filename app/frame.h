@@ -42,6 +42,8 @@ public:
     void ShowSaveProblem(const wxString& text);
     // The line, or null while nothing has been shown.
     wxStaticText* GetSaveProblemLine() const { return saveProblem; }
+    // Raises the window, and a modal window of ours above it, to the front.
+    void BringToFront();
 
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);

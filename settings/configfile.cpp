@@ -338,12 +338,16 @@ wxString dmConfigFile::GetProblem() const
     const std::string reason = refusal.empty() ? writer.LastFailure() : refusal;
     if (reason.empty())
         return {};
-    wxString shown = path;
+    return "Not saved: " + wxString(reason) + " (" + ShownPath(path) + ")";
+}
+
+wxString dmConfigFile::ShownPath(const wxString& path)
+{
     const wxString home = wxGetHomeDir();
     wxString rest;
-    if (home.length() > 1 && shown.StartsWith(home + "/", &rest))
-        shown = "~/" + rest;
-    return "Not saved: " + wxString(reason) + " (" + shown + ")";
+    if (home.length() > 1 && path.StartsWith(home + "/", &rest))
+        return "~/" + rest;
+    return path;
 }
 
 void dmConfigFile::SetProblemListener(std::function<void()> listener)

@@ -27,6 +27,8 @@ public:
     static wxString DefaultPath();
     // The application's configuration (wxConfigBase::Get) when it is one of these, else null.
     static dmConfigFile* Installed();
+    // A path as the user knows it: with ~ for the home folder.
+    static wxString ShownPath(const wxString& path);
 
     // Writes the file now: true once it is on disk.
     bool Flush(bool currentOnly = false) override;

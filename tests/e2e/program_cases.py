@@ -2,6 +2,7 @@
 
 import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -182,6 +183,75 @@ def a_german_desktop_gets_german_windows_and_the_same_file(binary):
            % (saved["de_DE.UTF-8"].decode(), saved["C"].decode()))
 
 
+def stacking(p):
+    """The top-level windows from the topmost down, as X stacks them."""
+    out = subprocess.run(["xwininfo", "-root", "-children"], env=p.env(), capture_output=True, text=True,
+                         check=True).stdout
+    return [int(line.split()[0], 16) for line in out.splitlines() if line.strip().startswith("0x")]
+
+
+def file_state(p):
+    """The configuration file's bytes and modification time, and what the home folder holds."""
+    with open(p.config_path, "rb") as f:
+        contents = f.read()
+    return contents, os.stat(p.config_path).st_mtime_ns, sorted(os.listdir(p.home))
+
+
+def a_second_start_brings_the_first_to_the_front(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.5)
+        p.key("Control_L")  # White's move is saved
+        time.sleep(0.3)
+        p.key("h")
+        help_window = int(p.wait_window("^Help$", 5))
+        main = int(p.window)
+        expect(p.wait_for(lambda: stacking(p).index(help_window) < stacking(p).index(main), 5),
+               "the help window is in front")
+        before = file_state(p)
+        second = subprocess.run([binary], env=p.env(), capture_output=True, text=True, timeout=60)
+        expect(second.returncode == 0, "the second start ends well: %d %s" % (second.returncode, second.stderr))
+        expect(p.proc.poll() is None, "the first goes on")
+        expect(p.wait_for(lambda: stacking(p).index(main) < stacking(p).index(help_window), 5),
+               "the first's window came to the front")
+        expect(len(p.windows("^Duomark$")) == 1, "one main window: %s" % p.windows("^Duomark$"))
+        expect(file_state(p) == before, "the file and the home are as they were")
+        p.key("p", window=str(main))  # the first still plays and saves
+        expect(p.wait_for(lambda: file_state(p)[0] != before[0], 5), "the first saves its pause")
+    with_program(binary, None, body)
+
+
+def a_second_start_that_gets_no_answer_says_so(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.5)
+        p.key("p")  # saved, and nothing runs
+        time.sleep(0.3)
+        before = file_state(p)
+        p.proc.send_signal(signal.SIGSTOP)  # the first can neither answer nor write
+        try:
+            second = subprocess.Popen([binary], env=p.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            try:
+                found = []
+                expect(p.wait_for(lambda: found.extend(p.xdotool("search", "--onlyvisible", "--pid", str(second.pid),
+                                                                  check=False).stdout.split()) or found, 20),
+                       "the second start shows a message")
+                p.key("Return", window=found[0])
+                code = second.wait(10)
+            finally:
+                if second.poll() is None:
+                    second.kill()
+                    second.wait()
+            expect(code == 1, "the second start ends with 1: %s" % second.stderr.read())
+            expect(file_state(p) == before, "the file and the home are as they were")
+        finally:
+            p.proc.send_signal(signal.SIGCONT)
+        paused = p.read_faces()
+        p.key("p")  # the first resumes and plays on
+        expect(p.wait_for(lambda: p.read_faces()[0] < paused[0], 5), "the first plays on")
+    with_program(binary, None, body)
+
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -201,6 +271,7 @@ CASES = {f.__name__: f for f in [
     a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
     sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
     whites_side_changed_in_settings_swaps_the_keys, a_german_desktop_gets_german_windows_and_the_same_file,
+    a_second_start_brings_the_first_to_the_front, a_second_start_that_gets_no_answer_says_so,
 ]}
 
 if __name__ == "__main__":
