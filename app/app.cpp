@@ -37,13 +37,17 @@ void dmApp::Build(const dmTimeSource& timeSource)
     auto* fileMenu = new wxMenu;
     fileMenu->Append(wxID_EXIT, "E&xit");
     auto* settingsMenu = new wxMenu;
-    settingsMenu->Append(ID_SETTINGS, "&Settings...");
-    settingsMenu->Append(ID_PAUSE, "&Pause");
+    // The accelerators shown are the keys the main window takes itself (dmFrame::OnKeyDown).
+    settingsMenu->Append(ID_SETTINGS, "&Settings...\tS");
+    settingsMenu->Append(ID_PAUSE, "&Pause\tP");
     settingsMenu->Enable(ID_PAUSE, false);
     mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
     menuBar->Append(settingsMenu, "&Settings");
+    auto* viewMenu = new wxMenu;
+    viewMenu->Append(ID_FULLSCREEN, "&Full Screen\tF11");
+    menuBar->Append(viewMenu, "&View");
     mainFrame->SetMenuBar(menuBar);
 
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);

@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 
+#include "app/heldkeys.h"
 #include "engine/side.h"
 
 class dmGameTimer;
@@ -15,6 +16,7 @@ enum
 {
     ID_SETTINGS = 192,
     ID_PAUSE = 193,
+    ID_FULLSCREEN = 194,
 };
 
 // The main window: menus, keyboard commands, painting, the time-expired message and saving on
@@ -39,6 +41,7 @@ public:
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);
+    void OnFullScreen(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     // Every key pressed anywhere in the window comes here first, whichever child has the focus.
     void OnKeyDown(wxKeyEvent& event);
@@ -63,6 +66,7 @@ private:
     wxDialog* message = nullptr; // the time-expired message while it is open
     bool paused = false;
     bool helpOpen = false;
+    dmHeldKeys heldKeys;
 
     wxDECLARE_EVENT_TABLE();
 };
