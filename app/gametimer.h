@@ -4,6 +4,7 @@
 
 #include <wx/timer.h>
 
+#include "app/inhibitor.h"
 #include "engine/game.h"
 #include "settings/settingsstore.h"
 
@@ -74,4 +75,6 @@ private:
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
     wxTimer timer;
     bool announcing = false;
+    // Gives the screen back when the program ends, after the destructor has stopped the ticks.
+    dmInhibitor inhibitor;
 };
