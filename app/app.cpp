@@ -69,13 +69,17 @@ void dmApp::Build(const dmTimeSource& timeSource)
     auto* fileMenu = new wxMenu;
     fileMenu->Append(wxID_EXIT, _("E&xit"));
     auto* settingsMenu = new wxMenu;
-    settingsMenu->Append(ID_SETTINGS, _("&Settings..."));
-    settingsMenu->Append(ID_PAUSE, _("&Pause"));
+    // The accelerators shown are the keys the main window takes itself (dmFrame::OnKeyDown).
+    settingsMenu->Append(ID_SETTINGS, _("&Settings...") + "\tS");
+    settingsMenu->Append(ID_PAUSE, _("&Pause") + "\tP");
     settingsMenu->Enable(ID_PAUSE, false);
     mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, _("&File"));
     menuBar->Append(settingsMenu, _("&Settings"));
+    auto* viewMenu = new wxMenu;
+    viewMenu->Append(ID_FULLSCREEN, _("&Full Screen") + "\tF11");
+    menuBar->Append(viewMenu, _("&View"));
     mainFrame->SetMenuBar(menuBar);
 
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);

@@ -14,10 +14,33 @@
 #include "display/backbuffer.h"
 #include "display/namedcolour.h"
 
+namespace
+{
+// A new label replaces the accelerator shown with it too.
+wxString PauseLabel()
+{
+    return _("&Pause") + "\tP";
+}
+
+wxString UnpauseLabel()
+{
+    // TRANSLATORS: the menu item that resumes a paused game.
+    return _("Unpause") + "\tP";
+}
+
+// With Alt, Ctrl or Super a letter is a shortcut of the menus or of the desktop, never a command
+// of ours. (Shift is left alone: P is P either way.)
+bool WithShortcutModifier(const wxKeyEvent& event)
+{
+    return (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_META)) != 0 || dmSuperDown();
+}
+} // namespace
+
 wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
     EVT_MENU(wxID_EXIT, dmFrame::OnExit)
     EVT_MENU(ID_SETTINGS, dmFrame::OnSettings)
     EVT_MENU(ID_PAUSE, dmFrame::OnPause)
+    EVT_MENU(ID_FULLSCREEN, dmFrame::OnFullScreen)
     EVT_PAINT(dmFrame::OnPaint)
     EVT_CHAR_HOOK(dmFrame::OnKeyDown)
     EVT_CLOSE(dmFrame::OnClose)
@@ -35,15 +58,13 @@ void dmFrame::TogglePause()
     if (paused)
     {
         controller->RunGame();
-        // TRANSLATORS: the menu item that pauses the game, once a player has pressed a key.
-        settingsMenu->SetLabel(ID_PAUSE, _("Pause"));
+        settingsMenu->SetLabel(ID_PAUSE, PauseLabel());
         paused = false;
     }
     else
     {
         controller->PauseGame();
-        // TRANSLATORS: the menu item that resumes a paused game.
-        settingsMenu->SetLabel(ID_PAUSE, _("Unpause"));
+        settingsMenu->SetLabel(ID_PAUSE, UnpauseLabel());
         paused = true;
     }
 }
@@ -52,14 +73,14 @@ void dmFrame::ResetPauseItem()
 {
     paused = false;
     settingsMenu->Enable(ID_PAUSE, false);
-    settingsMenu->SetLabel(ID_PAUSE, _("Pause"));
+    settingsMenu->SetLabel(ID_PAUSE, PauseLabel());
 }
 
 void dmFrame::UpdatePauseItemAfterKey()
 {
     paused = !controller->IsClockRunning();
     settingsMenu->Enable(ID_PAUSE, true);
-    settingsMenu->SetLabel(ID_PAUSE, paused ? _("Unpause") : _("Pause"));
+    settingsMenu->SetLabel(ID_PAUSE, paused ? UnpauseLabel() : PauseLabel());
 }
 
 void dmFrame::OnExit(wxCommandEvent&)
@@ -97,6 +118,11 @@ void dmFrame::OnPause(wxCommandEvent&)
     TogglePause();
 }
 
+void dmFrame::OnFullScreen(wxCommandEvent&)
+{
+    ShowFullScreen(!IsFullScreen());
+}
+
 void dmFrame::OnPaint(wxPaintEvent&)
 {
     // Everything the faces draw is kept in the backing bitmap; a paint only copies it.
@@ -115,16 +141,32 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    switch (event.GetKeyCode())
+    const int code = event.GetKeyCode();
+    const bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    if (letter && WithShortcutModifier(event))
     {
+        event.Skip();
+        return;
+    }
+    switch (code)
+    {
+    // The players' keys act whatever else is held: the two players share one keyboard, and the
+    // left one may well be holding CTRL while the right one presses ENTER. A key held down acts
+    // once, not at each repeat.
     case WXK_CONTROL:
-        controller->PlayerKey(dmPosition::Left);
-        UpdatePauseItemAfterKey();
+        if (heldKeys.Press(event))
+        {
+            controller->PlayerKey(dmPosition::Left);
+            UpdatePauseItemAfterKey();
+        }
         break;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        controller->PlayerKey(dmPosition::Right);
-        UpdatePauseItemAfterKey();
+        if (heldKeys.Press(event))
+        {
+            controller->PlayerKey(dmPosition::Right);
+            UpdatePauseItemAfterKey();
+        }
         break;
     case 'P':
     case 'p':
@@ -148,8 +190,15 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
             help->Show(true);
         }
         break;
+    case WXK_ESCAPE:
+        // A dialog's own Escape never comes here (it is not of this window).
+        if (IsFullScreen() && event.GetModifiers() == wxMOD_NONE)
+            ShowFullScreen(false);
+        else
+            event.Skip();
+        break;
     default:
-        // Not ours: the focused window and the menus get it as usual.
+        // Not ours: the focused window, the menus' mnemonics and accelerators get it as usual.
         event.Skip();
         break;
     }

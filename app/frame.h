@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 
+#include "app/heldkeys.h"
 #include "engine/side.h"
 
 class dmGameTimer;
@@ -16,6 +17,7 @@ enum
 {
     ID_SETTINGS = 192,
     ID_PAUSE = 193,
+    ID_FULLSCREEN = 194,
 };
 
 // The main window: menus, keyboard commands, painting, the time-expired message and saving on
@@ -48,6 +50,7 @@ public:
     void OnExit(wxCommandEvent& event);
     void OnSettings(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);
+    void OnFullScreen(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     // Every key pressed anywhere in the window comes here first, whichever child has the focus.
     void OnKeyDown(wxKeyEvent& event);
@@ -73,6 +76,7 @@ private:
     wxStaticText* saveProblem = nullptr;
     bool paused = false;
     bool helpOpen = false;
+    dmHeldKeys heldKeys;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -92,6 +92,9 @@ void dmGameTimer::PauseGame()
 
 void dmGameTimer::Notify()
 {
+    // Followed at every tick, so that whatever starts or stops the clock, the screen is kept
+    // awake exactly while it runs (and given back within a tick).
+    inhibitor.Hold(game.IsRunning());
     // The timer runs on while the game is stopped or paused; such ticks charge nothing.
     if (!game.IsRunning())
         return;

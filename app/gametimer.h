@@ -4,6 +4,7 @@
 
 #include <wx/timer.h>
 
+#include "app/inhibitor.h"
 #include "engine/game.h"
 #include "settings/settingsstore.h"
 
@@ -79,4 +80,6 @@ private:
     bool relayoutPending = false;
     wxTimer timer;
     bool announcing = false;
+    // Gives the screen back when the program ends, after the destructor has stopped the ticks.
+    dmInhibitor inhibitor;
 };

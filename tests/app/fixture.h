@@ -82,12 +82,29 @@ protected:
     wxString pauseLabel() const { return frame()->GetSettingsMenu()->GetLabelText(ID_PAUSE); }
     bool pauseEnabled() const { return frame()->GetSettingsMenu()->IsEnabled(ID_PAUSE); }
 
-    // A key press as the toolkit hands it to the main window before any child sees it.
-    void Key(int code)
+    // A key pressed and released: the press as the toolkit hands it to the main window before any
+    // child sees it, the release as it reaches the focused window.
+    void Key(int code, int modifiers = wxMOD_NONE)
+    {
+        Hold(code, modifiers);
+        Release(code);
+    }
+    // A key pressed and kept down; another Hold of it is the desktop's key repeat.
+    void Hold(int code, int modifiers = wxMOD_NONE)
     {
         wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = code;
+        event.m_altDown = (modifiers & wxMOD_ALT) != 0;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        event.m_metaDown = (modifiers & wxMOD_META) != 0;
+        event.m_shiftDown = (modifiers & wxMOD_SHIFT) != 0;
         frame()->OnKeyDown(event);
+    }
+    void Release(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_UP);
+        event.m_keyCode = code;
+        frame()->GetEventHandler()->ProcessEvent(event);
     }
     void Ctrl() { Key(WXK_CONTROL); }
     void Enter() { Key(WXK_RETURN); }

@@ -127,6 +127,9 @@ TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
         event.m_keyCode = code;
         event.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(event);
+        wxKeyEvent release(wxEVT_KEY_UP);
+        release.m_keyCode = code;
+        window->GetEventHandler()->ProcessEvent(release);
     }
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
     EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
@@ -147,6 +150,68 @@ TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)
     EXPECT_EQ(white(), 60000 - 2500 + 10000);
     EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
 }
+TEST_F(ProgramTest, LettersWithAltCtrlOrSuperAreLeftToTheToolkit)
+{
+    Start();
+    Ctrl();
+    Ctrl(); // Black's clock runs: a pause or a reset would show
+    for (int modifiers : {int(wxMOD_ALT), int(wxMOD_CONTROL), int(wxMOD_META), wxMOD_ALT | wxMOD_SHIFT})
+        for (int letter : {'P', 'R', 'S', 'H'})
+        {
+            SCOPED_TRACE(testing::Message() << "modifiers " << modifiers << ", " << char(letter));
+            Key(letter, modifiers);
+            dmPumpEvents();
+            EXPECT_TRUE(game().IsClockRunning());
+            EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
+            EXPECT_EQ(frame()->settingsDialog, nullptr);
+            EXPECT_EQ(HelpWindows(), 0);
+        }
+    Key('P', wxMOD_SHIFT); // Shift alone keeps the command
+    EXPECT_FALSE(game().IsClockRunning());
+}
+
+TEST_F(ProgramTest, AHeldPlayersKeyActsOnce)
+{
+    Start();
+    // White to move: left's CTRL starts White's clock, a repeat of it does nothing more.
+    Hold(WXK_CONTROL);
+    Hold(WXK_CONTROL);
+    Hold(WXK_CONTROL);
+    EXPECT_TRUE(game().IsClockRunning());
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 1);
+    Release(WXK_CONTROL);
+    // Left ends White's move and keeps CTRL down; right answers with CTRL still held (the key
+    // event carries the modifier); CTRL's repeats must not end White's new move.
+    Hold(WXK_CONTROL);
+    Key(WXK_RETURN, wxMOD_CONTROL);
+    Hold(WXK_CONTROL, wxMOD_CONTROL);
+    Hold(WXK_CONTROL, wxMOD_CONTROL);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
+    EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 2);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
+    EXPECT_TRUE(game().IsClockRunning());
+    // Released and pressed again, it acts.
+    Release(WXK_CONTROL);
+    Ctrl();
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 3);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+}
+
+TEST_F(ProgramTest, FullScreenFromTheViewMenuAndEscapeLeavesIt)
+{
+    Start();
+    wxCommandEvent fullScreen(wxEVT_MENU, ID_FULLSCREEN);
+    frame()->GetEventHandler()->ProcessEvent(fullScreen);
+    EXPECT_TRUE(frame()->IsFullScreen());
+    Key(WXK_ESCAPE);
+    EXPECT_FALSE(frame()->IsFullScreen());
+    frame()->GetEventHandler()->ProcessEvent(fullScreen);
+    frame()->GetEventHandler()->ProcessEvent(fullScreen);
+    EXPECT_FALSE(frame()->IsFullScreen());
+    EXPECT_EQ(frame()->GetMenuBar()->FindMenuItem("View", "Full Screen"), ID_FULLSCREEN);
+    EXPECT_EQ(frame()->GetMenuBar()->FindItem(ID_FULLSCREEN)->GetItemLabel(), "&Full Screen\tF11");
+}
+
 } // namespace
 
 namespace

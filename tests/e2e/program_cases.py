@@ -252,6 +252,65 @@ def a_second_start_that_gets_no_answer_says_so(binary):
     with_program(binary, None, body)
 
 
+def alt_f_then_x_exits_and_saves(binary):
+    def body(p):
+        p.key("Control_L")
+        time.sleep(0.5)
+        p.key("Control_L")
+        p.key("alt+f")
+        time.sleep(0.4)
+        p.xdotool("key", "x")  # the File menu's mnemonic for Exit
+        expect(p.wait_exit() == 0, "clean exit from the menu")
+        state = p.config()["TimerState"]
+        expect(state["WhiteMoveNum"] == "2" and state["WhosTurn"] == "1", state)
+    with_program(binary, None, body)
+
+
+def alt_s_opens_the_settings_menu_not_the_dialog(binary):
+    def body(p):
+        p.key("alt+s")
+        time.sleep(0.5)
+        expect(not p.windows("^Settings$"), "Alt+S is the menu's mnemonic, not the S command")
+        p.xdotool("key", "Return")  # the open menu's first item: Settings...
+        p.wait_window("^Settings$", 5)
+    with_program(binary, None, body)
+
+
+def a_held_ctrl_ends_the_move_once(binary):
+    def body(p):
+        p.key("Control_L")  # White's clock starts
+        time.sleep(0.3)
+        p.focus()
+        # Left ends White's move and keeps CTRL down while right answers with ENTER and left then
+        # presses another key. (The virtual server repeats no held key; the repeat itself is
+        # checked in-process.)
+        p.xdotool("keydown", "Control_L")
+        time.sleep(0.2)
+        p.xdotool("key", "Return")
+        time.sleep(0.2)
+        p.xdotool("key", "x")
+        time.sleep(0.6)
+        p.xdotool("keyup", "Control_L")
+        time.sleep(0.2)
+        p.key("p")
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        state = p.config()["TimerState"]
+        expect((state["WhiteMoveNum"], state["BlackMoveNum"], state["WhosTurn"]) == ("2", "2", "0"), state)
+    with_program(binary, None, body)
+
+def letters_with_alt_or_super_are_not_commands(binary):
+    def body(p):
+        p.key("Control_L")
+        for keys in ("super+p", "super+r", "super+s", "super+h", "alt+p", "alt+r", "alt+h"):
+            p.key(keys)
+            time.sleep(0.3)
+            first = p.read_faces()
+            time.sleep(0.3)
+            expect(p.read_faces()[0] < first[0] < MINUTE, "%s: White's clock runs on: %s" % (keys, first))
+            expect(not p.windows("^Settings$") and not p.windows("^Help$"), "%s opened a window" % keys)
+    with_program(binary, None, body)
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -272,6 +331,8 @@ CASES = {f.__name__: f for f in [
     sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
     whites_side_changed_in_settings_swaps_the_keys, a_german_desktop_gets_german_windows_and_the_same_file,
     a_second_start_brings_the_first_to_the_front, a_second_start_that_gets_no_answer_says_so,
+    alt_f_then_x_exits_and_saves, alt_s_opens_the_settings_menu_not_the_dialog, a_held_ctrl_ends_the_move_once,
+    letters_with_alt_or_super_are_not_commands,
 ]}
 
 if __name__ == "__main__":
