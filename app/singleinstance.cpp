@@ -113,14 +113,34 @@ dmSingleInstance::dmSingleInstance(const wxString& configPath)
     const std::string name = NameFor(CanonicalPath(std::string(configPath.fn_str())));
     lockPath = folder + "/" + name + ".lock";
     socketPath = folder + "/" + name + ".socket";
-    lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) == 0)
+    int error = 0;
+    // A holder removes its lock file as it ends; a lock won on a file that is no longer at the
+    // lock's place (removed or replaced meanwhile) is not the lock, and is tried again.
+    for (int attempt = 0; attempt < 10 && outcome != Outcome::First; ++attempt)
     {
-        outcome = Outcome::First;
+        lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd < 0 || flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+        {
+            error = errno;
+            break;
+        }
+        struct stat held;
+        struct stat there;
+        if (fstat(lockFd, &held) == 0 && stat(lockPath.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+            held.st_ino == there.st_ino)
+            outcome = Outcome::First;
+        else
+        {
+            error = EAGAIN;
+            close(lockFd);
+            lockFd = -1;
+        }
+    }
+    if (outcome == Outcome::First)
+    {
         Listen();
         return;
     }
-    const int error = errno;
     if (lockFd >= 0)
         close(lockFd);
     lockFd = -1;
@@ -142,7 +162,11 @@ dmSingleInstance::~dmSingleInstance()
         unlink(socketPath.c_str());
     }
     if (lockFd >= 0)
+    {
+        // Removed while held, so that a start that opened it meanwhile sees it gone (above).
+        unlink(lockPath.c_str());
         close(lockFd);
+    }
 }
 
 void dmSingleInstance::Listen()

@@ -11,7 +11,8 @@
 // The first start takes an exclusive lock (flock) on a file in a folder that only the user can
 // enter, named after the configuration file, and listens on a Unix socket beside it. A later start
 // finds the lock taken, connects to the socket, and the first brings its window to the front and
-// answers. The lock goes with the process that holds it, so a crash or a kill leaves none behind.
+// answers. The lock goes with the process that holds it, so a crash or a kill leaves none behind
+// (only an empty file, which the next holder takes over); an orderly end removes its files.
 // Checking writes nothing anywhere but in that private folder.
 class dmSingleInstance
 {

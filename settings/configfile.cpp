@@ -264,7 +264,8 @@ dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents
 // write, the one in the destructor included, goes through the writer below.
 dmConfigFile::dmConfigFile(const wxString& path_, Contents&& contents)
     : wxFileConfig(contents.stream, wxConvUTF8), path(path_), target(path_.fn_str()), shownPath(path_.utf8_str()),
-      refusal(contents.file.refusal ? contents.file.refusal : ""), onDisk(std::move(contents.file.bytes)),
+      refusal(contents.file.refusal ? contents.file.refusal : ""), handedOver(contents.file.bytes),
+      onDisk(std::move(contents.file.bytes)),
       writer([this](const std::string& bytes) { return WriteOut(bytes); })
 {
     // Values are data, never "$HOME"-style references to the environment.
@@ -309,6 +310,10 @@ bool dmConfigFile::FlushInBackground()
         out.CopyTo(bytes.data(), bytes.size());
     if (!refusal.empty())
         return bytes.empty() || Report(shownPath, refusal);
+    // The same text as the last one handed over, which the disk did not refuse: nothing to write.
+    if (bytes == handedOver && writer.LastFailure().empty())
+        return true;
+    handedOver = bytes;
     writer.Submit(std::move(bytes));
     return true;
 }

@@ -69,6 +69,7 @@ private:
     const std::string target;    // the path as the system takes it, for the writer's thread
     const std::string shownPath; // the path in messages on stderr
     const std::string refusal;   // why an existing file that was not read is never replaced; empty if it was
+    std::string handedOver;      // the bytes last handed to the writer; the caller's thread's alone
     std::string onDisk;          // the bytes the file holds as far as we know; the writer's thread's alone
     dmFileWriter writer;         // last, so that it is gone, its writes done, before what it writes from
 };

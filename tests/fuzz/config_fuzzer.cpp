@@ -1,5 +1,7 @@
 // Arbitrary bytes as the configuration file: loading must always give settings that a game can
-// start from, and saving them and loading them again must give the same settings back.
+// start from, and saving them and loading them again must give the same settings back. The game
+// loaded is then played for a few moves as the program plays it, and the game as play leaves it
+// must be kept exactly too.
 #include <wx/confbase.h>
 #include <wx/init.h>
 
@@ -10,12 +12,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/game.h"
+#include "engine/timesource.h"
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 #include "tests/settings/storecheck.h"
 
 namespace
 {
+std::string configFolder;
 std::string configPath;
 
 void Fail(const char* stage, const std::string& problem)
@@ -29,6 +34,53 @@ dmSettings Load()
     delete wxConfigBase::Set(new dmConfigFile(wxString(configPath)));
     return dmSettingsStore::Load();
 }
+
+// Saves the settings, loads them again, and fails unless they came back as they were.
+void ExpectKept(const char* stage, const dmSettings& settings)
+{
+    if (const std::string problem = StoreProblem(settings); !problem.empty())
+        Fail(stage, problem);
+    if (!dmSettingsStore::Save(settings))
+        Fail(stage, "the save failed");
+    const dmSettings again = Load();
+    if (const std::string problem = StoreProblem(again); !problem.empty())
+        Fail(stage, "reloaded: " + problem);
+    if (const std::string difference = StoreDifference(settings, again); !difference.empty())
+        Fail(stage, "saved and reloaded: " + difference);
+}
+
+// Builds the game from the settings as the program does at its start and plays it: the side to
+// move's key starts it, then four moves whose lengths the input's last bytes choose. A fallen flag
+// resets the game, as the program does once the message is answered. Returns the settings with
+// the game as it then stands.
+dmSettings Played(const dmSettings& loaded, const uint8_t* data, size_t size)
+{
+    dmManualTimeSource clock;
+    dmGame game(clock);
+    game.Setup(loaded.presets.PeriodsOf(loaded.choice), loaded.game);
+    if (game.IsRunning())
+        Fail("played", "the game came back running");
+    if (!game.PlayerKey(game.PositionToMove()).started)
+        Fail("played", "the side to move's key does not start the game");
+    for (size_t i = 0; i < 4; ++i)
+    {
+        clock.Advance(i < size ? data[size - 1 - i] * 250LL : 1000);
+        if (game.Tick())
+        {
+            game.Halt();
+            game.Reset();
+            break;
+        }
+        const dmGame::KeyResult result = game.PlayerKey(game.PositionToMove());
+        if (!result.moved)
+            Fail("played", "the running side's key did not end its move");
+        if (result.periodChanged && !game.Run())
+            Fail("played", "the next period does not start");
+    }
+    dmSettings played = loaded;
+    played.game = game.Snapshot();
+    return played;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -41,24 +93,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(folder.data()))
         abort();
     setenv("HOME", folder.c_str(), 1);
+    configFolder = folder;
     configPath = folder + "/duomark.cfg";
+    // The fuzzer ends by exit() when its time is up; the scratch folder goes with it.
+    atexit([] {
+        delete wxConfigBase::Set(nullptr);
+        unlink(configPath.c_str());
+        rmdir(configFolder.c_str());
+    });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A larger file is not the program's: it is neither read nor replaced.
+    if (size > dmConfigFile::maxFileSize)
+        return 0;
     std::ofstream(configPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                         static_cast<std::streamsize>(size));
     const dmSettings first = Load();
-    if (const std::string problem = StoreProblem(first); !problem.empty())
-        Fail("loaded", problem);
-
-    dmSettingsStore::Save(first);
-    const dmSettings again = Load();
-    if (const std::string problem = StoreProblem(again); !problem.empty())
-        Fail("reloaded", problem);
-    if (const std::string difference = StoreDifference(first, again); !difference.empty())
-        Fail("saved and reloaded", difference);
+    ExpectKept("loaded", first);
+    ExpectKept("played", Played(first, data, size));
     delete wxConfigBase::Set(nullptr);
     return 0;
 }
