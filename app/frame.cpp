@@ -210,6 +210,21 @@ void dmFrame::AnnounceExpiry(dmSide side)
     ResetPauseItem();
 }
 
+void dmFrame::AnnounceSleep(long long sleptMs)
+{
+    const long long seconds = sleptMs / 1000;
+    const long long hours = seconds / 3600;
+    const long long minutes = seconds / 60 % 60;
+    wxString duration;
+    if (hours > 0)
+        duration << hours << " h ";
+    if (hours > 0 || minutes > 0)
+        duration << minutes << " min ";
+    duration << seconds % 60 << " s";
+    UpdatePauseItemAfterKey();
+    ShowMessage("The computer was asleep for " + duration + "; the game was paused.");
+}
+
 void dmFrame::DismissMessage()
 {
     if (message && message->IsModal())

@@ -36,6 +36,9 @@ public:
     void RequestClose();
     // Tells the players whose flag fell; returns when the message is dismissed.
     void AnnounceExpiry(dmSide side);
+    // Tells the players that the game was paused because the machine slept this many
+    // milliseconds; returns when the message is dismissed.
+    void AnnounceSleep(long long sleptMs);
     // Ends the time-expired message as its OK button would, if it is open.
     void DismissMessage();
     // Shows why the settings are not being kept in a line between the status panel and the faces,
@@ -63,7 +66,7 @@ public:
     dmGameTimer* controller = nullptr;
     // Built the first time the settings command runs.
     dmSettingsDialog* settingsDialog = nullptr;
-    // When set, receives the time-expired text instead of the modal message box (tests).
+    // When set, receives the time-expired and sleep texts instead of the modal message box (tests).
     std::function<void(const wxString&)> messageSink;
 
 private:

@@ -98,6 +98,14 @@ void dmGameTimer::Notify()
     // The timer runs on while the game is stopped or paused; such ticks charge nothing.
     if (!game.IsRunning())
         return;
+    if (const long long slept = game.CheckSleep())
+    {
+        SaveProgress();
+        announcing = true;
+        frame.AnnounceSleep(slept);
+        announcing = false;
+        return;
+    }
     bool expired = false;
     {
         // One paint for the tick, also when both clocks change (the hourglass).

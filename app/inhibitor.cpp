@@ -240,8 +240,19 @@ void dmInhibitor::State::AskSleep(const std::shared_ptr<State>& self)
 
 dmInhibitor::dmInhibitor() : state(std::make_shared<State>())
 {
+}
+
+void dmInhibitor::Connect()
+{
+    // Connected when a clock first runs, not at start-up. Only a session bus that is there is
+    // used: GLib's fallback would launch one through X11, leaving files in the home folder.
+    const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    gchar* userBus = runtime ? g_build_filename(runtime, "bus", nullptr) : nullptr;
+    if ((address && *address) || (userBus && g_file_test(userBus, G_FILE_TEST_EXISTS)))
+        state->session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    g_free(userBus);
     // Connecting to a local socket is quick; with no bus at all it fails at once.
-    state->session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     state->system = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
     if (state->system)
     {
@@ -280,6 +291,11 @@ void dmInhibitor::Hold(bool awake)
         return;
     wanted = awake;
     state->wanted = awake;
+    if (awake && !connected)
+    {
+        connected = true;
+        Connect();
+    }
     if (awake)
     {
         if (state->held == Route::None && !state->asking)

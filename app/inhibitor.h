@@ -23,6 +23,9 @@ public:
     struct State;
 
 private:
+    void Connect();
+
     bool wanted = false;
+    bool connected = false;
     std::shared_ptr<State> state; // shared with the answers still on their way
 };

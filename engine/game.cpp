@@ -4,14 +4,17 @@
 
 #include "engine/saturate.h"
 #include "engine/timeadjuster.h"
+#include "engine/timesource.h"
 
 namespace
 {
 // A preset holds at most three periods.
 constexpr size_t maxPeriods = 3;
+// A late tick is not a sleep: the boot-time count must run ahead by more than this.
+constexpr long long sleepThresholdMs = 2000;
 } // namespace
 
-dmGame::dmGame(const dmTimeSource& timeSource) : stopwatch(timeSource)
+dmGame::dmGame(const dmTimeSource& timeSource) : stopwatch(timeSource), source(&timeSource)
 {
     clocks[dmSide::White].SetSideIndex(dmIndex(dmSide::White));
     clocks[dmSide::Black].SetSideIndex(dmIndex(dmSide::Black));
@@ -162,6 +165,10 @@ bool dmGame::Run()
         return false;
     stopwatch.Continue();
     current->Begin(state == dmControlState::Paused);
+    // A sleep counts only while a clock runs: the time stopped or paused before is none.
+    lastNow = source->NowMs();
+    lastBoot = source->BootMs();
+    lastReading = stopwatch.Read();
     return true;
 }
 
@@ -189,4 +196,25 @@ bool dmGame::Tick()
     if (!current->IsRunning())
         return false;
     return current->Tick(-dmSaturate(Elapsed()));
+}
+
+long long dmGame::CheckSleep()
+{
+    if (!current->IsRunning())
+        return 0;
+    const long long now = source->NowMs();
+    const long long boot = source->BootMs();
+    const long long slept = (boot - lastBoot) - (now - lastNow);
+    if (slept > sleepThresholdMs)
+    {
+        // Nobody played while the machine slept, nor while it went to sleep unnoticed: the move
+        // is charged up to the last tick the game saw.
+        current->Pause(-dmSaturate(lastReading - moveStart));
+        stopwatch.FreezeAt(lastReading);
+        return slept;
+    }
+    lastNow = now;
+    lastBoot = boot;
+    lastReading = stopwatch.Read();
+    return 0;
 }

@@ -59,6 +59,10 @@ public:
     void Halt();
     // Shows the running move's time; true when the side to move has no time left.
     bool Tick();
+    // Called at each tick before Tick: when the machine slept (more than 2 s) since the last call
+    // while a clock ran, pauses the game as it stood at that call, before the sleep, and returns
+    // how long the machine slept in milliseconds; otherwise 0.
+    long long CheckSleep();
 
     dmPosition PositionToMove() const;
     dmControlState GetState() const { return current->GetState(); }
@@ -83,4 +87,9 @@ private:
     std::array<dmClockView*, 2> faces{}; // by position: left, right
     dmPosition whitePosition = dmPosition::Left;
     long long moveStart = 0; // stopwatch reading when the running move began
+    const dmTimeSource* source;
+    // At the last CheckSleep (or the start of running): both counts and the stopwatch reading.
+    long long lastNow = 0;
+    long long lastBoot = 0;
+    long long lastReading = 0;
 };

@@ -24,6 +24,12 @@ void dmStopwatch::Freeze()
     frozen = true;
 }
 
+void dmStopwatch::FreezeAt(long long reading)
+{
+    frozenValue = reading;
+    frozen = true;
+}
+
 void dmStopwatch::Continue()
 {
     Start(frozen ? frozenValue : 0);

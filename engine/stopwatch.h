@@ -11,6 +11,7 @@ public:
 
     void Start(long long startAt = 0); // origin = now - startAt; not frozen
     void Freeze();                     // frozen value = live reading
+    void FreezeAt(long long reading);  // frozen value = an earlier reading
     void Continue();                   // Start at the frozen value (0 when not frozen)
     long long Read() const;            // frozen value while frozen, else the live reading
     bool IsFrozen() const { return frozen; }

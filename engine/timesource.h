@@ -2,11 +2,15 @@
 
 // Where the clock's time comes from: a monotonic millisecond count. Wall-clock time must never
 // be used, or a clock correction in the middle of a game would add or remove minutes.
+// The monotonic count stands still while the machine sleeps; the boot-time count runs on. The
+// difference of their steps tells that the machine slept, and for how long.
 class dmTimeSource
 {
 public:
     virtual ~dmTimeSource() = default;
     virtual long long NowMs() const = 0;
+    // Milliseconds that also count the machine's sleep. A source that cannot tell gives NowMs.
+    virtual long long BootMs() const { return NowMs(); }
 
     // The process-wide steady clock.
     static const dmTimeSource& Steady();
@@ -17,9 +21,13 @@ class dmManualTimeSource : public dmTimeSource
 {
 public:
     long long NowMs() const override { return now; }
+    long long BootMs() const override { return now + asleep; }
     void Advance(long long ms) { now += ms; }
     void Set(long long ms) { now = ms; }
+    // The machine sleeps this long: only the boot-time count moves.
+    void Sleep(long long ms) { asleep += ms; }
 
 private:
     long long now = 0;
+    long long asleep = 0;
 };

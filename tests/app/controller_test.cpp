@@ -195,4 +195,48 @@ TEST_F(ProgramTest, EachCompletedMoveIsSavedAtOnce)
     EXPECT_EQ(saved.toMove, dmSide::Black);
     EXPECT_EQ(saved.moveNumber[dmSide::White], 2);
 }
+TEST_F(ProgramTest, AfterASleepTheWindowSaysSoAndTheGameStaysPaused)
+{
+    struct Case
+    {
+        long long sleep;
+        const char* message; // none: the game runs on
+    } const cases[] = {
+        {725000, "The computer was asleep for 12 min 5 s; the game was paused."},
+        {2500, "The computer was asleep for 2 s; the game was paused."},
+        {3 * 3600000LL + 60000 + 999, "The computer was asleep for 3 h 1 min 0 s; the game was paused."},
+        {2000, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sleep);
+        WriteConfig(""); // each case from a fresh start
+        Start();
+        messages.clear();
+        Ctrl();
+        Pass(1000);
+        clock.Sleep(c.sleep);
+        Pass(50);
+        Pass(500);
+        if (c.message)
+        {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(white(), 59000);
+            EXPECT_EQ(pauseLabel(), "Unpause");
+            EXPECT_TRUE(frame()->IsPaused());
+            // Saved as paused: it comes back so after a restart too.
+            Restart();
+            EXPECT_EQ(white(), 59000);
+            EXPECT_EQ(game().GetCurrent().GetState(), dmControlState::Paused);
+        }
+        else
+        {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(white(), 58450);
+            EXPECT_TRUE(game().IsClockRunning());
+        }
+        Close();
+    }
+}
+
 } // namespace

@@ -233,4 +233,62 @@ TEST(Game, OnlyTheKeyOfTheSideToMoveActs)
         EXPECT_EQ(game.GetClock(dmSide::Black).GetMoveNumber(), 1);
     }
 }
+
+// The machine sleeps during White's first move, after a second of ticks: a sleep of more than
+// 2 s pauses the move as it stood at the last tick; a shorter gap is a late tick and is charged.
+TEST(Game, ASleepPausesTheMoveAsAtTheLastTick)
+{
+    struct Case
+    {
+        long long sleep;
+        bool paused;
+        int white; // White's clock once the machine is back (start 60 s)
+    } const cases[] = {
+        {725000, true, 59000},  // charged up to the last tick before the sleep
+        {2001, true, 59000},
+        {2000, false, 58950},   // not a sleep: the move runs on, charged up to now
+        {0, false, 58950},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sleep);
+        Game g({{10000, 32767, 60000, 60000}});
+        g.Key();
+        for (int t = 0; t < 20; ++t)
+        {
+            g.now.Advance(50);
+            EXPECT_EQ(g.game.CheckSleep(), 0);
+            g.game.Tick();
+        }
+        g.now.Advance(30); // unseen before the sleep
+        g.now.Sleep(c.sleep);
+        g.now.Advance(20); // after waking, before the next tick
+        EXPECT_EQ(g.game.CheckSleep(), c.paused ? c.sleep : 0);
+        g.game.Tick();
+        EXPECT_EQ(g.game.GetState(), c.paused ? dmControlState::Paused : dmControlState::Running);
+        EXPECT_EQ(g.Shown(dmSide::White), c.white);
+        // Resumed (or going on), the move is charged from where it stood.
+        if (c.paused)
+            g.Key();
+        g.now.Advance(500);
+        g.game.Tick();
+        EXPECT_EQ(g.Shown(dmSide::White), c.white - 500);
+    }
+}
+
+TEST(Game, ASleepWhileNoClockRunsIsNoneOfTheGamesBusiness)
+{
+    Game g({{10000, 32767, 60000, 60000}});
+    EXPECT_EQ(g.game.CheckSleep(), 0); // not started
+    g.now.Sleep(600000);
+    g.Key();
+    g.now.Advance(1000);
+    g.game.Pause();
+    g.now.Sleep(600000);
+    EXPECT_EQ(g.game.CheckSleep(), 0); // paused
+    g.Key();
+    g.now.Advance(50);
+    EXPECT_EQ(g.game.CheckSleep(), 0); // the sleep was before the move resumed
+    EXPECT_TRUE(g.game.IsRunning());
+}
 } // namespace
