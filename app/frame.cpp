@@ -135,7 +135,7 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
     // torn down.
     // A key hook event climbs from the focused window to its parents, also out of a window of
     // its own such as the help window: only keys of this window and its children are commands.
-    auto* origin = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* origin = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!controller || (origin && wxGetTopLevelParent(origin) != this))
     {
         event.Skip();
@@ -278,7 +278,7 @@ void dmFrame::BringToFront()
     Raise();
     for (wxWindow* window : wxTopLevelWindows)
     {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal() && dialog->GetParent() == this)
             dialog->Raise();
     }

@@ -73,9 +73,9 @@ void dmSettingsDialog::FitTexts()
     const wxFont font = panel->GetFont();
     for (wxWindow* child : panel->GetChildren())
     {
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
             dmFitLabel(*label, font, dmTextFlow::wrapped);
-        else if (auto* button = wxDynamicCast(child, wxButton))
+        else if (auto* button = dynamic_cast<wxButton*>(child))
             dmFitButton(*button, font);
     }
     for (dmRadioBoxFit& fit : radioBoxFits)

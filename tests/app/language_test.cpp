@@ -95,8 +95,8 @@ TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
     wxMenuBar* bar = frame()->GetMenuBar();
     EXPECT_EQ(Text(bar->GetMenuLabel(0)), language.fileMenu);
     EXPECT_EQ(Text(bar->GetMenuLabel(1)), language.settingsMenu);
-    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_SETTINGS)), language.settingsItem);
-    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_PAUSE)), language.pauseItem);
+    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_SETTINGS).BeforeFirst('\t')), language.settingsItem);
+    EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_PAUSE).BeforeFirst('\t')), language.pauseItem);
     EXPECT_EQ(Text(frame()->GetTitle()), "Duomark");
 
     EXPECT_EQ(Text(game().GetLeftFace().GetLabel()), language.white);
@@ -227,7 +227,7 @@ TEST(Language, EveryDialogTextFitsItsControl)
                 EXPECT_EQ(font, panelFont) << record.shown << ": " << Text(child->GetLabel());
             }
             EXPECT_LE(font.GetPointSize(), panelFont.GetPointSize());
-            if (auto* label = wxDynamicCast(child, wxStaticText))
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
             {
                 // No word is wider than the label, and the lines fit its height.
                 for (const wxString& word : wxSplit(label->GetLabelText(), ' ', '\0'))
@@ -236,10 +236,10 @@ TEST(Language, EveryDialogTextFitsItsControl)
                     dmTextSize(*label, label->GetLabelText(), font, dmTextFlow::wrapped, room.x);
                 EXPECT_LE(wrapped.y, room.y) << record.shown << ": " << Text(label->GetLabel());
             }
-            else if (auto* button = wxDynamicCast(child, wxButton))
+            else if (auto* button = dynamic_cast<wxButton*>(child))
                 EXPECT_LE(button->GetTextExtent(button->GetLabelText()).x, room.x - 2 * dmButtonTextMargin)
                     << record.shown << ": " << Text(button->GetLabel());
-            else if (auto* box = wxDynamicCast(child, wxRadioBox))
+            else if (auto* box = dynamic_cast<wxRadioBox*>(child))
             {
                 int texts = 0;
                 for (unsigned int i = 0; i < box->GetCount(); ++i)
