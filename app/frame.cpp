@@ -211,7 +211,7 @@ void dmFrame::BringToFront()
     Raise();
     for (wxWindow* window : wxTopLevelWindows)
     {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal() && dialog->GetParent() == this)
             dialog->Raise();
     }

@@ -225,7 +225,7 @@ std::string ReplaceDurably(const std::string& path, const std::string& bytes)
 
 // Lives for the whole construction of the base class: it holds the text the parser reads and
 // keeps the parser's complaints about a damaged file out of the log (the program shows no
-// messages about its configuration; the store falls back to defaults instead).
+// messages about what the file holds; the store falls back to defaults instead).
 struct dmConfigFile::Contents
 {
     explicit Contents(const wxString& path)
@@ -258,8 +258,6 @@ dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents
 {
 }
 
-// The base is built from a stream, not a file name, so it never writes a file of its own: every
-// write, the one in the destructor included, goes through Flush below.
 // The base is built from a stream, not a file name, so it never writes a file of its own: every
 // write, the one in the destructor included, goes through the writer below.
 dmConfigFile::dmConfigFile(const wxString& path_, Contents&& contents)
