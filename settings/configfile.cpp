@@ -46,12 +46,13 @@ FileBytes ReadBounded(const wxString& path, size_t limit)
         close(fd);
         return result;
     }
-    // One byte past the limit tells a file of exactly the limit from a longer one.
-    result.bytes.resize(limit + 1);
+    // One byte past the limit tells a file of exactly the limit from a longer one. The buffer is
+    // freed here; what is kept is a string of the file's own size.
+    std::string buffer(limit + 1, '\0');
     size_t got = 0;
     while (got < limit + 1)
     {
-        const ssize_t n = read(fd, result.bytes.data() + got, limit + 1 - got);
+        const ssize_t n = read(fd, buffer.data() + got, limit + 1 - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -65,7 +66,8 @@ FileBytes ReadBounded(const wxString& path, size_t limit)
     }
     if (!result.refusal && got > limit)
         result.refusal = oversizedFile;
-    result.bytes.resize(result.refusal ? 0 : got);
+    if (!result.refusal)
+        result.bytes.assign(buffer, 0, got);
     close(fd);
     return result;
 }
@@ -225,7 +227,7 @@ std::string ReplaceDurably(const std::string& path, const std::string& bytes)
 
 // Lives for the whole construction of the base class: it holds the text the parser reads and
 // keeps the parser's complaints about a damaged file out of the log (the program shows no
-// messages about its configuration; the store falls back to defaults instead).
+// messages about what the file holds; the store falls back to defaults instead).
 struct dmConfigFile::Contents
 {
     explicit Contents(const wxString& path)
@@ -258,8 +260,6 @@ dmConfigFile::dmConfigFile(const wxString& path_) : dmConfigFile(path_, Contents
 {
 }
 
-// The base is built from a stream, not a file name, so it never writes a file of its own: every
-// write, the one in the destructor included, goes through Flush below.
 // The base is built from a stream, not a file name, so it never writes a file of its own: every
 // write, the one in the destructor included, goes through the writer below.
 dmConfigFile::dmConfigFile(const wxString& path_, Contents&& contents)
@@ -313,8 +313,8 @@ bool dmConfigFile::FlushInBackground()
     // The same text as the last one handed over, which the disk did not refuse: nothing to write.
     if (bytes == handedOver && writer.LastFailure().empty())
         return true;
-    handedOver = bytes;
-    writer.Submit(std::move(bytes));
+    handedOver.assign(bytes);
+    writer.Submit(bytes);
     return true;
 }
 
@@ -334,7 +334,7 @@ std::string dmConfigFile::WriteOut(const std::string& bytes)
         Report(shownPath, failure);
         return failure;
     }
-    onDisk = bytes;
+    onDisk.assign(bytes);
     return {};
 }
 

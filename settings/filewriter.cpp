@@ -18,10 +18,11 @@ dmFileWriter::~dmFileWriter()
         thread.join();
 }
 
-void dmFileWriter::Submit(std::string bytes)
+void dmFileWriter::Submit(const std::string& bytes)
 {
     std::unique_lock lock(mutex);
-    pending = std::move(bytes);
+    pending.assign(bytes);
+    hasPending = true;
     if (!thread.joinable())
     {
         try
@@ -31,7 +32,7 @@ void dmFileWriter::Submit(std::string bytes)
         catch (const std::system_error&)
         {
             // No thread to be had: the caller writes, as a slow disk is better than a lost game.
-            while (pending)
+            while (hasPending)
                 WritePending(lock);
             return;
         }
@@ -43,7 +44,7 @@ void dmFileWriter::Submit(std::string bytes)
 std::string dmFileWriter::Wait()
 {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return !pending && !writing && !notifying; });
+    idle.wait(lock, [this] { return !hasPending && !writing && !notifying; });
     return lastFailure;
 }
 
@@ -71,8 +72,8 @@ void dmFileWriter::Run()
     std::unique_lock lock(mutex);
     for (;;)
     {
-        work.wait(lock, [this] { return pending || ending; });
-        if (!pending)
+        work.wait(lock, [this] { return hasPending || ending; });
+        if (!hasPending)
             return;
         WritePending(lock);
     }
@@ -80,14 +81,14 @@ void dmFileWriter::Run()
 
 void dmFileWriter::WritePending(std::unique_lock<std::mutex>& lock)
 {
-    std::string bytes = std::move(*pending);
-    pending.reset();
+    current.assign(pending);
+    hasPending = false;
     writing = true;
     const std::function<void()> before = beforeWrite;
     lock.unlock();
     if (before)
         before();
-    std::string failure = write(bytes);
+    std::string failure = write(current);
     lock.lock();
     writing = false;
     const bool changed = failure != lastFailure;

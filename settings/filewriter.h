@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,7 +28,7 @@ public:
     dmFileWriter& operator=(const dmFileWriter&) = delete;
 
     // Hands over the file's bytes as they are now and returns without waiting for the write.
-    void Submit(std::string bytes);
+    void Submit(const std::string& bytes);
     // Returns once everything handed over is written and told of: why the last write failed, or "".
     std::string Wait();
     // Why the last write failed, or "" (also before the first write).
@@ -51,7 +50,13 @@ private:
     mutable std::mutex mutex;
     std::condition_variable work; // a snapshot is waiting, or the object is going
     std::condition_variable idle; // nothing is waiting or being written, or no callback running
-    std::optional<std::string> pending;
+    // The snapshot waiting, and the one being written. Each buffer is only ever filled by copying
+    // into it, so that it keeps its memory from one write to the next and no memory passes from
+    // one thread to the other: freeing on one thread what another allocated makes the allocator's
+    // heaps grow on for a long while.
+    std::string pending;
+    bool hasPending = false;
+    std::string current; // the writer's own
     bool writing = false;
     bool ending = false;
     bool notifying = false; // onChange is running

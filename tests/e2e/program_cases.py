@@ -209,7 +209,7 @@ def a_second_start_brings_the_first_to_the_front(binary):
         expect(p.wait_for(lambda: stacking(p).index(help_window) < stacking(p).index(main), 5),
                "the help window is in front")
         before = file_state(p)
-        second = subprocess.run([binary], env=p.env(), capture_output=True, text=True, timeout=60)
+        second = subprocess.run([binary], env=p.env(), capture_output=True, text=True, timeout=30)
         expect(second.returncode == 0, "the second start ends well: %d %s" % (second.returncode, second.stderr))
         expect(p.proc.poll() is None, "the first goes on")
         expect(p.wait_for(lambda: stacking(p).index(main) < stacking(p).index(help_window), 5),

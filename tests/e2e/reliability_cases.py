@@ -416,8 +416,11 @@ def soak(binary, keys="400", seed="1"):
     try:
         p.launch()
         expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
-        # The settings dialog's first opening builds its widgets and theme once and for all.
-        expect(p.escape_settings(), "Escape closes the settings")
+        # The settings dialog's first opening builds its widgets and theme once and for all; its
+        # second still grows the heap once, by 40 to 90 KiB depending on what start-up left free
+        # (measured with /proc/PID/smaps: no opening after the second grows it).
+        for _ in range(2):
+            expect(p.escape_settings(), "Escape closes the settings")
         p.key("p", "p", "r")
         began = time.monotonic()
         while sent < keys:
