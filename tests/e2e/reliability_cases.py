@@ -139,6 +139,12 @@ def kill_scenario(binary, name):
         state = p.config()["TimerState"]
         for key, value in fields.items():
             expect(state.get(key) == value, "%s: %s, expected %s (%s)" % (key, state.get(key), value, state))
+        if "MoveElapsed" in state:
+            # Saved a moment into White's move (the save follows the key press and its picture):
+            # what White had used of it by then is kept, which may take the face a tenth lower.
+            resumed = (int(state["WhiteCommittedTime"]) - int(state["MoveElapsed"])) // 100
+            expect(shown[0] - 1 <= resumed <= shown[0], "saved %s, shown %s" % (state, shown))
+            shown = (resumed, shown[1])
         p.launch()
         expect(p.read_faces() == shown, "after the kill %s, before it %s" % (p.read_faces(), shown))
         # The side to move (White in every scenario) resumes where the file left off.

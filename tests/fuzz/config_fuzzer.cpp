@@ -74,7 +74,7 @@ dmSettings Played(const dmSettings& loaded, const uint8_t* data, size_t size)
         const dmGame::KeyResult result = game.PlayerKey(game.PositionToMove());
         if (!result.moved)
             Fail("played", "the running side's key did not end its move");
-        if (result.periodChanged && !game.Run())
+        if (result.periodChanged && !game.IsRunning())
             Fail("played", "the next period does not start");
     }
     dmSettings played = loaded;
