@@ -36,11 +36,17 @@ public:
     void ShowActive() override;
     void ShowIdle() override;
     void SetToMove(bool flag) override;
+    // A running delay as a short line under the move number; 0 clears it.
+    void ShowDelay(int seconds) override;
+    // Low time: the digits in red instead of green. Repaints the digits when it changes.
+    void SetLowTime(bool low);
     void Redraw();
 
     const dmTime& GetTime() const { return time; }
     int GetMoveNumber() const { return moveNumber; }
     bool IsToMove() const { return toMove != 0; }
+    int GetDelay() const { return delaySeconds; }
+    bool IsLowTime() const { return lowTime; }
     // The element of that name ("HOURS1" ... "TENTHS"), or nullptr before the face is built.
     const dmSegmentDisplay* GetElement(const wxString& name) const;
 
@@ -50,6 +56,9 @@ private:
 
     void Build();
     void DrawFrame(const wxString& colour);
+    // Paints the delay line (cleared, and its text while a delay runs).
+    void DrawDelay();
+    wxRect DelayArea() const;
     int HalfLeft() const;
     // Forgets what the elements whose bounds reach into the rectangle show.
     void ForgetShown(const wxRect& painted);
@@ -73,5 +82,8 @@ private:
     int shown = 0;
     int built = 0;
     int toMove = 0;
+    int delaySeconds = 0;
+    bool delayDrawn = false; // the delay line's area holds text that a clear must remove
+    bool lowTime = false;
     wxFont labelFont;
 };

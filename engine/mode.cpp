@@ -13,7 +13,7 @@ std::unique_ptr<dmTimeAdjuster> Make(int amount)
 }
 
 // clang-format off
-const std::array<dmModeInfo, 6> modes = {{
+const std::array<dmModeInfo, 7> modes = {{
     {dmMode::Standard,  0, "Standard",        "Standard",   "STANDARD",   "\n( No increment )",
      false, Make<dmStandardAdjuster>},
     {dmMode::AddAfter,  1, "Increment",       "Add After",  "ADD AFTER",  "Increment to be added after each move:",
@@ -26,6 +26,8 @@ const std::array<dmModeInfo, 6> modes = {{
      false, Make<dmHourglassAdjuster>},
     {dmMode::Gong,      5, "Gong",            "Gong",       "GONG",       "Maximum time for each move:",
      true,  Make<dmGongAdjuster>},
+    {dmMode::Delay,     6, "Delay",           "Delay",      "DELAY",      "Delay:",
+     true,  Make<dmDelayAdjuster>},
 }};
 // clang-format on
 } // namespace

@@ -6,15 +6,15 @@
 #include "engine/saturate.h"
 #include "settings/settingsstore.h"
 
-const std::array<const char*, 9> dmSettingsStore::groupNames = {
-    "UserStandard", "UserIncrement", "UserIncrementBefore", "UserBronstein",  "UserHourglass",
-    "UserGong",     "UserTournament1", "UserTournament2",   "UserTournament3",
+const std::array<const char*, dmPresets::recordCount> dmSettingsStore::groupNames = {
+    "UserStandard", "UserIncrement",   "UserIncrementBefore", "UserBronstein",   "UserHourglass",
+    "UserGong",     "UserDelay",       "UserTournament1",     "UserTournament2", "UserTournament3",
 };
 
 namespace
 {
 const char* const stateGroup = "/TimerState";
-constexpr size_t singleGroups = 6;
+constexpr size_t singleGroups = dmPresets::singleCount;
 
 // Puts the configuration's current path back however the caller left it.
 class PathKeeper
@@ -209,6 +209,7 @@ dmSettings dmSettingsStore::Load()
         game.period = controlNum;
     }
     game.period = settings.choice.tournament ? std::clamp(game.period, 1, presets.GetPeriodCount()) : 1;
+
     return settings;
 }
 

@@ -15,20 +15,20 @@ struct dmSettings
     dmSavedGame game;
 };
 
-// The settings in the configuration file (wxConfigBase::Get()): nine preset groups and the group
+// The settings in the configuration file (wxConfigBase::Get()): ten preset groups and the group
 // "/TimerState". The file is hand-editable, so everything read from it is checked: what is
 // missing or cannot be read falls back, and nothing read can make the game misbehave. The numbers
 // the file stores (mode codes, run states, 0/1 for sides) are converted here and nowhere else.
 class dmSettingsStore
 {
 public:
-    // The configuration group of each preset: the six single-period presets in the order of the
+    // The configuration group of each preset: the seven single-period presets in the order of the
     // mode codes, then the three tournament records.
-    static const std::array<const char*, 9> groupNames;
+    static const std::array<const char*, dmPresets::recordCount> groupNames;
 
     // Reads everything. A preset group that is missing is written with its built-in values.
     static dmSettings Load();
-    // The state group and the nine presets, written to disk.
+    // The state group and the ten presets, written to disk.
     static bool Save(const dmSettings& settings);
     // The state group alone, written to disk: after every move, pause, period change and reset.
     static bool SaveGame(const dmSettings& settings);
