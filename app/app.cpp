@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <csignal>
+#include <iterator>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -40,6 +41,13 @@ void dmApp::Build(const dmTimeSource& timeSource)
     settingsMenu->Append(ID_SETTINGS, "&Settings...");
     settingsMenu->Append(ID_PAUSE, "&Pause");
     settingsMenu->Enable(ID_PAUSE, false);
+    auto* lowTimeMenu = new wxMenu;
+    const char* const lowTimeLabels[] = {"Off", "5 s", "10 s", "30 s", "1 min"};
+    static_assert(std::size(lowTimeLabels) == std::size(dmLowTimeChoices));
+    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
+        lowTimeMenu->AppendRadioItem(ID_LOW_TIME_FIRST + static_cast<int>(i), lowTimeLabels[i]);
+    settingsMenu->AppendSubMenu(lowTimeMenu, "&Low-time Warning");
+    settingsMenu->AppendCheckItem(ID_SOUND, "S&ound");
     mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, "&File");
@@ -47,6 +55,19 @@ void dmApp::Build(const dmTimeSource& timeSource)
     mainFrame->SetMenuBar(menuBar);
 
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);
+    const dmPreferences& preferences = mainFrame->controller->GetStoredSettings().preferences;
+    settingsMenu->Check(ID_SOUND, preferences.sound);
+    mainFrame->Bind(wxEVT_MENU, [mainFrame](wxCommandEvent&) { mainFrame->ToggleSound(); }, ID_SOUND);
+    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
+    {
+        const int id = ID_LOW_TIME_FIRST + static_cast<int>(i);
+        const int ms = dmLowTimeChoices[i];
+        // A threshold edited into the file that the menu does not offer leaves the first item
+        // checked; the file's value holds until an item is chosen.
+        if (ms == preferences.lowTimeMs)
+            lowTimeMenu->Check(id, true);
+        mainFrame->Bind(wxEVT_MENU, [mainFrame, ms](wxCommandEvent&) { mainFrame->SetLowTimeWarning(ms); }, id);
+    }
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
     // controls were a third of what start-up cost beyond an empty window.
     mainFrame->controller->ShowClocks();

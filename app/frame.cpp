@@ -51,6 +51,22 @@ void dmFrame::ResetPauseItem()
     settingsMenu->SetLabel(ID_PAUSE, "Pause");
 }
 
+void dmFrame::ToggleSound()
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.sound = !preferences.sound;
+    controller->SetPreferences(preferences);
+    if (settingsMenu && settingsMenu->FindItem(ID_SOUND))
+        settingsMenu->Check(ID_SOUND, preferences.sound);
+}
+
+void dmFrame::SetLowTimeWarning(int ms)
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.lowTimeMs = ms;
+    controller->SetPreferences(preferences);
+}
+
 void dmFrame::UpdatePauseItemAfterKey()
 {
     paused = !controller->IsClockRunning();
@@ -131,6 +147,10 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
     case 'S':
     case 's':
         Settings();
+        break;
+    case 'M':
+    case 'm':
+        ToggleSound();
         break;
     case 'H':
     case 'h':

@@ -1,5 +1,6 @@
 #include "app/gametimer.h"
 
+#include "app/alerts.h"
 #include "app/frame.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
@@ -20,6 +21,8 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : f
     statusPanel = new dmStatusPanel(&frame);
     timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Notify(); });
     settings = dmSettingsStore::Load();
+    alerts = std::make_unique<dmAlerts>(&frame);
+    alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
     UpdateStatus();
@@ -38,6 +41,7 @@ void dmGameTimer::PlayerKey(dmPosition position)
         // before the game is written to disk.
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
         result = game.PlayerKey(position);
+        alerts->Observe(game, *leftFace, *rightFace);
         if (result.started)
             RedrawAll();
     }
@@ -83,10 +87,12 @@ void dmGameTimer::Notify()
         // One paint for the tick, also when both clocks change (the hourglass).
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
         expired = game.Tick();
+        alerts->Observe(game, *leftFace, *rightFace);
     }
     if (expired)
     {
         Stop();
+        alerts->FlagFell();
         const dmSide loser = game.GetCurrent().GetTurn();
         announcing = true;
         frame.AnnounceExpiry(loser);
@@ -103,6 +109,7 @@ void dmGameTimer::Stop()
 void dmGameTimer::ResetGame()
 {
     game.Reset();
+    alerts->NewGame(*leftFace, *rightFace);
     RedrawAll();
     SaveProgress();
 }
@@ -118,7 +125,17 @@ void dmGameTimer::ApplySettings(const dmSettings& newSettings)
 {
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    alerts->SetPreferences(settings.preferences);
+    alerts->Observe(game, *leftFace, *rightFace);
     RedrawAll();
+}
+
+void dmGameTimer::SetPreferences(const dmPreferences& preferences)
+{
+    settings.preferences = preferences;
+    alerts->SetPreferences(preferences);
+    alerts->Observe(game, *leftFace, *rightFace);
+    dmSettingsStore::SavePreferences(preferences);
 }
 
 bool dmGameTimer::SaveAll()

@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "settings/settingsstore.h"
 
+class dmAlerts;
 class dmClockFace;
 class dmFrame;
 class dmStatusPanel;
@@ -43,6 +44,10 @@ public:
     void ShowClocks();
     void RedrawAll();
     void UpdateStatus();
+    // Takes the preferences from the menu: the warning and the sounds follow at once, and the
+    // preferences are written to disk.
+    void SetPreferences(const dmPreferences& preferences);
+    dmAlerts& GetAlerts() const { return *alerts; }
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
     // loses at most the move in progress. Called after each completed move, pause, period change
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<dmClockFace> leftFace;
     std::unique_ptr<dmClockFace> rightFace;
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
+    std::unique_ptr<dmAlerts> alerts;
     wxTimer timer;
     bool announcing = false;
 };

@@ -151,6 +151,40 @@ def whites_side_changed_in_settings_swaps_the_keys(binary):
     with_program(binary, None, body)
 
 
+def low_time_turns_the_digits_red_and_an_increment_green(binary):
+    config = ("[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
+              "WhiteCurrentTime=10800\nBlackCurrentTime=60000\n")
+
+    def body(p):
+        expect(p.face_colours() == ("green", "green"), p.face_colours())
+        p.key("Control_L")
+        # White runs below 10 s after 0.8 s: its digits turn red, Black's stay green.
+        expect(p.wait_for(lambda: p.face_colours() == ("red", "green"), 5), p.face_colours())
+        expect(p.read_faces()[0] < tenths(s=10), p.read_faces())
+        p.key("Control_L")  # the move adds ten seconds: White is above the threshold again
+        expect(p.wait_for(lambda: p.face_colours() == ("green", "green"), 3), p.face_colours())
+        expect(p.read_faces()[0] >= tenths(s=10), p.read_faces())
+        # Without a sound device nothing about sound is printed.
+        expect("ALSA" not in p.read_stderr() and "canberra" not in p.read_stderr(), p.read_stderr())
+    with_program(binary, config, body)
+
+
+def m_mutes_and_the_mute_survives_a_restart(binary):
+    p = Program(binary).launch()
+    try:
+        p.key("m")
+        expect(p.wait_for(lambda: p.config().get("Preferences", {}).get("Sound") == "0", 3),
+               "M writes the mute at once: %s" % p.config().get("Preferences"))
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        expect(p.config()["Preferences"]["Sound"] == "0", p.config()["Preferences"])
+        p.launch()
+        p.key("m")  # muted since the restart, so M now unmutes
+        expect(p.wait_for(lambda: p.config()["Preferences"]["Sound"] == "1", 3), p.config()["Preferences"])
+    finally:
+        p.close()
+
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -169,7 +203,8 @@ CASES = {f.__name__: f for f in [
     first_start, moves_count_down_and_add_the_increment, pause_freezes_both_faces_and_reset_restores,
     a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
     sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
-    whites_side_changed_in_settings_swaps_the_keys,
+    whites_side_changed_in_settings_swaps_the_keys, low_time_turns_the_digits_red_and_an_increment_green,
+    m_mutes_and_the_mute_survives_a_restart,
 ]}
 
 if __name__ == "__main__":

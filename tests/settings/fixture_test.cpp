@@ -65,10 +65,11 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         EXPECT_EQ(settings.game.whitePosition, f.whitePosition);
         EXPECT_TRUE(dmSettingsStore::Save(settings));
         Close();
-        // These files are older than the delay preset: the save adds its group, with the built-in
-        // values, after everything that was there.
+        // These files are older than the delay preset and the preferences: the save adds both
+        // groups, with their built-in values, after everything that was there.
         const std::string added = "[UserDelay]\nControlType=6\nControlNum=1\nNumControls=1\nDuration=5000\n"
-                                  "WhiteStartTime=300000\nBlackStartTime=300000\nMovesRequired=32768\n";
+                                  "WhiteStartTime=300000\nBlackStartTime=300000\nMovesRequired=32768\n"
+                                  "[Preferences]\nLowTimeWarning=10000\nSound=1\n";
         const ConfigEntries gained = ParseEntries(bytes + added);
         EXPECT_EQ(ParseEntries(ReadFile()), gained) << "saved over the file";
         EXPECT_EQ(ReadFile(), bytes + added) << "saved over the file";

@@ -562,3 +562,56 @@ TEST_F(DelayPreset, AFileWithoutTheDelayGroupLoadsAsBeforeAndGainsIt)
     EXPECT_EQ(dmSettingsStore::Load().choice, (dmPresetChoice{false, dmMode::Delay}));
 }
 } // namespace
+
+namespace
+{
+using Preferences = ConfigTest;
+
+// A file from before the preferences existed loads with their defaults; the next save adds them.
+TEST_F(Preferences, AFileWithoutThemTakesTheDefaultsAndGainsThemAtTheNextSave)
+{
+    WriteFile("[UserGong]\nDuration=7000\n[TimerState]\nCurrentSetting=UserGong\n");
+    Open();
+    const dmSettings s = dmSettingsStore::Load();
+    EXPECT_EQ(s.preferences, dmPreferences{});
+    EXPECT_EQ(s.preferences.lowTimeMs, 10000);
+    EXPECT_TRUE(s.preferences.sound);
+    dmSettingsStore::Save(s);
+    Close();
+    const std::string text = ReadFile();
+    EXPECT_NE(text.find("[Preferences]\nLowTimeWarning=10000\nSound=1\n"), std::string::npos) << text;
+}
+
+TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
+{
+    struct Case
+    {
+        const char* group;
+        int lowTimeMs;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"LowTimeWarning=5000\nSound=0\n", 5000, false},
+        {"LowTimeWarning=0\n", 0, true},
+        {"LowTimeWarning=60000\nSound=1\n", 60000, true},
+        {"LowTimeWarning=-3\n", 10000, true},
+        {"LowTimeWarning=ten\nSound=off\n", 10000, true},
+        {"LowTimeWarning=99999999999\n", 10000, true},
+        {"Sound=2\n", 10000, true},
+    };
+    for (const Case& c : cases)
+    {
+        Close();
+        WriteFile(std::string("[Preferences]\n") + c.group);
+        Open();
+        const dmPreferences p = dmSettingsStore::Load().preferences;
+        EXPECT_EQ(p.lowTimeMs, c.lowTimeMs) << c.group;
+        EXPECT_EQ(p.sound, c.sound) << c.group;
+    }
+    // Saved alone, they come back.
+    EXPECT_TRUE(dmSettingsStore::SavePreferences({30000, false}));
+    Close();
+    Open();
+    EXPECT_EQ(dmSettingsStore::Load().preferences, (dmPreferences{30000, false}));
+}
+} // namespace
