@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <csignal>
+#include <iterator>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -30,9 +31,12 @@ bool dmApp::OnInit()
         exitCode = 0;
         return true;
     case dmSingleInstance::Outcome::Unreachable:
-        wxMessageBox("Duomark is already running on " + dmConfigFile::ShownPath(dmConfigFile::DefaultPath()) +
-                         ", but its window did not come to the front.\n\nThis start ends and changes nothing.",
-                     "Duomark", wxOK | wxICON_INFORMATION);
+        wxMessageBox(wxString::Format(
+                         // TRANSLATORS: %s is the configuration file, such as ~/.duomark.
+                         _("Duomark is already running on %s, but its window did not come to the front.\n\n"
+                           "This start ends and changes nothing."),
+                         dmConfigFile::ShownPath(dmConfigFile::DefaultPath())),
+                     _("Duomark"), wxOK | wxICON_INFORMATION);
         exitCode = 1;
         return true;
     case dmSingleInstance::Outcome::First:
@@ -73,6 +77,15 @@ void dmApp::Build(const dmTimeSource& timeSource)
     settingsMenu->Append(ID_SETTINGS, _("&Settings...") + "\tS");
     settingsMenu->Append(ID_PAUSE, _("&Pause") + "\tP");
     settingsMenu->Enable(ID_PAUSE, false);
+    auto* lowTimeMenu = new wxMenu;
+    // TRANSLATORS: the low-time warning's thresholds in the Settings menu.
+    const char* const lowTimeLabels[] = {wxTRANSLATE("Off"), wxTRANSLATE("5 s"), wxTRANSLATE("10 s"), wxTRANSLATE("30 s"),
+                                         wxTRANSLATE("1 min")};
+    static_assert(std::size(lowTimeLabels) == std::size(dmLowTimeChoices));
+    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
+        lowTimeMenu->AppendRadioItem(ID_LOW_TIME_FIRST + static_cast<int>(i), wxGetTranslation(lowTimeLabels[i]));
+    settingsMenu->AppendSubMenu(lowTimeMenu, _("&Low-time Warning"));
+    settingsMenu->AppendCheckItem(ID_SOUND, _("S&ound") + "\tM");
     mainFrame->SetSettingsMenu(settingsMenu);
     auto* menuBar = new wxMenuBar;
     menuBar->Append(fileMenu, _("&File"));
@@ -83,6 +96,19 @@ void dmApp::Build(const dmTimeSource& timeSource)
     mainFrame->SetMenuBar(menuBar);
 
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);
+    const dmPreferences& preferences = mainFrame->controller->GetStoredSettings().preferences;
+    settingsMenu->Check(ID_SOUND, preferences.sound);
+    mainFrame->Bind(wxEVT_MENU, [mainFrame](wxCommandEvent&) { mainFrame->ToggleSound(); }, ID_SOUND);
+    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
+    {
+        const int id = ID_LOW_TIME_FIRST + static_cast<int>(i);
+        const int ms = dmLowTimeChoices[i];
+        // A threshold edited into the file that the menu does not offer leaves the first item
+        // checked; the file's value holds until an item is chosen.
+        if (ms == preferences.lowTimeMs)
+            lowTimeMenu->Check(id, true);
+        mainFrame->Bind(wxEVT_MENU, [mainFrame, ms](wxCommandEvent&) { mainFrame->SetLowTimeWarning(ms); }, id);
+    }
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
     // controls were a third of what start-up cost beyond an empty window.
     mainFrame->controller->ShowClocks();

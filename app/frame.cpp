@@ -76,6 +76,22 @@ void dmFrame::ResetPauseItem()
     settingsMenu->SetLabel(ID_PAUSE, PauseLabel());
 }
 
+void dmFrame::ToggleSound()
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.sound = !preferences.sound;
+    controller->SetPreferences(preferences);
+    if (settingsMenu && settingsMenu->FindItem(ID_SOUND))
+        settingsMenu->Check(ID_SOUND, preferences.sound);
+}
+
+void dmFrame::SetLowTimeWarning(int ms)
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.lowTimeMs = ms;
+    controller->SetPreferences(preferences);
+}
+
 void dmFrame::UpdatePauseItemAfterKey()
 {
     paused = !controller->IsClockRunning();
@@ -181,6 +197,10 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
     case 's':
         Settings();
         break;
+    case 'M':
+    case 'm':
+        ToggleSound();
+        break;
     case 'H':
     case 'h':
         if (!helpOpen)
@@ -216,13 +236,15 @@ void dmFrame::AnnounceSleep(long long sleptMs)
     const long long hours = seconds / 3600;
     const long long minutes = seconds / 60 % 60;
     wxString duration;
+    // TRANSLATORS: the parts of how long the computer slept, as in "1 h 12 min 5 s".
     if (hours > 0)
-        duration << hours << " h ";
+        duration << wxString::Format(_("%lld h"), hours) << " ";
     if (hours > 0 || minutes > 0)
-        duration << minutes << " min ";
-    duration << seconds % 60 << " s";
+        duration << wxString::Format(_("%lld min"), minutes) << " ";
+    duration << wxString::Format(_("%lld s"), seconds % 60);
     UpdatePauseItemAfterKey();
-    ShowMessage("The computer was asleep for " + duration + "; the game was paused.");
+    // TRANSLATORS: %s is how long, as in "12 min 5 s".
+    ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration));
 }
 
 void dmFrame::DismissMessage()

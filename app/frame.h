@@ -13,11 +13,16 @@ class wxDialog;
 class wxMenu;
 class wxStaticText;
 
+// The thresholds the Low-time Warning menu offers, in ms: Off, 5 s, 10 s, 30 s, 1 min.
+inline constexpr int dmLowTimeChoices[] = {0, 5000, 10000, 30000, 60000};
+
 enum
 {
     ID_SETTINGS = 192,
     ID_PAUSE = 193,
     ID_FULLSCREEN = 194,
+    ID_SOUND = 195,
+    ID_LOW_TIME_FIRST = 196, // the low-time warning's choices, in the order of dmLowTimeChoices
 };
 
 // The main window: menus, keyboard commands, painting, the time-expired message and saving on
@@ -30,6 +35,10 @@ public:
     void SetSettingsMenu(wxMenu* menu) { settingsMenu = menu; }
     void TogglePause();
     void ResetPauseItem();
+    // The sound on or off (the M key and the menu's check item), remembered.
+    void ToggleSound();
+    // The low-time warning's threshold in ms (0: off), remembered.
+    void SetLowTimeWarning(int ms);
     void HelpClosed() { helpOpen = false; }
     // A request to end the program from outside (a signal): saves and closes as the close box
     // does, once no modal window of ours is in the way.

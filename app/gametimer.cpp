@@ -1,5 +1,6 @@
 #include "app/gametimer.h"
 
+#include "app/alerts.h"
 #include "app/frame.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
@@ -22,6 +23,8 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : f
     // size events is laid out once, when they have all been handled.
     frame.Bind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
     settings = dmSettingsStore::Load();
+    alerts = std::make_unique<dmAlerts>(&frame);
+    alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
     UpdateStatus();
@@ -55,6 +58,7 @@ void dmGameTimer::PlayerKey(dmPosition position)
         // before the game is written to disk.
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
         result = game.PlayerKey(position);
+        alerts->Observe(game, *leftFace, *rightFace);
         if (result.started)
             RedrawAll();
     }
@@ -111,10 +115,12 @@ void dmGameTimer::Notify()
         // One paint for the tick, also when both clocks change (the hourglass).
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
         expired = game.Tick();
+        alerts->Observe(game, *leftFace, *rightFace);
     }
     if (expired)
     {
         Stop();
+        alerts->FlagFell();
         const dmSide loser = game.GetCurrent().GetTurn();
         announcing = true;
         frame.AnnounceExpiry(loser);
@@ -131,6 +137,7 @@ void dmGameTimer::Stop()
 void dmGameTimer::ResetGame()
 {
     game.Reset();
+    alerts->NewGame(*leftFace, *rightFace);
     RedrawAll();
     SaveProgress();
 }
@@ -146,7 +153,17 @@ void dmGameTimer::ApplySettings(const dmSettings& newSettings)
 {
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    alerts->SetPreferences(settings.preferences);
+    alerts->Observe(game, *leftFace, *rightFace);
     RedrawAll();
+}
+
+void dmGameTimer::SetPreferences(const dmPreferences& preferences)
+{
+    settings.preferences = preferences;
+    alerts->SetPreferences(preferences);
+    alerts->Observe(game, *leftFace, *rightFace);
+    dmSettingsStore::SavePreferences(preferences);
 }
 
 bool dmGameTimer::SaveAll()

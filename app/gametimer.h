@@ -8,6 +8,7 @@
 #include "engine/game.h"
 #include "settings/settingsstore.h"
 
+class dmAlerts;
 class dmClockFace;
 class dmFrame;
 class dmStatusPanel;
@@ -46,6 +47,10 @@ public:
     // Lays the faces and the status panel out for the client area as it is now, and redraws.
     void Relayout();
     void UpdateStatus();
+    // Takes the preferences from the menu: the warning and the sounds follow at once, and the
+    // preferences are written to disk.
+    void SetPreferences(const dmPreferences& preferences);
+    dmAlerts& GetAlerts() const { return *alerts; }
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
     // loses at most the move in progress. Called after each completed move, pause, period change
@@ -78,6 +83,7 @@ private:
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;
+    std::unique_ptr<dmAlerts> alerts;
     wxTimer timer;
     bool announcing = false;
     // Gives the screen back when the program ends, after the destructor has stopped the ticks.

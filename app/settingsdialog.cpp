@@ -273,11 +273,11 @@ void dmSettingsDialog::OnOK(wxCommandEvent&)
         // Nothing is lost yet: the dialog stays open with what was entered, to try again or cancel.
         saveFailed = true;
         const dmConfigFile* file = dmConfigFile::Installed();
-        const wxString text = file && !file->GetProblem().empty() ? file->GetProblem() : wxString("Not saved");
+        const wxString text = file && !file->GetProblem().empty() ? file->GetProblem() : _("Not saved");
         if (messageSink)
             messageSink(text);
         else
-            wxMessageBox(text, "Settings", wxOK | wxICON_ERROR, this);
+            wxMessageBox(text, _("Settings"), wxOK | wxICON_ERROR, this);
         return;
     }
     Finish(wxID_OK);

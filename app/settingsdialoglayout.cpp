@@ -59,6 +59,7 @@ struct Row
     Binding boundTo;
     Rule rules[4];
     std::vector<const char*> choices = {}; // a radio box's items, translated like the text
+    int columns = 0;                       // a radio box's items in a row; 0: all
 };
 
 // A label of the table in the players' language; an empty one stays empty (gettext would give the
@@ -158,7 +159,7 @@ public:
         for (const char* choice : row.choices)
             items.Add(Translated(choice));
         const wxGenericValidator choice(std::get<int*>(row.boundTo));
-        return *member = new wxRadioBox(panel, row.id, Translated(row.text), origin, none, items, 0, row.style, choice);
+        return *member = new wxRadioBox(panel, row.id, Translated(row.text), origin, none, items, row.columns, row.style, choice);
     }
 
     wxWindow* operator()(wxStaticText** member) const
@@ -229,7 +230,8 @@ void dmSettingsDialog::CreateControls()
         {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, sameAs, &programTypeBox, wxHeight}},
-         modeLabels},
+         // Seven modes do not fit on one line of the dialog's width: two lines.
+         modeLabels, 4},
         {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, sameAs, &controlTypeBox, wxHeight}},

@@ -110,6 +110,8 @@ void dmClockFace::Build()
             element = std::make_unique<dmColonDisplay>(window, x, yMid, static_cast<int>(radius));
             break;
         }
+        if (lowTime)
+            element->SetLitColour(dmNamedColour("RED"));
         ordered[i] = element.get();
         elements[placement.name] = std::move(element);
     }
@@ -230,6 +232,67 @@ void dmClockFace::ShowMoveNumber(int n)
     const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
     ForgetShown(painted);
     buffer.Flush(painted);
+    // The clear above took the delay line with it.
+    delayDrawn = false;
+    if (delaySeconds > 0)
+        DrawDelay();
+}
+
+// The line under the move number, as wide as the half; the label area's clear covers it.
+wxRect dmClockFace::DelayArea() const
+{
+    return wxRect(HalfLeft(), (height / 8) * 7 - 2, width / 2, height / 8 - 2);
+}
+
+void dmClockFace::ShowDelay(int seconds)
+{
+    if (seconds == delaySeconds)
+        return;
+    delaySeconds = seconds;
+    if (shown == 1 && (seconds > 0 || delayDrawn))
+        DrawDelay();
+}
+
+void dmClockFace::DrawDelay()
+{
+    dmBackBuffer& buffer = dmBackBuffer::For(window);
+    wxDC& dc = buffer.DC();
+    dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
+    wxRect painted = DelayArea();
+    dc.DrawRectangle(painted);
+    delayDrawn = delaySeconds > 0;
+    if (delayDrawn)
+    {
+        dc.SetTextForeground(dmNamedColour("WHITE"));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.SetFont(labelFont);
+        const wxString text = wxString::Format(
+            // TRANSLATORS: under the move number while the simple delay runs: the free seconds left.
+            _("DELAY %d"), delaySeconds);
+        const wxSize size = dc.GetTextExtent(text);
+        const int cx = position == 0 ? width / 4 : (width / 4) * 3;
+        const wxPoint at(cx - size.x / 2, (height / 8) * 7);
+        dc.DrawText(text, at);
+        painted.Union(wxRect(at, size));
+    }
+    ForgetShown(painted);
+    buffer.Flush(painted);
+}
+
+void dmClockFace::SetLowTime(bool low)
+{
+    if (low == lowTime)
+        return;
+    lowTime = low;
+    const wxColour colour = dmNamedColour(low ? "RED" : "GREEN");
+    for (auto& [name, element] : elements)
+        element->SetLitColour(colour);
+    if (shown != 1)
+        return;
+    // Every lit segment changes colour: paint the elements whole.
+    shownMasks.fill(unknownMask);
+    ShowTime(time, 1);
 }
 
 wxSize dmClockFace::LabelRoom() const

@@ -37,6 +37,10 @@ public:
     void ShowActive() override;
     void ShowIdle() override;
     void SetToMove(bool flag) override;
+    // A running delay as a short line under the move number; 0 clears it.
+    void ShowDelay(int seconds) override;
+    // Low time: the digits in red instead of green. Repaints the digits when it changes.
+    void SetLowTime(bool low);
     void Redraw();
     // Lays the face out again for a client area of that size; Redraw shows it.
     void SetLayoutSize(int width, int height);
@@ -50,6 +54,8 @@ public:
     // The room the side's name has: its half of the window, less a margin on each side.
     wxSize LabelRoom() const;
     static constexpr int labelMargin = 4;
+    int GetDelay() const { return delaySeconds; }
+    bool IsLowTime() const { return lowTime; }
     // The element of that name ("HOURS1" ... "TENTHS"), or nullptr before the face is built.
     const dmSegmentDisplay* GetElement(const wxString& name) const;
 
@@ -59,6 +65,9 @@ private:
 
     void Build();
     void DrawFrame(const wxString& colour);
+    // Paints the delay line (cleared, and its text while a delay runs).
+    void DrawDelay();
+    wxRect DelayArea() const;
     int HalfLeft() const;
     // Forgets what the elements whose bounds reach into the rectangle show.
     void ForgetShown(const wxRect& painted);
@@ -82,6 +91,9 @@ private:
     int shown = 0;
     int built = 0;
     int toMove = 0;
+    int delaySeconds = 0;
+    bool delayDrawn = false; // the delay line's area holds text that a clear must remove
+    bool lowTime = false;
     wxFont labelFont;
     wxString shownLabel;
     wxRect labelRect;

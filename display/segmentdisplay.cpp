@@ -75,6 +75,12 @@ int dmSegmentDisplay::OverlapsLater(int index)
     return overlapsLater[index];
 }
 
+void dmSegmentDisplay::SetLitColour(const wxColour& colour)
+{
+    for (auto& [bit, shape] : segments)
+        shape->SetLitColour(colour);
+}
+
 void dmSegmentDisplay::Translate(float dx, float dy)
 {
     overlapsLater.clear();

@@ -26,6 +26,9 @@ public:
     void ShowChange(int shownMask, float value);
     virtual int SegmentMask(int value) const = 0;
 
+    // The colour of the lit segments from the next paint on.
+    void SetLitColour(const wxColour& colour);
+
     void Translate(float dx, float dy);
     void Scale(float sx, float sy);
     void Slant(float angleDegrees);

@@ -34,6 +34,9 @@ public:
     void Scale(float sx, float sy);
     void Slant(float angleDegrees);
 
+    // The colour a lit shape is drawn in from the next draw on; the pixels it covers stay the same.
+    void SetLitColour(const wxColour& colour) { litColour = colour; }
+
     virtual void DrawLit();
     // Paints the shape's area black, outline included.
     virtual void DrawUnlit();

@@ -16,4 +16,6 @@ public:
     virtual void SetToMove(bool flag) = 0;
     virtual void ShowActive() = 0;
     virtual void ShowIdle() = 0;
+    // The whole seconds of a running delay still to come (rounded up); 0 when no delay runs.
+    virtual void ShowDelay(int seconds) = 0;
 };

@@ -69,6 +69,8 @@ void dmGame::Restore(const dmSavedGame& saved)
         clocks[side].ResetTo(moveGoesOn ? saved.committed[side] : saved.time[side]);
         clocks[side].SetMoveNumber(saved.moveNumber[side]);
         clocks[side].Add(dmTime(0));
+        // A delay shown belongs to the move being left; a move that goes on shows its own again.
+        clocks[side].ShowDelay(0);
     }
     // A game comes back halted; the side to move's key resumes a paused move, or starts the
     // period afresh when the game was stopped.

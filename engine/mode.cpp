@@ -17,7 +17,7 @@ std::unique_ptr<dmTimeAdjuster> Make(int amount)
 // clang-format off
 // The labels are marked for translation here and translated where they are shown (wxTRANSLATE only
 // marks: the table keeps the English text).
-const std::array<dmModeInfo, 6> modes = {{
+const std::array<dmModeInfo, 7> modes = {{
     {dmMode::Standard,  0, "Standard",        wxTRANSLATE("Standard"),
      // TRANSLATORS: the status line names the timing mode, in capitals.
      wxTRANSLATE("STANDARD"),
@@ -41,6 +41,10 @@ const std::array<dmModeInfo, 6> modes = {{
      // TRANSLATORS: the time for each move of the gong mode.
      wxTRANSLATE("Maximum time for each move:"),
      true,  Make<dmGongAdjuster>},
+    {dmMode::Delay,     6, "Delay",           wxTRANSLATE("Delay"),      wxTRANSLATE("DELAY"),
+     // TRANSLATORS: the free seconds at the start of each move of the simple delay mode.
+     wxTRANSLATE("Delay:"),
+     true,  Make<dmDelayAdjuster>},
 }};
 // clang-format on
 } // namespace

@@ -14,6 +14,7 @@ enum class dmMode
     Bronstein,  // the time used, up to the amount, is given back
     Hourglass,  // what the mover uses goes to the opponent
     Gong,       // a fixed time for each move
+    Delay,      // the first seconds of each move are free; the main time waits until they pass
 };
 
 // Everything that depends on the mode, in one row per mode.

@@ -101,3 +101,13 @@ void dmPlayerClock::ShowIdle()
     if (face && shown)
         face->ShowIdle();
 }
+
+void dmPlayerClock::ShowDelay(int ms)
+{
+    const int seconds = ms <= 0 ? 0 : static_cast<int>((static_cast<long long>(ms) + 999) / 1000);
+    if (seconds == delaySeconds)
+        return;
+    delaySeconds = seconds;
+    if (face)
+        face->ShowDelay(seconds);
+}

@@ -26,6 +26,9 @@ public:
     bool IsToMove() const { return toMove; }
     void ShowActive();
     void ShowIdle();
+    // What is left of a running delay in milliseconds, 0 when none runs. The face hears of it only
+    // when the whole seconds it shows change.
+    void ShowDelay(int ms);
 
 private:
     dmClockView* face = nullptr;
@@ -35,4 +38,5 @@ private:
     int shown = 0;
     dmTime displayed;
     bool toMove = false;
+    int delaySeconds = 0; // as last sent to the face
 };

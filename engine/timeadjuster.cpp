@@ -1,5 +1,7 @@
 #include "engine/timeadjuster.h"
 
+#include <algorithm>
+
 #include "engine/playerclock.h"
 #include "engine/saturate.h"
 
@@ -79,6 +81,29 @@ void dmGongAdjuster::OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter)
 void dmGongAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int)
 {
     mover.ResetTo(dmTime(amount));
+}
+
+int dmDelayAdjuster::Charged(int d) const
+{
+    // d is at most 0 and amount at least 0, so the sum cannot overflow in 64 bits.
+    return dmSaturate(std::min<long long>(0, static_cast<long long>(d) + amount));
+}
+
+void dmDelayAdjuster::OnTick(dmPlayerClock& mover, dmPlayerClock&, int d)
+{
+    mover.Preview(dmTime(Charged(d)));
+    mover.ShowDelay(static_cast<int>(std::max<long long>(0, static_cast<long long>(d) + amount)));
+}
+
+void dmDelayAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d)
+{
+    mover.Add(dmTime(Charged(d)));
+    mover.ShowDelay(0);
+}
+
+void dmDelayAdjuster::OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
+{
+    OnMoveDone(mover, waiter, d);
 }
 
 std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount)

@@ -27,6 +27,9 @@ public:
     virtual void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d);
     virtual void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) = 0;
     virtual void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d);
+    // What a move of d (negative) has cost the mover so far: the flag falls when this uses up the
+    // mover's time.
+    virtual int Charged(int d) const { return d; }
 
 protected:
     const int amount;
@@ -85,4 +88,18 @@ public:
     dmMode GetMode() const override { return dmMode::Gong; }
     void OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+};
+
+// Simple delay: the first `amount` of every move is free and the main time stands still until it
+// has passed; then the time counts down. Unused delay is lost, so the clock never gains. While the
+// delay runs the mover's face is told what is left of it (and told 0 when it is over).
+class dmDelayAdjuster : public dmTimeAdjuster
+{
+public:
+    using dmTimeAdjuster::dmTimeAdjuster;
+    dmMode GetMode() const override { return dmMode::Delay; }
+    void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    int Charged(int d) const override;
 };

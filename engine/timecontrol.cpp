@@ -36,7 +36,7 @@ void dmTimeControl::Begin(bool resuming)
 bool dmTimeControl::Tick(int delta)
 {
     adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
-    return GetMover()->WouldExpire(delta);
+    return GetMover()->WouldExpire(adjuster->Charged(delta));
 }
 
 void dmTimeControl::Pause(int delta)

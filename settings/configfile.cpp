@@ -1,5 +1,6 @@
 #include "settings/configfile.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/utils.h>
@@ -22,8 +23,9 @@ struct FileBytes
     const char* refusal = nullptr;
 };
 
-const char* const unreadableFile = "a file is there that could not be read, and it is left as it is";
-const char* const oversizedFile = "the file is larger than 64 KiB, and it is left as it is";
+// Marked for translation here, translated where they are shown (GetProblem).
+const char* const unreadableFile = wxTRANSLATE("a file is there that could not be read, and it is left as it is");
+const char* const oversizedFile = wxTRANSLATE("the file is larger than 64 KiB, and it is left as it is");
 
 // Reads the file whole, up to `limit` bytes; a longer one is not read at all, since whatever a cut
 // version lost would be lost for good at the next save. Opening without blocking and refusing
@@ -340,10 +342,13 @@ std::string dmConfigFile::WriteOut(const std::string& bytes)
 
 wxString dmConfigFile::GetProblem() const
 {
-    const std::string reason = refusal.empty() ? writer.LastFailure() : refusal;
+    // The system's reasons come in the locale's language already.
+    const wxString reason = refusal.empty() ? wxString(writer.LastFailure()) : wxGetTranslation(wxString(refusal));
     if (reason.empty())
         return {};
-    return "Not saved: " + wxString(reason) + " (" + ShownPath(path) + ")";
+    // TRANSLATORS: a line in the main window and a message of the settings dialog: %1$s is why
+    // (for example "Permission denied"), %2$s the configuration file.
+    return wxString::Format(_("Not saved: %1$s (%2$s)"), reason, ShownPath(path));
 }
 
 wxString dmConfigFile::ShownPath(const wxString& path)

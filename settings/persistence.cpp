@@ -7,15 +7,16 @@
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 
-const std::array<const char*, 9> dmSettingsStore::groupNames = {
-    "UserStandard", "UserIncrement", "UserIncrementBefore", "UserBronstein",  "UserHourglass",
-    "UserGong",     "UserTournament1", "UserTournament2",   "UserTournament3",
+const std::array<const char*, dmPresets::recordCount> dmSettingsStore::groupNames = {
+    "UserStandard", "UserIncrement",   "UserIncrementBefore", "UserBronstein",   "UserHourglass",
+    "UserGong",     "UserDelay",       "UserTournament1",     "UserTournament2", "UserTournament3",
 };
 
 namespace
 {
 const char* const stateGroup = "/TimerState";
-constexpr size_t singleGroups = 6;
+const char* const preferencesGroup = "/Preferences";
+constexpr size_t singleGroups = dmPresets::singleCount;
 
 // Puts the configuration's current path back however the caller left it.
 class PathKeeper
@@ -210,7 +211,35 @@ dmSettings dmSettingsStore::Load()
         game.period = controlNum;
     }
     game.period = settings.choice.tournament ? std::clamp(game.period, 1, presets.GetPeriodCount()) : 1;
+
+    {
+        PathKeeper keep(config);
+        config->SetPath(preferencesGroup);
+        dmPreferences& preferences = settings.preferences;
+        // A threshold nobody could mean (negative, or beyond what the faces show) means the default.
+        const int lowTime = ReadInt(config, "LowTimeWarning", preferences.lowTimeMs);
+        if (lowTime >= 0 && lowTime <= dmMaxClockMs)
+            preferences.lowTimeMs = lowTime;
+        preferences.sound = ReadInt(config, "Sound", preferences.sound ? 1 : 0) != 0;
+    }
     return settings;
+}
+
+void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config)
+        return;
+    PathKeeper keep(config);
+    config->SetPath(preferencesGroup);
+    WriteInt(config, "LowTimeWarning", preferences.lowTimeMs);
+    WriteInt(config, "Sound", preferences.sound ? 1 : 0);
+}
+
+bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)
+{
+    WritePreferences(preferences);
+    return Flush();
 }
 
 void dmSettingsStore::WriteGame(const dmSettings& settings)
@@ -264,6 +293,7 @@ bool dmSettingsStore::Save(const dmSettings& settings)
         for (size_t i = 0; i < groupNames.size(); ++i)
             WritePreset(config, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
     }
+    WritePreferences(settings.preferences);
     return Flush();
 }
 

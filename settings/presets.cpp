@@ -25,7 +25,8 @@ dmPresets::dmPresets()
               MakeRecord(dmMode::AddBefore, 10 * second, 5 * minute, dmNoMoveLimit),
               MakeRecord(dmMode::Bronstein, 10 * second, 5 * minute, dmNoMoveLimit),
               MakeRecord(dmMode::Hourglass, 0, minute, dmNoMoveLimit),
-              MakeRecord(dmMode::Gong, 10 * second, 10 * second, dmNoMoveLimit)},
+              MakeRecord(dmMode::Gong, 10 * second, 10 * second, dmNoMoveLimit),
+              MakeRecord(dmMode::Delay, 5 * second, 5 * minute, dmNoMoveLimit)},
       periods{MakeRecord(dmMode::AddAfter, 10 * second, 2 * hour, 40), MakeRecord(dmMode::AddAfter, 10 * second, hour, 20),
               MakeRecord(dmMode::AddAfter, 10 * second, 30 * minute, dmNoMoveLimit)}
 {

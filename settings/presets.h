@@ -6,7 +6,7 @@
 #include "engine/mode.h"
 #include "engine/setting.h"
 
-// Which preset is in play: one of the six single-period presets (one per mode), or the
+// Which preset is in play: one of the seven single-period presets (one per mode), or the
 // tournament, whose periods are the tournament records.
 struct dmPresetChoice
 {
@@ -19,7 +19,7 @@ struct dmPresetChoice
     }
 };
 
-// The nine editable presets as values: one single-period record per mode, and the three records
+// The ten editable presets as values: one single-period record per mode, and the three records
 // of the tournament, of which the first two or all three are played.
 class dmPresets
 {
@@ -38,9 +38,10 @@ public:
     dmSetting& Record(const dmPresetChoice& choice, int period);
     const dmSetting& Record(const dmPresetChoice& choice, int period) const;
 
-    // All nine records: the single-period presets in the order of the mode codes, then the
+    // All ten records: the single-period presets in the order of the mode codes, then the
     // tournament periods; the order of the configuration file's groups.
-    static constexpr size_t recordCount = 9;
+    static constexpr size_t singleCount = 7;
+    static constexpr size_t recordCount = singleCount + maxPeriods;
     dmSetting& ByIndex(size_t index);
     const dmSetting& ByIndex(size_t index) const;
 
@@ -55,7 +56,7 @@ public:
     int CountOf(const dmPresetChoice& choice) const { return choice.tournament ? periodCount : 1; }
 
 private:
-    std::array<dmSetting, 6> singles;
+    std::array<dmSetting, singleCount> singles;
     std::array<dmSetting, maxPeriods> periods;
     int periodCount = maxPeriods;
 };

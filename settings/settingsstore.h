@@ -7,36 +7,51 @@
 #include "engine/savedgame.h"
 #include "settings/presets.h"
 
-// Everything the program keeps: the presets, which of them is in play, and the game in progress.
+// How the program warns: the time below which the side to move's digits turn red (0: never),
+// and whether it makes sounds.
+struct dmPreferences
+{
+    int lowTimeMs = 10000;
+    bool sound = true;
+
+    bool operator==(const dmPreferences& other) const = default;
+};
+
+// Everything the program keeps: the presets, which of them is in play, the game in progress and
+// the preferences.
 struct dmSettings
 {
     dmPresets presets;
     dmPresetChoice choice;
     dmSavedGame game;
+    dmPreferences preferences;
 };
 
-// The settings in the configuration file (wxConfigBase::Get()): nine preset groups and the group
-// "/TimerState". The file is hand-editable, so everything read from it is checked: what is
+// The settings in the configuration file (wxConfigBase::Get()): ten preset groups, the group
+// "/TimerState" and the group "/Preferences" (which older files lack: its defaults then hold). The file is hand-editable, so everything read from it is checked: what is
 // missing or cannot be read falls back, and nothing read can make the game misbehave. The numbers
 // the file stores (mode codes, run states, 0/1 for sides) are converted here and nowhere else.
 class dmSettingsStore
 {
 public:
-    // The configuration group of each preset: the six single-period presets in the order of the
+    // The configuration group of each preset: the seven single-period presets in the order of the
     // mode codes, then the three tournament records.
-    static const std::array<const char*, 9> groupNames;
+    static const std::array<const char*, dmPresets::recordCount> groupNames;
 
     // Reads everything. A preset group that is missing is written with its built-in values.
     static dmSettings Load();
-    // The state group and the nine presets, written to disk.
+    // The state group and the ten presets, written to disk.
     static bool Save(const dmSettings& settings);
     // The state group alone, after every move, pause, period change and reset: handed to the
     // configuration file's writer thread, without waiting for the disk (dmConfigFile).
     static bool SaveGame(const dmSettings& settings);
+    // The preferences group alone, written to disk: after each change from the menu.
+    static bool SavePreferences(const dmPreferences& preferences);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);
 
 private:
     static void WriteGame(const dmSettings& settings);
+    static void WritePreferences(const dmPreferences& preferences);
     static bool Flush();
 };

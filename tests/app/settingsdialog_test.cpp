@@ -211,6 +211,8 @@ TEST_F(SettingsDialogTest, OpeningShowsTheCurrentSettingAndTheGameState)
          "Maximum free time:", "10", true, "0", "5"},
         {Single(dmMode::Hourglass), 1, 1, 4, "Time control # 1 of 1", false, false, "32767", false,
          "\n( No increment )", "0", false, "0", "1"},
+        {Single(dmMode::Delay), 1, 1, 6, "Time control # 1 of 1", false, false, "32767", false, "Delay:", "5", true,
+         "0", "5"},
         {tournament, 1, 0, 1, "Time control # 1 of 3", false, true, "40", true,
          "Increment to be added after each move:", "10", true, "2", "0"},
         // A game in its second period opens on the second control.
@@ -398,6 +400,14 @@ TEST_F(SettingsDialogTest, TournamentModeChangeKeepsWhatWasTyped)
     Choose(dialog->controlTypeBox, 2);
     EXPECT_EQ("10", dialog->incrementCtrl->GetValue());
     EXPECT_EQ(10000, control.duration);
+
+    // A tournament control can be played with a delay.
+    dialog->incrementCtrl->ChangeValue("7");
+    Choose(dialog->controlTypeBox, 6);
+    EXPECT_EQ("Delay:", dialog->incrementLabel->GetLabel());
+    EXPECT_TRUE(dialog->incrementCtrl->IsEnabled());
+    EXPECT_EQ(dmMode::Delay, control.mode);
+    EXPECT_EQ(7000, control.duration);
 }
 
 TEST_F(SettingsDialogTest, SingleModeSwitchingKeepsEachPresetsOwnEditsAndTheClocks)

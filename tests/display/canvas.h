@@ -62,6 +62,10 @@ inline bool dmIsGreen(const wxImage& image, int x, int y)
 {
     return dmIsColour(image, x, y, 0, 255, 0);
 }
+inline bool dmIsRed(const wxImage& image, int x, int y)
+{
+    return dmIsColour(image, x, y, 255, 0, 0);
+}
 inline bool dmIsBlack(const wxImage& image, int x, int y)
 {
     return dmIsColour(image, x, y, 0, 0, 0);

@@ -308,3 +308,87 @@ TEST_F(ClockFace, PaintingOnlyWhatChangedGivesThePixelsOfAFullPaint)
         }
 }
 } // namespace
+
+namespace
+{
+using LowTimeAndDelay = ClockFace;
+
+bool Same(const wxImage& a, const wxImage& b)
+{
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+}
+
+// A running delay is a line "DELAY n" under the move number, centred in the half; when the delay
+// is over the face is as it was without one, and a redraw of the label area keeps it.
+TEST_F(LowTimeAndDelay, ADelayShowsUnderTheMoveNumberAndGoesWhenOver)
+{
+    const struct
+    {
+        int position;
+        int x0, cx;
+    } cases[] = {{0, 0, 198}, {1, 396, 594}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        Fill(*wxBLACK);
+        dmClockFace& f = Face(c.position);
+        f.ShowTime(dmTime(300000), 1);
+        f.ShowMoveNumber(3);
+        const wxImage without = Pixels();
+
+        f.ShowDelay(4);
+        const wxImage with = Pixels();
+        // The text stands below the move number (whose glyphs start at y 408) and in its half.
+        const wxRect text = ExtentOf(with, wxRect(0, 0, W, H), dmIsWhite);
+        const wxRect before = ExtentOf(without, wxRect(0, 0, W, H), dmIsWhite);
+        EXPECT_EQ(text.GetTopLeft().y, before.GetTopLeft().y);
+        const wxRect line = ExtentOf(with, wxRect(c.x0, 470, 396, H - 470), dmIsWhite);
+        ASSERT_FALSE(line.IsEmpty());
+        EXPECT_GE(line.y, 476);
+        EXPECT_LT(line.GetBottom(), H);
+        EXPECT_NEAR(line.x + line.width / 2.0, c.cx, 3);
+        EXPECT_TRUE(ExtentOf(without, wxRect(c.x0, 470, 396, H - 470), dmIsWhite).IsEmpty());
+
+        f.ShowDelay(3);
+        EXPECT_FALSE(Same(Pixels(), with)) << "the count changes";
+        f.ShowMoveNumber(3);
+        EXPECT_FALSE(ExtentOf(Pixels(), wxRect(c.x0, 470, 396, H - 470), dmIsWhite).IsEmpty())
+            << "the label area's clear keeps the delay";
+        f.ShowDelay(0);
+        EXPECT_TRUE(Same(Pixels(), without));
+        EXPECT_EQ(f.GetDelay(), 0);
+    }
+}
+
+// Low time: the lit segments are red, showing the same figures, also as the time runs on; back
+// to green the face is exactly as it was.
+TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)
+{
+    Fill(*wxBLACK);
+    dmClockFace& f = Face(1);
+    f.ShowTime(dmTime(9900), 1);
+    const wxImage green = Pixels();
+    const auto digits = [&](const wxImage& image, bool (*isLit)(const wxImage&, int, int)) {
+        std::vector<int> shown;
+        for (const char* name : {"MINUTES0", "SECONDS1", "SECONDS0", "TENTHS"})
+            shown.push_back(dmReadDigit(image, *f.GetElement(name), isLit));
+        return shown;
+    };
+    EXPECT_EQ(digits(green, dmIsGreen), (std::vector<int>{0, 0, 9, 9}));
+
+    f.SetLowTime(true);
+    const wxImage red = Pixels();
+    EXPECT_EQ(digits(red, dmIsRed), (std::vector<int>{0, 0, 9, 9}));
+    EXPECT_TRUE(ExtentOf(red, wxRect(0, 0, W, H), dmIsGreen).IsEmpty()) << "no green segment is left";
+
+    f.ShowTime(dmTime(8700), 1); // only the changing segments are painted, in red
+    EXPECT_EQ(digits(Pixels(), dmIsRed), (std::vector<int>{0, 0, 8, 7}));
+    EXPECT_TRUE(ExtentOf(Pixels(), wxRect(0, 0, W, H), dmIsGreen).IsEmpty());
+
+    f.ShowTime(dmTime(9900), 1);
+    f.SetLowTime(false);
+    EXPECT_TRUE(Same(Pixels(), green));
+    EXPECT_FALSE(f.IsLowTime());
+}
+} // namespace

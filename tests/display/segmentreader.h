@@ -27,13 +27,15 @@ inline wxPoint dmSegmentMiddle(const dmShape& shape)
     return wxPoint(x / n, y / n);
 }
 
-inline int dmReadMask(const wxImage& image, const dmSegmentDisplay& element)
+// Lit segments are green, or red in the low-time warning (isLit says which).
+inline int dmReadMask(const wxImage& image, const dmSegmentDisplay& element,
+                      bool (*isLit)(const wxImage&, int, int) = dmIsGreen)
 {
     int mask = 0;
     for (const auto& [bit, shape] : element.GetSegments())
     {
         const wxPoint m = dmSegmentMiddle(*shape);
-        if (dmIsGreen(image, m.x, m.y))
+        if (isLit(image, m.x, m.y))
             mask |= bit;
         else if (!dmIsBlack(image, m.x, m.y))
             mask |= dmUnpainted;
@@ -42,9 +44,10 @@ inline int dmReadMask(const wxImage& image, const dmSegmentDisplay& element)
 }
 
 // The figure a digit shows: 0-9, -1 when all dark, -2 for anything else.
-inline int dmReadDigit(const wxImage& image, const dmSegmentDisplay& digit)
+inline int dmReadDigit(const wxImage& image, const dmSegmentDisplay& digit,
+                       bool (*isLit)(const wxImage&, int, int) = dmIsGreen)
 {
-    const int mask = dmReadMask(image, digit);
+    const int mask = dmReadMask(image, digit, isLit);
     if (mask == 0)
         return -1;
     for (int figure = 0; figure < 10; ++figure)

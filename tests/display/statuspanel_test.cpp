@@ -102,6 +102,8 @@ TEST_F(StatusPanel, LabelsFollowTheCallsInOrder)
         {Moves, 32768, {"TERTIARY", "GONG", "5 seconds", ""}},
         {Moves, 20, {"TERTIARY", "GONG", "5 seconds", "20 moves"}},
         {Moves, 0, {"", "GONG", "5 seconds", ""}}, // a single period names no control either
+        {Type, 6, {"", "DELAY", "5 seconds", ""}},
+        {Duration, 3000, {"", "DELAY", "3 seconds", ""}},
     };
     const char* names[] = {"ShowControlNumber", "ShowControlType", "ShowDuration", "ShowMoves"};
     for (const auto& step : steps)

@@ -54,6 +54,10 @@ class Screen:
         r, g, b = self.pixel(x, y)
         return g > 200 and r < 80 and b < 80
 
+    def red(self, x, y):
+        r, g, b = self.pixel(x, y)
+        return r > 200 and g < 80 and b < 80
+
     def client_top(self):
         """The client area starts below the menu bar, at the first black row of the left edge."""
         for y in range(self.height):
@@ -126,9 +130,19 @@ class Face:
         for bit, (cx, cy) in enumerate(SEGMENT_CENTRES):
             px = ax + 2 * s * (cx + cy * SLANT)
             py = ay - 2 * s * cy
-            if screen.lit(px, py):
+            if screen.lit(px, py) or screen.red(px, py):  # red in the low-time warning
                 mask |= 1 << bit
         return SEGMENT_DIGITS.get(mask)  # None: dark or unreadable
+
+    def colour(self, screen):
+        """'green' or 'red' as the lit segments are (the low-time warning), or None when mixed or dark."""
+        green = red = 0
+        for ax, ay, s in self.digits.values():
+            for cx, cy in SEGMENT_CENTRES:
+                px, py = ax + 2 * s * (cx + cy * SLANT), ay - 2 * s * cy
+                green += screen.lit(px, py)
+                red += screen.red(px, py)
+        return "green" if green and not red else "red" if red and not green else None
 
     def read(self, screen):
         """The time shown, in tenths of a second, or None when a digit is dark."""
@@ -308,6 +322,11 @@ class Program:
                 if r > 200 and 110 <= g <= 200 and b < 60:
                     return True
         return False
+
+    def face_colours(self):
+        screen = self.screenshot()
+        left, right = self.faces(screen)
+        return left.colour(screen), right.colour(screen)
 
     def send_close(self, window=None):
         """The window's close box: a WM_DELETE_WINDOW message, as a window manager sends it."""

@@ -311,6 +311,41 @@ def letters_with_alt_or_super_are_not_commands(binary):
             expect(not p.windows("^Settings$") and not p.windows("^Help$"), "%s opened a window" % keys)
     with_program(binary, None, body)
 
+
+def low_time_turns_the_digits_red_and_an_increment_green(binary):
+    config = ("[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
+              "WhiteCurrentTime=10800\nBlackCurrentTime=60000\n")
+
+    def body(p):
+        expect(p.face_colours() == ("green", "green"), p.face_colours())
+        p.key("Control_L")
+        # White runs below 10 s after 0.8 s: its digits turn red, Black's stay green.
+        expect(p.wait_for(lambda: p.face_colours() == ("red", "green"), 5), p.face_colours())
+        expect(p.read_faces()[0] < tenths(s=10), p.read_faces())
+        p.key("Control_L")  # the move adds ten seconds: White is above the threshold again
+        expect(p.wait_for(lambda: p.face_colours() == ("green", "green"), 3), p.face_colours())
+        expect(p.read_faces()[0] >= tenths(s=10), p.read_faces())
+        # Without a sound device nothing about sound is printed.
+        expect("ALSA" not in p.read_stderr() and "canberra" not in p.read_stderr(), p.read_stderr())
+    with_program(binary, config, body)
+
+
+def m_mutes_and_the_mute_survives_a_restart(binary):
+    p = Program(binary).launch()
+    try:
+        p.key("m")
+        expect(p.wait_for(lambda: p.config().get("Preferences", {}).get("Sound") == "0", 3),
+               "M writes the mute at once: %s" % p.config().get("Preferences"))
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        expect(p.config()["Preferences"]["Sound"] == "0", p.config()["Preferences"])
+        p.launch()
+        p.key("m")  # muted since the restart, so M now unmutes
+        expect(p.wait_for(lambda: p.config()["Preferences"]["Sound"] == "1", 3), p.config()["Preferences"])
+    finally:
+        p.close()
+
+
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -333,6 +368,7 @@ CASES = {f.__name__: f for f in [
     a_second_start_brings_the_first_to_the_front, a_second_start_that_gets_no_answer_says_so,
     alt_f_then_x_exits_and_saves, alt_s_opens_the_settings_menu_not_the_dialog, a_held_ctrl_ends_the_move_once,
     letters_with_alt_or_super_are_not_commands,
+    low_time_turns_the_digits_red_and_an_increment_green, m_mutes_and_the_mute_survives_a_restart,
 ]}
 
 if __name__ == "__main__":

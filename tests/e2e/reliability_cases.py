@@ -358,6 +358,7 @@ RESTART_GAMES = {
     "gong": (single("Gong", 10000), white_moves_then_black_thinks),
     "bronstein": (single("Bronstein", 300000), white_thinks),
     "hourglass": (single("Hourglass", 60000), white_thinks),
+    "delay": (single("Delay", 300000), white_thinks),
     "period_change": (ADD_BEFORE_SECOND_CONTROL, into_the_second_control),
 }
 ENDINGS = ("close", "sigterm", "kill")
@@ -387,12 +388,17 @@ def restart_scenario(binary, game, ending):
         p.key("Return" if mover == 1 else "Control_L")  # the side to move resumes
         time.sleep(0.7)
         resumed = p.read_faces()
-        expect(shown[mover] - 15 <= resumed[mover] < shown[mover],
-               "%s %s: shown %s, %s after the resume" % (game, ending, shown, resumed))
+        if game == "delay":
+            # Still within the 5 s delay: the main time stands still.
+            expect(resumed[mover] == shown[mover] == tenths(m=5),
+                   "%s %s: shown %s, %s after the resume" % (game, ending, shown, resumed))
+        else:
+            expect(shown[mover] - 15 <= resumed[mover] < shown[mover],
+                   "%s %s: shown %s, %s after the resume" % (game, ending, shown, resumed))
         if game == "hourglass":
             expect(sum(resumed) in (tenths(m=2), tenths(m=2) - 1), "the two glasses hold two minutes: %s" % (resumed,))
-        if game == "bronstein":
-            # Under the 10 s delay the whole move, before and after the restart, costs nothing.
+        if game in ("bronstein", "delay"):
+            # Under the delay (10 s, 5 s) the whole move, before and after the restart, costs nothing.
             p.key("Control_L")
             time.sleep(0.3)
             expect(p.read_faces()[0] == tenths(m=5), "the move within the delay cost %s" % (p.read_faces(),))

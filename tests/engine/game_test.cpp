@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/clockview.h"
 #include "engine/game.h"
 #include "engine/timesource.h"
 
@@ -125,7 +126,8 @@ TEST(Game, AMoveGoesOnAcrossARestartAsIfThereHadBeenNone)
         int amount;
     };
     const Case cases[] = {{dmMode::Standard, 0},     {dmMode::AddAfter, 10000}, {dmMode::AddBefore, 10000},
-                          {dmMode::Bronstein, 10000}, {dmMode::Hourglass, 0},    {dmMode::Gong, 10000}};
+                          {dmMode::Bronstein, 10000}, {dmMode::Hourglass, 0},    {dmMode::Gong, 10000},
+                          {dmMode::Delay, 5000},      {dmMode::Delay, 10000}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(dmInfo(c.mode).configWord);
@@ -290,5 +292,52 @@ TEST(Game, ASleepWhileNoClockRunsIsNoneOfTheGamesBusiness)
     g.now.Advance(50);
     EXPECT_EQ(g.game.CheckSleep(), 0); // the sleep was before the move resumed
     EXPECT_TRUE(g.game.IsRunning());
+}
+
+// A pause in the middle of a delay keeps what is left of it: the move costs what it would have
+// cost without the pause, and the face shows the rest of the delay while paused.
+TEST(Game, APauseInTheDelayKeepsTheRestOfIt)
+{
+    struct Case
+    {
+        int before, after; // ms thought before and after the pause
+        int delayShownPaused; // seconds the paused face shows
+        int charged;
+    };
+    const Case cases[] = {{2000, 2500, 3, 0}, {2000, 4000, 3, 1000}, {4500, 100, 1, 0}, {6000, 1000, 0, 2000}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.after));
+        struct Face : dmClockView
+        {
+            int delay = 0;
+            void SetSideIndex(int) override {}
+            void SetShown(int) override {}
+            void ShowTime(const dmTime&, int) override {}
+            void ShowMoveNumber(int) override {}
+            void SetToMove(bool) override {}
+            void ShowActive() override {}
+            void ShowIdle() override {}
+            void ShowDelay(int seconds) override { delay = seconds; }
+        } left, right;
+        const std::vector<dmSetting> periods = {{dmMode::Delay, 5000, {dmTime(300000), dmTime(300000)}, dmNoMoveLimit}};
+        dmManualTimeSource now;
+        dmGame game(now);
+        game.AttachFaces(&left, &right);
+        game.Setup(periods, dmStartOfGame(periods[0], dmPosition::Left));
+        game.ShowClocks();
+        game.PlayerKey(dmPosition::Left);
+        now.Advance(c.before);
+        game.Tick();
+        game.Pause();
+        EXPECT_EQ(left.delay, c.delayShownPaused);
+        now.Advance(60000);
+        game.Run();
+        now.Advance(c.after);
+        game.Tick();
+        game.PlayerKey(dmPosition::Left);
+        EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 300000 - c.charged);
+        EXPECT_EQ(left.delay, 0);
+    }
 }
 } // namespace

@@ -25,6 +25,7 @@ public:
     void SetToMove(bool flag) override { Log(std::string("SetToMove ") + (flag ? "1" : "0")); }
     void ShowActive() override { Log("ShowActive"); }
     void ShowIdle() override { Log("ShowIdle"); }
+    void ShowDelay(int seconds) override { Log("ShowDelay " + std::to_string(seconds)); }
 
     // The calls since the last Take, which are then forgotten.
     std::vector<std::string> Take()

@@ -41,7 +41,7 @@ struct Period
     int ShownB() const { return black.GetDisplayed().GetMilliseconds(); }
 };
 
-// The file's mode codes: 0-5 name the modes in order, anything else is standard time. Only the
+// The file's mode codes: 0-6 name the modes in order, anything else is standard time. Only the
 // modes with an amount keep one.
 TEST(TimeAdjuster, EachCodeGivesItsMode)
 {
@@ -54,14 +54,15 @@ TEST(TimeAdjuster, EachCodeGivesItsMode)
     const Case cases[] = {
         {0, dmMode::Standard, 0},  {1, dmMode::AddAfter, 5000},  {2, dmMode::AddBefore, 5000},
         {3, dmMode::Bronstein, 5000}, {4, dmMode::Hourglass, 0}, {5, dmMode::Gong, 5000},
-        {-1, dmMode::Standard, 0}, {6, dmMode::Standard, 0},     {INT_MIN, dmMode::Standard, 0},
+        {6, dmMode::Delay, 5000},
+        {-1, dmMode::Standard, 0}, {7, dmMode::Standard, 0},     {INT_MIN, dmMode::Standard, 0},
     };
     for (const Case& c : cases)
     {
         dmTimeControl period(dmCreateAdjuster(dmModeFromCode(c.code), 5000));
         EXPECT_EQ(period.GetMode(), c.mode) << c.code;
         EXPECT_EQ(period.GetAmount(), c.amountKept) << c.code;
-        if (c.code >= 0 && c.code <= 5)
+        if (c.code >= 0 && c.code <= 6)
         {
             EXPECT_EQ(dmModeCode(c.mode), c.code);
         }
@@ -89,6 +90,9 @@ TEST(TimeAdjuster, ChargesEachModeAsItsPolicySays)
         {3, 4500, W0, B0, W0 - 4000, B0, W0 - 500, B0, W0 - 500, B0 - 3000},
         {4, 7000, W0, B0, W0 - 4000, B0 + 4000, W0 - 5000, B0 + 5000, W0 - 2000, B0 + 2000},
         {5, 7000, 7000, 7000, 3000, 7000, 7000, 7000, 7000, 4000},
+        {6, 7000, W0, B0, W0, B0, W0, B0, W0, B0}, // every part is within the delay
+        {6, 4500, W0, B0, W0, B0, W0 - 500, B0, W0 - 500, B0},
+        {6, 2000, W0, B0, W0 - 2000, B0, W0 - 3000, B0, W0 - 3000, B0 - 1000},
     };
     for (const Case& c : cases)
     {
@@ -139,6 +143,51 @@ TEST(TimeAdjuster, BronsteinChargesOnlyTheExcessOverTheDelay)
     EXPECT_EQ(p.W(), INT_MIN + 10000);
 }
 
+// Simple delay: the main time stands still while the delay runs and the face counts the delay
+// down in whole seconds; what the move takes beyond the delay is charged, and unused delay is lost.
+TEST(TimeAdjuster, DelayChargesOnlyWhatTheMoveTakesBeyondIt)
+{
+    struct Case
+    {
+        int delay, moveMs;
+        int shownAtHalf; // main time shown halfway through the move
+        int charged;
+        Calls delayShown; // what the face heard of the delay, ticking every second, then the move
+    };
+    const int T = 600000;
+    const Case cases[] = {
+        {5000, 3000, T, 0, {"ShowDelay 5", "ShowDelay 4", "ShowDelay 3", "ShowDelay 0"}},
+        {5000, 7000, T, 2000,
+         {"ShowDelay 5", "ShowDelay 4", "ShowDelay 3", "ShowDelay 2", "ShowDelay 1", "ShowDelay 0"}},
+        {5000, 5000, T, 0, {"ShowDelay 5", "ShowDelay 4", "ShowDelay 3", "ShowDelay 2", "ShowDelay 1", "ShowDelay 0"}},
+        {2000, 9000, T - 2500, 7000, {"ShowDelay 2", "ShowDelay 1", "ShowDelay 0"}},
+        {5000, 0, T, 0, {"ShowDelay 0"}},
+        {0, 4000, T - 2000, 4000, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("delay " + std::to_string(c.delay) + " move " + std::to_string(c.moveMs));
+        Period p(6, c.delay, T, T);
+        p.period.Begin(false);
+        p.period.Tick(-c.moveMs / 2);
+        EXPECT_EQ(p.ShownW(), c.shownAtHalf);
+        EXPECT_EQ(p.W(), T);
+        p.whiteFace.Take();
+        for (int at = 0; at < c.moveMs; at += 1000)
+            p.period.Tick(-at);
+        p.period.MoveDone(-c.moveMs);
+        EXPECT_EQ(p.W(), T - c.charged);
+        Calls heard;
+        for (const std::string& call : p.whiteFace.Take())
+            if (call.rfind("ShowDelay", 0) == 0)
+                heard.push_back(call);
+        EXPECT_EQ(heard, c.delayShown);
+        EXPECT_EQ(p.B(), T);
+        for (const std::string& call : p.blackFace.Take())
+            EXPECT_NE(call.rfind("ShowDelay", 0), 0u) << "only the mover's face shows a delay";
+    }
+}
+
 // Expiry is tested on the counting-down preview, whatever the mode would charge at the end.
 TEST(TimeAdjuster, ExpiresWhenThePreviewReachesZero)
 {
@@ -157,6 +206,10 @@ TEST(TimeAdjuster, ExpiresWhenThePreviewReachesZero)
         {2, 10000, 0, 10000, true},
         {4, 0, 5000, 5000, true},
         {0, 0, 5000, 4999, false},
+        {6, 5000, 3000, 7950, false}, // delay: the main time waits out the 5 s first
+        {6, 5000, 3000, 8000, true},
+        {6, 5000, 1, 5000, false},
+        {6, 5000, 1, 5001, true},
     };
     for (const Case& c : cases)
     {

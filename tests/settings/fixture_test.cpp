@@ -49,7 +49,7 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         SCOPED_TRACE(f.name);
         const std::string bytes = FixtureBytes(f.name);
         const ConfigEntries written = ParseEntries(bytes);
-        ASSERT_EQ(written.size(), 10u);
+        ASSERT_EQ(written.size(), 10u); // nine preset groups and the state
 
         Close();
         WriteFile(bytes);
@@ -65,14 +65,20 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         EXPECT_EQ(settings.game.whitePosition, f.whitePosition);
         EXPECT_TRUE(dmSettingsStore::Save(settings));
         Close();
-        EXPECT_EQ(ParseEntries(ReadFile()), written) << "saved over the file";
-        EXPECT_EQ(ReadFile(), bytes) << "saved over the file";
+        // These files are older than the delay preset and the preferences: the save adds both
+        // groups, with their built-in values, after everything that was there.
+        const std::string added = "[UserDelay]\nControlType=6\nControlNum=1\nNumControls=1\nDuration=5000\n"
+                                  "WhiteStartTime=300000\nBlackStartTime=300000\nMovesRequired=32768\n"
+                                  "[Preferences]\nLowTimeWarning=10000\nSound=1\n";
+        const ConfigEntries gained = ParseEntries(bytes + added);
+        EXPECT_EQ(ParseEntries(ReadFile()), gained) << "saved over the file";
+        EXPECT_EQ(ReadFile(), bytes + added) << "saved over the file";
 
         std::filesystem::remove(file);
         Open();
         EXPECT_TRUE(dmSettingsStore::Save(settings));
         Close();
-        EXPECT_EQ(ParseEntries(ReadFile()), written) << "saved into no file";
+        EXPECT_EQ(ParseEntries(ReadFile()), gained) << "saved into no file";
     }
 }
 } // namespace

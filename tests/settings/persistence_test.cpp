@@ -23,11 +23,12 @@ const Built builtIn[] = {
     {"UserStandard", 0, 1, 1, 0, 3600000, 32768},          {"UserIncrement", 1, 1, 1, 10000, 300000, 32768},
     {"UserIncrementBefore", 2, 1, 1, 10000, 300000, 32768}, {"UserBronstein", 3, 1, 1, 10000, 300000, 32768},
     {"UserHourglass", 4, 1, 1, 0, 60000, 32768},           {"UserGong", 5, 1, 1, 10000, 10000, 32768},
+    {"UserDelay", 6, 1, 1, 5000, 300000, 32768},
     {"UserTournament1", 1, 1, 3, 10000, 7200000, 40},      {"UserTournament2", 1, 2, 3, 10000, 3600000, 20},
     {"UserTournament3", 1, 3, 3, 10000, 1800000, 32768},
 };
 
-TEST_F(Persistence, FirstStartWritesTheNineBuiltInPresetsAndStartsAtOneMinute)
+TEST_F(Persistence, FirstStartWritesTheBuiltInPresetsAndStartsAtOneMinute)
 {
     Open();
     const dmSettings settings = dmSettingsStore::Load();
@@ -57,7 +58,7 @@ TEST_F(Persistence, FirstStartWritesTheNineBuiltInPresetsAndStartsAtOneMinute)
     }
     written.SetPath("/");
     EXPECT_FALSE(written.HasGroup("TimerState"));
-    EXPECT_EQ(written.GetNumberOfGroups(true), 9u);
+    EXPECT_EQ(written.GetNumberOfGroups(true), std::size(builtIn));
 }
 
 TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
@@ -526,5 +527,87 @@ TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplace
         EXPECT_TRUE(special.stillThere()) << special.what;
         std::filesystem::remove(file);
     }
+}
+} // namespace
+
+namespace
+{
+using DelayPreset = ConfigTest;
+
+// A file written before the delay preset existed loads as it did: the delay preset takes its
+// built-in values, and the next save adds its group.
+TEST_F(DelayPreset, AFileWithoutTheDelayGroupLoadsAsBeforeAndGainsIt)
+{
+    WriteFile("[UserGong]\nDuration=7000\n[TimerState]\nCurrentSetting=UserGong\n");
+    Open();
+    dmSettings s = dmSettingsStore::Load();
+    EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::Gong}));
+    EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 7000);
+    EXPECT_EQ(storecheck::Differs(s.presets.Single(dmMode::Delay), dmPresets::BuiltIn().Single(dmMode::Delay)), "");
+    s.choice = {false, dmMode::Delay};
+    dmSettingsStore::Save(s);
+    Close();
+    const std::string text = ReadFile();
+    EXPECT_NE(text.find("[UserDelay]\nControlType=6\nControlNum=1\nNumControls=1\nDuration=5000\n"
+                        "WhiteStartTime=300000\nBlackStartTime=300000\nMovesRequired=32768\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("CurrentSetting=UserDelay\n"), std::string::npos) << text;
+
+    Open();
+    EXPECT_EQ(dmSettingsStore::Load().choice, (dmPresetChoice{false, dmMode::Delay}));
+}
+} // namespace
+
+namespace
+{
+using Preferences = ConfigTest;
+
+// A file from before the preferences existed loads with their defaults; the next save adds them.
+TEST_F(Preferences, AFileWithoutThemTakesTheDefaultsAndGainsThemAtTheNextSave)
+{
+    WriteFile("[UserGong]\nDuration=7000\n[TimerState]\nCurrentSetting=UserGong\n");
+    Open();
+    const dmSettings s = dmSettingsStore::Load();
+    EXPECT_EQ(s.preferences, dmPreferences{});
+    EXPECT_EQ(s.preferences.lowTimeMs, 10000);
+    EXPECT_TRUE(s.preferences.sound);
+    dmSettingsStore::Save(s);
+    Close();
+    const std::string text = ReadFile();
+    EXPECT_NE(text.find("[Preferences]\nLowTimeWarning=10000\nSound=1\n"), std::string::npos) << text;
+}
+
+TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
+{
+    struct Case
+    {
+        const char* group;
+        int lowTimeMs;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"LowTimeWarning=5000\nSound=0\n", 5000, false},
+        {"LowTimeWarning=0\n", 0, true},
+        {"LowTimeWarning=60000\nSound=1\n", 60000, true},
+        {"LowTimeWarning=-3\n", 10000, true},
+        {"LowTimeWarning=ten\nSound=off\n", 10000, true},
+        {"LowTimeWarning=99999999999\n", 10000, true},
+        {"Sound=2\n", 10000, true},
+    };
+    for (const Case& c : cases)
+    {
+        Close();
+        WriteFile(std::string("[Preferences]\n") + c.group);
+        Open();
+        const dmPreferences p = dmSettingsStore::Load().preferences;
+        EXPECT_EQ(p.lowTimeMs, c.lowTimeMs) << c.group;
+        EXPECT_EQ(p.sound, c.sound) << c.group;
+    }
+    // Saved alone, they come back.
+    EXPECT_TRUE(dmSettingsStore::SavePreferences({30000, false}));
+    Close();
+    Open();
+    EXPECT_EQ(dmSettingsStore::Load().preferences, (dmPreferences{30000, false}));
 }
 } // namespace
