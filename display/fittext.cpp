@@ -1,6 +1,8 @@
 #include "display/fittext.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/button.h>
@@ -128,20 +130,25 @@ void dmFitButton(wxButton& button, const wxFont& font)
 
 dmRadioBoxFit::dmRadioBoxFit(wxRadioBox& box_) : box(&box_), overhead(0)
 {
-    const dmTextMeasure measure(box_);
-    int texts = 0;
-    for (unsigned int i = 0; i < box_.GetCount(); ++i)
-        texts += measure(box_.GetString(i), box_.GetFont()).x;
-    overhead = box_.GetBestSize().x - texts;
+    overhead = box_.GetBestSize().x - ItemsWidth(box_.GetFont());
+}
+
+int dmRadioBoxFit::ItemsWidth(const wxFont& font) const
+{
+    // The items fill rows of GetColumnCount(); each column is as wide as its widest item.
+    const dmTextMeasure measure(*box);
+    const unsigned int columns = std::max(1u, box->GetColumnCount());
+    std::vector<int> widest(columns, 0);
+    for (unsigned int i = 0; i < box->GetCount(); ++i)
+        widest[i % columns] = std::max(widest[i % columns], measure(box->GetString(i), font).x);
+    return std::accumulate(widest.begin(), widest.end(), 0);
 }
 
 bool dmRadioBoxFit::FitsIn(const wxFont& font) const
 {
     const dmTextMeasure measure(*box);
     const int width = box->GetSize().x;
-    int texts = 0;
-    for (unsigned int i = 0; i < box->GetCount(); ++i)
-        texts += measure(box->GetString(i), font).x;
+    const int texts = ItemsWidth(font);
     // The title sits in the frame's top edge, inset like the first item.
     const int title = measure(wxControl::RemoveMnemonics(box->GetLabel()), font).x;
     return texts + overhead <= width && title + 2 * dmButtonTextMargin <= width;

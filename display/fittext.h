@@ -79,6 +79,8 @@ public:
 
 private:
     bool FitsIn(const wxFont& font) const;
+    // The room the items' texts take at that font, row by row.
+    int ItemsWidth(const wxFont& font) const;
 
     wxRadioBox* box; // owned by its parent
     int overhead;

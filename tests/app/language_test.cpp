@@ -2,10 +2,12 @@
 // C, de_DE.UTF-8, fr_FR.UTF-8, es_ES.UTF-8 and ru_RU.UTF-8): what it shows is that language's,
 // every text fits the control or the room it is shown in, and the configuration file is written
 // the same whatever the locale.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -179,18 +181,23 @@ TEST(Language, EveryDialogTextFitsItsControl)
     auto* dialog = new dmSettingsDialog(nullptr, &edited);
     const wxFont panelFont = dialog->panel->GetFont();
 
+    // The width of a radio box's items' texts in the window's font: rows of its column count, each
+    // column as wide as its widest item.
+    const auto textsOf = [](const wxRadioBox& box, const wxWindow& window) {
+        const unsigned int columns = std::max(1u, box.GetColumnCount());
+        std::vector<int> widest(columns, 0);
+        for (unsigned int i = 0; i < box.GetCount(); ++i)
+            widest[i % columns] = std::max(widest[i % columns], window.GetTextExtent(box.GetString(i)).x);
+        return std::accumulate(widest.begin(), widest.end(), 0);
+    };
     // What a radio box adds to its items' texts, measured on a fresh box at the panel's font.
     const auto overheadOf = [&](const wxRadioBox& box) {
         wxArrayString items;
-        int texts = 0;
         for (unsigned int i = 0; i < box.GetCount(); ++i)
-        {
             items.Add(box.GetString(i));
-            texts += dialog->panel->GetTextExtent(box.GetString(i)).x;
-        }
         auto* fresh = new wxRadioBox(dialog->panel, wxID_ANY, box.GetLabel(), wxDefaultPosition, wxDefaultSize, items,
-                                     0, wxRA_SPECIFY_COLS);
-        const int overhead = fresh->GetBestSize().x - texts;
+                                     static_cast<int>(box.GetColumnCount()), wxRA_SPECIFY_COLS);
+        const int overhead = fresh->GetBestSize().x - textsOf(box, *dialog->panel);
         fresh->Destroy();
         return overhead;
     };
@@ -241,9 +248,7 @@ TEST(Language, EveryDialogTextFitsItsControl)
                     << record.shown << ": " << Text(button->GetLabel());
             else if (auto* box = dynamic_cast<wxRadioBox*>(child))
             {
-                int texts = 0;
-                for (unsigned int i = 0; i < box->GetCount(); ++i)
-                    texts += box->GetTextExtent(box->GetString(i)).x;
+                const int texts = textsOf(*box, *box);
                 EXPECT_LE(texts + overheadOf(*box), box->GetSize().x) << record.shown << ": " << Text(box->GetLabel());
                 EXPECT_LE(box->GetTextExtent(box->GetLabel()).x, box->GetSize().x) << Text(box->GetLabel());
             }

@@ -78,6 +78,9 @@ class Cropped:
     def lit(self, x, y):
         return self.screen.lit(self.x + x, self.y + y)
 
+    def red(self, x, y):
+        return self.screen.red(self.x + x, self.y + y)
+
 
 def black_area(screen):
     """The client area in a compositor's picture: the rectangle whose rows are black from edge to

@@ -312,6 +312,25 @@ def letters_with_alt_or_super_are_not_commands(binary):
     with_program(binary, None, body)
 
 
+def a_short_move_in_simple_delay_costs_nothing(binary):
+    """The built-in delay preset, 5:00 with 5 s: a move inside the delay leaves the time whole, and
+    the main time of a longer move stands still for the delay before it counts down."""
+    config = "[TimerState]\nCurrentSetting=UserDelay\nSettingType=1\nWhiteCurrentTime=300000\nBlackCurrentTime=300000\n"
+
+    def body(p):
+        five = tenths(m=5)
+        p.key("Control_L")
+        time.sleep(1.5)
+        expect(p.read_faces()[0] == five, "the delay runs, the main time waits: %s" % (p.read_faces(),))
+        p.key("Control_L")  # White's move inside the delay
+        time.sleep(1.0)
+        expect(p.read_faces()[0] == five, "the move cost nothing: %s" % (p.read_faces(),))
+        time.sleep(5.0)  # Black thinks past the delay
+        black = p.read_faces()[1]
+        expect(five - 40 <= black < five, "Black's main time runs once the delay is over: %s" % black)
+    with_program(binary, config, body)
+
+
 def low_time_turns_the_digits_red_and_an_increment_green(binary):
     config = ("[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
               "WhiteCurrentTime=10800\nBlackCurrentTime=60000\n")
@@ -369,6 +388,7 @@ CASES = {f.__name__: f for f in [
     alt_f_then_x_exits_and_saves, alt_s_opens_the_settings_menu_not_the_dialog, a_held_ctrl_ends_the_move_once,
     letters_with_alt_or_super_are_not_commands,
     low_time_turns_the_digits_red_and_an_increment_green, m_mutes_and_the_mute_survives_a_restart,
+    a_short_move_in_simple_delay_costs_nothing,
 ]}
 
 if __name__ == "__main__":
