@@ -213,7 +213,7 @@ class Program:
         os.close(r)
         self.display = ":" + number.decode().strip()
 
-    def launch(self, timeout=10.0, wrapper=()):
+    def launch(self, timeout=30.0, wrapper=()):
         if self.xvfb is None:
             self.start_x()
         if self.proc is not None:

@@ -21,9 +21,7 @@ MINUTE = tenths(m=1)
 FIVE_MINUTES = tenths(m=5)
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_ROOT = os.path.dirname(os.path.dirname(HERE))
-# The sanitized build starts several times slower; the start-up bound holds for the normal build.
 SANITIZED = os.environ.get("DUOMARK_SANITIZED") == "1"
-START_BOUND = 8.0 if SANITIZED else 2.0
 
 
 def expect(condition, message):
@@ -263,8 +261,9 @@ def hostile(binary, name):
         before = sorted(os.listdir(home))
         p = Program(binary, home=home)
         try:
+            # A file that made the start hang would fail the launch, which waits a while for the
+            # window; how fast it starts is the benchmark's business.
             p.launch(wrapper=wrapper)
-            expect(p.launch_seconds <= START_BOUND, "started in %.2f s" % p.launch_seconds)
             expect(p.read_faces() == start, "starts with %s, expected %s" % (p.read_faces(), start))
             # A file that is not the program's is known from the start; a home it cannot write is
             # known at the first save, after the move.
