@@ -45,6 +45,8 @@ public:
     void RedrawAll();
     // Lays the faces and the status panel out for the client area as it is now, and redraws.
     void Relayout();
+    // How many times the faces have been laid out again for a new client size.
+    int GetRelayoutCount() const { return relayouts; }
     void UpdateStatus();
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
@@ -78,6 +80,7 @@ private:
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;
+    int relayouts = 0;
     wxTimer timer;
     bool announcing = false;
     // Gives the screen back when the program ends, after the destructor has stopped the ticks.

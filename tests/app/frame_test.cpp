@@ -327,8 +327,18 @@ TEST_F(ProgramTest, TheLayoutFollowsTheClientArea)
     EXPECT_LT(heights[2], builtHeight);
     EXPECT_LT(heights[3], heights[0]); // as high as a low window allows
 
-    frame()->SetClientSize(original);
+    // A burst of size events, as a window dragged by its corner sends, is laid out and painted once,
+    // for the size the window has when they have all been handled.
+    const int layouts = game().GetRelayoutCount();
+    for (const wxSize& size : {wxSize(700, 500), wxSize(720, 520), wxSize(740, 540), wxSize(760, 560), original})
+    {
+        frame()->SetClientSize(size);
+        wxSizeEvent resized(frame()->GetSize(), frame()->GetId());
+        resized.SetEventObject(frame());
+        frame()->GetEventHandler()->ProcessEvent(resized);
+    }
     dmSettle();
+    EXPECT_EQ(game().GetRelayoutCount(), layouts + 1);
     const wxImage back = dmBackBuffer::For(frame()).Snapshot().GetSubImage(wxRect(original));
     const wxImage before = built.GetSubImage(wxRect(original));
     EXPECT_EQ(0, memcmp(back.GetData(), before.GetData(), static_cast<size_t>(original.x) * original.y * 3));
