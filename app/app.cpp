@@ -12,8 +12,10 @@
 #include "app/gametimer.h"
 #include "app/language.h"
 #include "app/singleinstance.h"
+#include "app/windowkeeper.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
+#include "settings/settingsstore.h"
 
 dmApp::dmApp() = default;
 dmApp::~dmApp() = default;
@@ -65,7 +67,8 @@ void dmApp::Build(const dmTimeSource& timeSource)
 {
     // TRANSLATORS: the program's name, in the title bar of its window; usually left as it is.
     auto* mainFrame = new dmFrame(nullptr, _("Duomark"), wxPoint(50, 50), wxSize(800, 600),
-                                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+                                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
+                                      wxRESIZE_BORDER);
     frame = mainFrame;
     mainFrame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
     mainFrame->messageSink = messageSink;
@@ -95,6 +98,10 @@ void dmApp::Build(const dmTimeSource& timeSource)
     menuBar->Append(viewMenu, _("&View"));
     mainFrame->SetMenuBar(menuBar);
 
+    // Where it was left, before the faces are laid out for its client area.
+    const dmWindowPlace place = dmSettingsStore::LoadWindow();
+    mainFrame->GetWindowKeeper().RestoreSize(place);
+
     mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);
     const dmPreferences& preferences = mainFrame->controller->GetStoredSettings().preferences;
     settingsMenu->Check(ID_SOUND, preferences.sound);
@@ -114,6 +121,7 @@ void dmApp::Build(const dmTimeSource& timeSource)
     mainFrame->controller->ShowClocks();
     WatchSaves();
     mainFrame->Show(true);
+    mainFrame->GetWindowKeeper().RestoreState(place);
 }
 
 void dmApp::WatchSaves()

@@ -10,9 +10,11 @@
 #include "app/gametimer.h"
 #include "app/helpframe.h"
 #include "app/settingsdialog.h"
+#include "app/windowkeeper.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
 #include "display/namedcolour.h"
+#include "settings/settingsstore.h"
 
 namespace
 {
@@ -51,7 +53,10 @@ dmFrame::dmFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
     Create(parent, -1, title, position, size, style, "frame");
     SetAutoLayout(true);
     SetIcons(dmAppIcons());
+    keeper = std::make_unique<dmWindowKeeper>(*this);
 }
+
+dmFrame::~dmFrame() = default;
 
 void dmFrame::TogglePause()
 {
@@ -335,6 +340,8 @@ void dmFrame::OnClose(wxCloseEvent&)
 {
     if (controller)
     {
+        // Taken along by the save of everything.
+        dmSettingsStore::WriteWindow(keeper->Current());
         controller->SaveAll();
         delete controller;
         controller = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/frame.h>
 
@@ -9,6 +10,7 @@
 
 class dmGameTimer;
 class dmSettingsDialog;
+class dmWindowKeeper;
 class wxDialog;
 class wxMenu;
 class wxStaticText;
@@ -31,6 +33,7 @@ class dmFrame : public wxFrame
 {
 public:
     dmFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style);
+    ~dmFrame() override;
 
     void SetSettingsMenu(wxMenu* menu) { settingsMenu = menu; }
     void TogglePause();
@@ -71,6 +74,8 @@ public:
     bool IsPaused() const { return paused; }
     bool IsHelpOpen() const { return helpOpen; }
     wxMenu* GetSettingsMenu() const { return settingsMenu; }
+    // Keeps the window's size and place for the next start (written at close).
+    dmWindowKeeper& GetWindowKeeper() const { return *keeper; }
 
     dmGameTimer* controller = nullptr;
     // Built the first time the settings command runs.
@@ -89,6 +94,7 @@ private:
     bool paused = false;
     bool helpOpen = false;
     dmHeldKeys heldKeys;
+    std::unique_ptr<dmWindowKeeper> keeper;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -191,6 +191,7 @@ void dmGameTimer::Relayout()
     if (size == layoutSize || size.x <= 0 || size.y <= 0)
         return;
     layoutSize = size;
+    ++relayouts;
     leftFace->SetLayoutSize(size.x, size.y);
     rightFace->SetLayoutSize(size.x, size.y);
     statusPanel->FitToWindow();

@@ -46,6 +46,8 @@ public:
     void RedrawAll();
     // Lays the faces and the status panel out for the client area as it is now, and redraws.
     void Relayout();
+    // How many times the faces have been laid out again for a new client size.
+    int GetRelayoutCount() const { return relayouts; }
     void UpdateStatus();
     // Takes the preferences from the menu: the warning and the sounds follow at once, and the
     // preferences are written to disk.
@@ -84,6 +86,7 @@ private:
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;
     std::unique_ptr<dmAlerts> alerts;
+    int relayouts = 0;
     wxTimer timer;
     bool announcing = false;
     // Gives the screen back when the program ends, after the destructor has stopped the ticks.

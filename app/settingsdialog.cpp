@@ -1,6 +1,7 @@
 #include "app/settingsdialog.h"
 
 #include <wx/button.h>
+#include <wx/layout.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
@@ -47,6 +48,8 @@ dmSettingsDialog::dmSettingsDialog(wxWindow* parent, dmSettings* edited) : setti
     // TRANSLATORS: the title of the settings dialog.
     Create(parent, wxID_ANY, _("Settings"), wxPoint(0, 0), wxSize(620, 600), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
            "dialog");
+    // Smaller, the fields (as wide as their values need) would run into each other.
+    SetMinSize(GetSize());
     shownPeriod = settings->game.period;
     FillFields();
     SyncChoices();
@@ -62,10 +65,25 @@ bool dmSettingsDialog::Layout()
     // are fitted to the rectangles they have.
     if (panel)
     {
+        WidenFields();
         panel->Layout();
         FitTexts();
     }
     return true;
+}
+
+void dmSettingsDialog::WidenFields()
+{
+    // Three digits: hours, minutes and seconds have two, a move number or an increment in seconds
+    // rarely more than three; the moves required (up to 32768) get a field twice as wide.
+    const wxString widest = "000";
+    for (wxTextCtrl* field : {whiteStartHoursCtrl, whiteCurrentHoursCtrl})
+    {
+        // Every other field takes its width from these two, directly or through another.
+        const int share = panel->GetSize().x * fieldPercent / 100;
+        const int needed = field->GetSizeFromTextSize(field->GetTextExtent(widest)).x;
+        field->GetConstraints()->width.Absolute(std::max(share, needed));
+    }
 }
 
 void dmSettingsDialog::FitTexts()

@@ -74,6 +74,10 @@ public:
     // Gives each control whose text is too long for it a smaller font (translations are longer
     // than the English the layout was made for), and the panel's font back where it fits.
     void FitTexts();
+    // Makes the fields wide enough for their widest value, borders included: the share of the
+    // panel's width the table gives them, or more where the font needs it (a large font, a scale of
+    // 2, another desktop's borders).
+    void WidenFields();
     // Shows another record: the single-period preset of a mode, or a tournament control.
     void ShowRecord(const dmPresetChoice& choice, int period);
     void ShowUserPreset();
@@ -166,6 +170,9 @@ private:
         idMoves = 226,
         idWhitesSide = 227,
     };
+
+    // The share of the panel's width an hours field has at least (every other field follows it).
+    static constexpr int fieldPercent = 5;
 
     // Builds the panel and its controls from the table in settingsdialoglayout.cpp.
     void CreateControls();

@@ -248,9 +248,10 @@ void dmSettingsDialog::CreateControls()
         {&startTimeLabel, wxID_ANY, wxTRANSLATE("Start time:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &whiteLabel, wxBottom}, {wxLeft, sameAs, &whitesSideBox, wxLeft},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 86}}},
+        // The two hours fields' widths are at least this share of the panel's (WidenFields).
         {&whiteStartHoursCtrl, wxID_ANY, "00", 0, &whiteStartTexts.hours,
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &startTimeLabel, wxRight, 55},
-          {wxWidth, percentOf, &panel, wxWidth, 5}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
+          {wxWidth, percentOf, &panel, wxWidth, fieldPercent}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         // TRANSLATORS: the unit under a field of hours.
         {&whiteStartHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteStartHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartHoursCtrl, wxLeft},
@@ -296,7 +297,7 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &startTimeLabel, wxWidth}, {wxHeight, sameAs, &startTimeLabel, wxHeight}}},
         {&whiteCurrentHoursCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.hours,
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &currentTimeLabel, wxRight, 55},
-          {wxWidth, percentOf, &panel, wxWidth, 5}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
+          {wxWidth, percentOf, &panel, wxWidth, fieldPercent}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         {&whiteCurrentHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteCurrentHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentHoursCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentHoursCtrl, wxHeight}}},
@@ -352,9 +353,10 @@ void dmSettingsDialog::CreateControls()
         {&incrementCtrl, wxID_ANY, "10", 0, &incrementSecondsText,
          {{wxTop, sameAs, &incrementLabel, wxTop}, {wxLeft, sameAs, &whiteCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteMoveNumCtrl, wxWidth}, {wxHeight, sameAs, &whiteMoveNumCtrl, wxHeight}}},
+        // Between the increment's field and the moves' field, which stands under Black's seconds.
         {&movesLabel, wxID_ANY, wxTRANSLATE("Moves required to make control:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, rightOf, &incrementCtrl, wxRight, 10},
-          {wxWidth, sameAs, &incrementLabel, wxWidth}, {wxHeight, sameAs, &incrementLabel, wxHeight}}},
+          {wxRight, leftOf, &blackCurrentSecondsCtrl, wxLeft, 10}, {wxHeight, sameAs, &incrementLabel, wxHeight}}},
         {&movesCtrl, idMoves, "40", 0, &movesRequiredText,
          {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, percentOf, &blackCurrentMinutesCtrl, wxWidth, 200},
@@ -388,6 +390,7 @@ void dmSettingsDialog::CreateControls()
         control->SetConstraints(constraints);
     }
     wxDialog::Layout();
+    WidenFields();
     panel->Layout();
     // Measured now, while every radio box has the font it was made with.
     radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};

@@ -20,8 +20,10 @@ class FloorApp : public wxApp
 public:
     bool OnInit() override
     {
+        // Resizable as Duomark is, so that a window manager can make it full screen as well.
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Duomark floor", wxPoint(50, 50), wxSize(800, 600),
-                                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+                                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
+                                      wxRESIZE_BORDER);
         frame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
 
         auto* fileMenu = new wxMenu;
@@ -33,6 +35,9 @@ public:
         auto* menuBar = new wxMenuBar;
         menuBar->Append(fileMenu, "&File");
         menuBar->Append(settingsMenu, "&Settings");
+        auto* viewMenu = new wxMenu;
+        viewMenu->Append(wxID_HIGHEST + 3, "&Full Screen\tF11");
+        menuBar->Append(viewMenu, "&View");
         frame->SetMenuBar(menuBar);
         frame->Bind(wxEVT_CLOSE_WINDOW, [this, frame](wxCloseEvent&) {
             timer.Stop();

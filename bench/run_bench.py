@@ -13,7 +13,8 @@ Each program runs in its own virtual X server with a fresh home folder. What is 
                scheduler's nanosecond count, which does not round to 10 ms ticks), stopped and with
                White's clock running, each window shared with a floor program running beside it
                (the ratio is taken within each window); the X server's share is shown beside it,
-               as drawing costs there too;
+               as drawing costs there too; and with the clock running full screen on a 1920 x 1080
+               screen under a window manager (openbox), beside the floor made full screen too;
   accuracy     moves of 1 s, 10 s and 60 s made with real key presses (xdotool), the time charged
                (read from the game state that the program saves after every move) against the
                time between the two key presses on this script's monotonic clock;
@@ -233,9 +234,9 @@ def floor_drawn(band):
 class Run:
     """One launch of a program in its own X server and home, timed from the launch."""
 
-    def __init__(self, binary, title, drawn, config=None):
+    def __init__(self, binary, title, drawn, config=None, screen="1280x1024x24", window_manager=False):
         self.title, self.drawn_test = title, drawn
-        self.program = driver.Program(binary, config=config)
+        self.program = driver.Program(binary, config=config, screen=screen, window_manager=window_manager)
         self.program.start_x()
         self.x = XConnection(self.program.display)
         self.errfile = tempfile.TemporaryFile()
@@ -244,8 +245,14 @@ class Run:
                                              stderr=self.errfile)
         self.program.errfile = self.errfile
         deadline = self.launched + 20
-        self.window, seen = self.x.wait_mapped(title, deadline)
-        self.mapped_ms = (seen - self.launched) * 1000
+        if window_manager:
+            # The window manager's frame is what the root window sees mapped: the window is found
+            # by its name instead, and the time to its mapping is not measured.
+            self.window = int(self.program.wait_window("^%s$" % title, 20))
+            self.mapped_ms = float("nan")
+        else:
+            self.window, seen = self.x.wait_mapped(title, deadline)
+            self.mapped_ms = (seen - self.launched) * 1000
         while True:
             band = self.x.band(self.window)
             now = time.monotonic()
@@ -433,6 +440,44 @@ def measure_cpu(args, log):
     return results
 
 
+FULL_SCREEN = (1920, 1080)
+
+
+def measure_full_screen(args, log):
+    """White's clock running with the window full screen on a 1920 x 1080 screen (F11, under a
+    window manager), beside the floor program made full screen by the window manager the same way
+    a desktop would, each on a screen of that size."""
+    results = []
+    screen = "%dx%dx24" % FULL_SCREEN
+
+    def full_screen(run):
+        return run.x.geometry(run.window)[2:] == FULL_SCREEN
+
+    for i in range(args.cpu_runs):
+        floor = Run(args.floor, "Duomark floor", floor_drawn, screen=screen, window_manager=True)
+        floor.program.window = str(floor.window)
+        floor.program.set_wm_state(True, "FULLSCREEN")
+        run = Run(args.duomark, "Duomark", duomark_drawn, screen=screen, window_manager=True)
+        run.focus()
+        press(run, "F11")
+        for who in (floor, run):
+            if not who.program.wait_for(lambda: full_screen(who), 10):
+                raise AssertionError("%s did not go full screen" % who.title)
+        if not run.program.wait_for(lambda: duomark_drawn(run.x.band(run.window)), 10):
+            raise AssertionError("the faces were not drawn at full screen")
+        time.sleep(args.settle)
+        press(run, "Control_L")
+        time.sleep(1.0)
+        if faces_read(run.x.band(run.window))[0] == START_TENTHS:
+            raise AssertionError("White's clock did not start")
+        ours, theirs = cpu_share([run, floor], args.cpu_seconds)
+        results.append({"ours": ours, "floor": theirs})
+        run.close()
+        floor.close()
+        log("full screen, run %d: %s" % (i + 1, results[-1]))
+    return results
+
+
 def measure_timing(args, log):
     """Accuracy moves in one game, while other games each make one long move for the drift."""
     drift_results = []
@@ -523,6 +568,8 @@ def main():
     parser.add_argument("--bench-runs", type=int, default=5)
     parser.add_argument("--bench-min-time", type=float, default=0.5)
     parser.add_argument("--quiet", action="store_true")
+    parser.add_argument("--full-screen-only", action="store_true",
+                        help="only the processor time at full screen (1920 x 1080), with the clock running")
     args = parser.parse_args()
 
     def log(text):
@@ -530,15 +577,43 @@ def main():
             print("  " + text, file=sys.stderr, flush=True)
 
     begun = time.monotonic()
-    startup = measure_startup(args, log)
-    cpu = measure_cpu(args, log)
-    accuracy, drift = measure_timing(args, log)
-    bench = google_benchmarks(args, log)
-
     rows = []
 
     def row(figure, ours, floor="", ratio="", goal=""):
         rows.append((figure, ours, floor, ratio, goal))
+
+    def full_screen_rows(results):
+        span = "%g s" % args.cpu_seconds
+        for field, what in (("stat", "utime+stime"), ("sched", "scheduler run time")):
+            ours = median([r["ours"][field] for r in results])
+            floor = median([r["floor"][field] for r in results])
+            ratios = [r["ours"][field] / r["floor"][field] for r in results if r["floor"][field] > 0]
+            row("CPU, clock running, full screen %d x %d: %% of one core over %s (%s)" % (FULL_SCREEN + (span, what)),
+                "%.2f" % ours, "%.2f" % floor, "%.2f x" % median(ratios) if ratios else "-", "≤ 2 x")
+        row("CPU of the X server meanwhile, full screen (%)", "%.2f" % median([r["ours"]["x"] for r in results]),
+            "%.2f" % median([r["floor"]["x"] for r in results]))
+
+    def print_table(title):
+        print(title)
+        print()
+        header = ("figure", "Duomark", "floor", "ratio / difference", "goal")
+        widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
+        print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
+        print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+        for r in rows:
+            print("| " + " | ".join(str(v).ljust(w) for v, w in zip(r, widths)) + " |")
+
+    if args.full_screen_only:
+        full_screen_rows(measure_full_screen(args, log))
+        print_table("Duomark against the floor program at full screen, medians of %d runs; %.0f s in all." %
+                    (args.cpu_runs, time.monotonic() - begun))
+        return 0
+
+    startup = measure_startup(args, log)
+    cpu = measure_cpu(args, log)
+    full = measure_full_screen(args, log)
+    accuracy, drift = measure_timing(args, log)
+    bench = google_benchmarks(args, log)
 
     def m(key, field, source=startup):
         return median([r[field] for r in source[key]])
@@ -572,6 +647,7 @@ def main():
             row("CPU, clock %s: %% of one core over %s (%s)" % (state, span, what), "%.2f" % ours,
                 "%.2f" % floor, ratio, goal)
         row("CPU of the X server meanwhile (%)", "%.2f" % c(state, "ours", "x"), "%.2f" % c(state, "floor", "x"))
+    full_screen_rows(full)
 
     for d in args.moves:
         errors = [ch - me for ch, me, _ in accuracy[d]]
@@ -595,16 +671,10 @@ def main():
         row("benchmark %s: CPU time (%s), allocations per call" % (name, b["unit"]),
             "%.4g; %s" % (b["cpu"], ", ".join(allocs)), "", "", "0 allocations per tick" if name.startswith("Tick") else "")
 
-    print("Duomark against the floor program, medians of: %d launches (start-up, memory), %d runs (CPU), "
-          "%d moves of each length, %d drift games, %d repetitions (Google Benchmark); %.0f s in all." %
-          (args.runs, args.cpu_runs, args.move_runs, len(drift), args.bench_runs, time.monotonic() - begun))
-    print()
-    header = ("figure", "Duomark", "floor", "ratio / difference", "goal")
-    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(5)]
-    print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows:
-        print("| " + " | ".join(str(v).ljust(w) for v, w in zip(r, widths)) + " |")
+    print_table("Duomark against the floor program, medians of: %d launches (start-up, memory), %d runs (CPU, "
+                "each at 800 x 600 and at full screen), %d moves of each length, %d drift games, %d repetitions "
+                "(Google Benchmark); %.0f s in all." %
+                (args.runs, args.cpu_runs, args.move_runs, len(drift), args.bench_runs, time.monotonic() - begun))
     return 0
 
 

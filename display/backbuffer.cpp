@@ -1,6 +1,7 @@
 #include "display/backbuffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -84,29 +85,47 @@ void dmBackBuffer::Grow(const wxSize& needed)
 {
     const wxSize outer = window->GetSize();
     const wxSize client = window->GetClientSize();
-    const wxSize old = bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0);
+    // The screen's scale is whole on the desktops that have one (GTK's); a window moved to a
+    // screen of another scale gets a bitmap of that scale, to be drawn afresh.
+    const double newScale = std::max(1.0, window->GetContentScaleFactor());
+    const bool rescaled = newScale != scale;
+    const wxSize old = bitmap.IsOk() && !rescaled ? logicalSize : wxSize(0, 0);
     const int width = std::max({needed.x, outer.x, client.x, old.x, 1});
     const int height = std::max({needed.y, outer.y, client.y, old.y, 1});
-    if (bitmap.IsOk() && width == old.x && height == old.y)
+    if (bitmap.IsOk() && !rescaled && width == old.x && height == old.y)
         return;
 
-    // No alpha channel: a cleared pixel is black, never transparent.
-    wxBitmap grown(width, height, 24);
+    // No alpha channel: a cleared pixel is black, never transparent. The bitmap is a plain one of
+    // the screen's pixels; the DC's user scale (Select) makes window coordinates draw into it.
+    const wxSize oldPixels = bitmap.IsOk() ? bitmap.GetSize() : wxSize(0, 0);
+    scale = newScale;
+    wxBitmap grown(DevicePixels(width), DevicePixels(height), 24);
     {
         wxMemoryDC target(grown);
         target.SetBackground(*wxBLACK_BRUSH);
         target.Clear();
-        if (bitmap.IsOk())
-            target.Blit(0, 0, old.x, old.y, &dc, 0, 0);
+        if (bitmap.IsOk() && !rescaled)
+        {
+            // The old pixels, one for one.
+            dc.SetUserScale(1, 1);
+            target.Blit(0, 0, oldPixels.x, oldPixels.y, &dc, 0, 0);
+        }
     }
     dc.SelectObject(wxNullBitmap);
     bitmap = grown;
+    logicalSize = wxSize(width, height);
     Select();
+}
+
+int dmBackBuffer::DevicePixels(int windowPixels) const
+{
+    return static_cast<int>(std::ceil(windowPixels * scale));
 }
 
 void dmBackBuffer::Select()
 {
     dc.SelectObject(bitmap);
+    dc.SetUserScale(scale, scale);
     // Antialiased edges would leave half-lit pixels around every segment and make a dark
     // segment leave a faint green rim when painted over.
     if (wxGraphicsContext* gc = dc.GetGraphicsContext())

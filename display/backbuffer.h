@@ -38,7 +38,9 @@ struct dmPixelRun
 //   - Tests read pixels with Snapshot().
 //
 // The buffer is created black on first use, at least as large as the window (its outer size), and
-// grows with the window. It belongs to the window and is destroyed with it.
+// grows with the window. It holds the screen's pixels, not the window's: on a screen that shows a
+// window pixel as 2 x 2 the bitmap is twice as wide and high, and the DC draws into it in window
+// coordinates at that scale. It belongs to the window and is destroyed with it.
 class dmBackBuffer
 {
 public:
@@ -57,6 +59,8 @@ public:
     // Sets the pixels of the runs, each moved by the offset, to an opaque colour: the same pixels
     // as drawing them with the DC, written straight into the bitmap's memory where the toolkit
     // keeps it as a cairo image surface (GTK 3). False, with nothing drawn, where it does not.
+    // The runs are in the bitmap's own pixels (GetScale() to a pixel of the window), the offset
+    // in the window's.
     bool SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour);
 
     // Puts the rectangle on the screen now (invalidated, then Update). Inside a Batch it is only
@@ -69,9 +73,14 @@ public:
     // Copies the parts of the bitmap in the update region onto a DC.
     void PaintTo(wxDC& paintDC, const wxRegion& updateRegion);
 
-    // The pixels as they are now. Leaves the DC's pen, brush and font unset.
+    // The pixels as they are now, the bitmap's own: GetScale() times the window's size. Leaves the
+    // DC's pen, brush and font unset.
     wxImage Snapshot();
-    wxSize GetSize() const { return bitmap.GetSize(); }
+    // The size in the window's pixels.
+    wxSize GetSize() const { return logicalSize; }
+    // How many of the bitmap's pixels make one of the window's along each side: the window's
+    // content scale (2 with GDK_SCALE=2), so that what is drawn is as sharp as the screen allows.
+    double GetScale() const { return scale; }
     wxWindow* GetWindow() const { return window; }
 
     class Batch
@@ -102,6 +111,8 @@ private:
     explicit dmBackBuffer(wxWindow* window);
     void Grow(const wxSize& needed);
     void Select();
+    // A length in the window's pixels as the bitmap's, rounded up.
+    int DevicePixels(int windowPixels) const;
     void Show(const wxRect& rect);
 
     // The three below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
@@ -129,6 +140,8 @@ private:
 
     wxWindow* window;
     wxBitmap bitmap;
+    wxSize logicalSize;
+    double scale = 1.0;
     wxMemoryDC dc;
     int batchDepth = 0;
     int paintDepth = 0;

@@ -33,7 +33,10 @@ void dmBackBuffer::FindPixels()
     double dx = 0;
     double dy = 0;
     cairo_surface_get_device_offset(surface, &dx, &dy);
-    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || dx != 0 || dy != 0)
+    // The runs are placed in whole pixels of the surface: the window's to the bitmap's must be a
+    // whole number.
+    if ((format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) || dx != 0 || dy != 0 ||
+        scale != static_cast<int>(scale))
         return;
     cairo_surface_flush(surface);
     if (unsigned char* data = cairo_image_surface_get_data(surface))
@@ -54,7 +57,14 @@ bool dmBackBuffer::CopyToPaintContext()
     cairo_surface_flush(source);
     cairo_save(target);
     cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, source, 0, 0);
+    // The paint's context is in window pixels and the bitmap in the screen's: one of the bitmap's
+    // pixels goes to one of the screen's.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t toBitmap;
+    cairo_matrix_init_scale(&toBitmap, scale, scale);
+    cairo_pattern_set_matrix(pattern, &toBitmap);
+    cairo_set_source(target, pattern);
+    cairo_pattern_destroy(pattern);
     for (wxRegionIterator it(window->GetUpdateRegion()); it; ++it)
     {
         const wxRect r = it.GetRect();
@@ -83,11 +93,14 @@ bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint&
     long long bottom = -1;
     long long left = width;
     long long right = -1;
+    const long long factor = static_cast<long long>(scale);
+    const long long offsetX = offset.x * factor;
+    const long long offsetY = offset.y * factor;
     for (const dmPixelRun& run : runs)
     {
-        const long long y = static_cast<long long>(run.y) + offset.y;
-        const long long first = std::max(0LL, static_cast<long long>(run.x) + offset.x);
-        const long long end = std::min(static_cast<long long>(width), static_cast<long long>(run.x) + offset.x + run.length);
+        const long long y = static_cast<long long>(run.y) + offsetY;
+        const long long first = std::max(0LL, static_cast<long long>(run.x) + offsetX);
+        const long long end = std::min(static_cast<long long>(width), static_cast<long long>(run.x) + offsetX + run.length);
         if (y < 0 || y >= height || first >= end)
             continue;
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);

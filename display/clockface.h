@@ -16,7 +16,7 @@ class wxWindow;
 // The clock of one half of the main window: nine seven-segment elements for hours, minutes,
 // seconds and tenths, the side's label and move number under them, and the frame that marks the
 // side to move. Everything is drawn the moment it changes, into the window's backing bitmap.
-// The layout follows the client size given at construction and never changes.
+// The layout follows the client size it is given, at construction and by SetLayoutSize.
 //
 // A running clock shows a new time twenty times a second, and mostly only its tenths change, so
 // ShowTime paints only the elements whose lit segments change; the backing bitmap keeps the rest.

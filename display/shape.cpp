@@ -103,6 +103,8 @@ void dmShape::Draw(bool lit)
     if (pixelVertices.empty())
         return;
     dmBackBuffer& buffer = dmBackBuffer::For(window);
+    if (buffer.GetScale() != runsScale)
+        ForgetRuns();
     const bool toggled = lastLit >= 0 && lastLit != static_cast<int>(lit);
     lastLit = lit ? 1 : 0;
     const wxColour& colour = lit ? litColour : darkColour;
@@ -125,21 +127,26 @@ bool dmShape::MakeRuns()
     // coordinates) on a ground its colour cannot be mistaken for.
     const wxColour& colour = litColour;
     const wxColour ground = colour == *wxBLACK ? *wxWHITE : *wxBLACK;
-    wxBitmap scratch(bounds.width, bounds.height, 24);
+    // At the buffer's scale, so that the runs are the buffer's own pixels.
+    const double scale = dmBackBuffer::For(window).GetScale();
+    wxBitmap scratch(static_cast<int>(std::ceil(bounds.width * scale)),
+                     static_cast<int>(std::ceil(bounds.height * scale)), 24);
     {
         wxMemoryDC dc(scratch);
         if (wxGraphicsContext* scratchGC = dc.GetGraphicsContext())
             scratchGC->SetAntialiasMode(wxANTIALIAS_NONE);
         dc.SetBackground(wxBrush(ground));
         dc.Clear();
-        dc.SetDeviceOrigin(-bounds.x, -bounds.y);
+        dc.SetUserScale(scale, scale);
+        dc.SetDeviceOrigin(static_cast<int>(std::lround(-bounds.x * scale)),
+                           static_cast<int>(std::lround(-bounds.y * scale)));
         Paint(dc, colour);
     }
     const wxImage painted = scratch.ConvertToImage();
 
     runs.clear();
-    for (int y = 0; y < bounds.height; ++y)
-        for (int x = 0; x < bounds.width;)
+    for (int y = 0; y < painted.GetHeight(); ++y)
+        for (int x = 0; x < painted.GetWidth();)
         {
             const auto mine = [&](int px) {
                 return painted.GetRed(px, y) != ground.Red() || painted.GetGreen(px, y) != ground.Green() ||
@@ -151,11 +158,12 @@ bool dmShape::MakeRuns()
                 continue;
             }
             const int first = x;
-            while (x < bounds.width && mine(x))
+            while (x < painted.GetWidth() && mine(x))
                 ++x;
             runs.push_back({first, y, x - first});
         }
     runsRect = bounds;
+    runsScale = scale;
     return true;
 }
 

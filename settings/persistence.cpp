@@ -16,6 +16,9 @@ namespace
 {
 const char* const stateGroup = "/TimerState";
 const char* const preferencesGroup = "/Preferences";
+const char* const windowGroup = "/Window";
+// No screen is wider or taller; a larger number in the file is a typing error, not a size.
+constexpr int maxWindowExtent = 32768;
 constexpr size_t singleGroups = dmPresets::singleCount;
 
 // Puts the configuration's current path back however the caller left it.
@@ -274,6 +277,64 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
         for (const char* key : moveKeys)
             config->DeleteEntry(key, false);
     }
+}
+
+dmWindowPlace dmSettingsStore::LoadWindow()
+{
+    dmWindowPlace place;
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config || !config->HasGroup(windowGroup))
+        return place;
+    PathKeeper keep(config);
+    config->SetPath(windowGroup);
+    const int width = ReadInt(config, "Width", dmWindowPlace::noValue);
+    const int height = ReadInt(config, "Height", dmWindowPlace::noValue);
+    // A size is taken whole or not at all; one below a pixel means nothing, one beyond every screen
+    // is brought down to it.
+    if (width > 0 && height > 0)
+    {
+        place.width = std::min(width, maxWindowExtent);
+        place.height = std::min(height, maxWindowExtent);
+    }
+    constexpr int none = INT_MIN;
+    const int x = ReadInt(config, "X", none);
+    const int y = ReadInt(config, "Y", none);
+    if (x != none && y != none)
+    {
+        place.hasPosition = true;
+        place.x = std::clamp(x, -maxWindowExtent, maxWindowExtent);
+        place.y = std::clamp(y, -maxWindowExtent, maxWindowExtent);
+    }
+    place.maximized = ReadInt(config, "Maximized", 0) == 1;
+    place.fullScreen = ReadInt(config, "FullScreen", 0) == 1;
+    return place;
+}
+
+void dmSettingsStore::WriteWindow(const dmWindowPlace& place)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (!config)
+        return;
+    PathKeeper keep(config);
+    config->SetPath(windowGroup);
+    const char* const positionKeys[] = {"X", "Y"};
+    if (place.hasPosition)
+    {
+        WriteInt(config, positionKeys[0], place.x);
+        WriteInt(config, positionKeys[1], place.y);
+    }
+    else
+    {
+        for (const char* key : positionKeys)
+            config->DeleteEntry(key, false);
+    }
+    if (place.HasSize())
+    {
+        WriteInt(config, "Width", place.width);
+        WriteInt(config, "Height", place.height);
+    }
+    WriteInt(config, "Maximized", place.maximized ? 1 : 0);
+    WriteInt(config, "FullScreen", place.fullScreen ? 1 : 0);
 }
 
 bool dmSettingsStore::SaveGame(const dmSettings& settings)

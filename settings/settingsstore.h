@@ -27,8 +27,28 @@ struct dmSettings
     dmPreferences preferences;
 };
 
+// Where the main window was left: its size and place while neither maximised nor full screen, and
+// whether it was either. A file without the group (written before windows could be resized) gives
+// nothing, and the window takes its built-in size and place.
+struct dmWindowPlace
+{
+    static constexpr int noValue = -1;
+    // The client area's size, or noValue when the file holds none that can be read.
+    int width = noValue;
+    int height = noValue;
+    // The frame's position on the desktop; meaningful only with hasPosition.
+    bool hasPosition = false;
+    int x = 0;
+    int y = 0;
+    bool maximized = false;
+    bool fullScreen = false;
+
+    bool HasSize() const { return width != noValue && height != noValue; }
+};
+
 // The settings in the configuration file (wxConfigBase::Get()): ten preset groups, the group
-// "/TimerState" and the group "/Preferences" (which older files lack: its defaults then hold). The file is hand-editable, so everything read from it is checked: what is
+// "/TimerState", the group "/Preferences" (which older files lack: its defaults then hold) and the
+// main window's group "/Window". The file is hand-editable, so everything read from it is checked: what is
 // missing or cannot be read falls back, and nothing read can make the game misbehave. The numbers
 // the file stores (mode codes, run states, 0/1 for sides) are converted here and nowhere else.
 class dmSettingsStore
@@ -47,6 +67,13 @@ public:
     static bool SaveGame(const dmSettings& settings);
     // The preferences group alone, written to disk: after each change from the menu.
     static bool SavePreferences(const dmPreferences& preferences);
+    // The main window's place, from the group "/Window". The numbers are only made sane as numbers
+    // (no size below 1 or beyond a limit no screen reaches); fitting them to the screens is the
+    // window's business.
+    static dmWindowPlace LoadWindow();
+    // Writes the group "/Window" for the next save to take along (Save at exit). Only the window
+    // writes it, so that files the program saves without a window keep the groups they had.
+    static void WriteWindow(const dmWindowPlace& place);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);
 

@@ -8,6 +8,7 @@
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 
+#include "app/windowkeeper.h"
 #include "display/statuspanel.h"
 
 namespace
@@ -26,8 +27,75 @@ TEST_F(ProgramTest, MainWindowAsBuilt)
     Start();
     EXPECT_EQ(frame()->GetTitle(), "Duomark");
     EXPECT_EQ(frame()->GetSize(), wxSize(800, 600));
-    EXPECT_FALSE(frame()->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame()->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame()->HasFlag(wxMAXIMIZE_BOX));
     EXPECT_TRUE(frame()->HasFlag(wxCLOSE_BOX));
+    EXPECT_EQ(frame()->GetMinClientSize(), dmWindowKeeper::MinClientSize());
+    // No smaller than that, however it is asked.
+    frame()->SetClientSize(wxSize(100, 100));
+    dmSettle();
+    EXPECT_EQ(frame()->GetClientSize(), dmWindowKeeper::MinClientSize());
+}
+
+// The window opens where it was left, its size brought within the minimum and the screen (the
+// test display is 1280 x 1024), and a place on no screen is not taken; a file without the window's
+// group opens it as built.
+TEST_F(ProgramTest, TheWindowOpensWhereItWasLeft)
+{
+    struct Case
+    {
+        const char* group;
+        wxPoint position;
+        wxSize client;
+    };
+    const wxSize smallest = dmWindowKeeper::MinClientSize();
+    const Case cases[] = {
+        {"", {50, 50}, {800, 575}},
+        {"[Window]\nX=100\nY=80\nWidth=1000\nHeight=700\n", {100, 80}, {1000, 700}},
+        {"[Window]\nX=5000\nY=80\nWidth=640\nHeight=480\n", {50, 50}, {640, 480}},
+        {"[Window]\nX=-2000\nY=-2000\nWidth=10\nHeight=10\n", {50, 50}, smallest},
+        {"[Window]\nX=0\nY=0\nWidth=30000\nHeight=30000\n", {0, 0}, {1280, 1024 - 25}},
+        {"[Window]\nX=-300\nY=10\nWidth=abc\nHeight=600\n", {-300, 10}, {800, 575}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.group);
+        WriteConfig(c.group);
+        Start();
+        dmSettle();
+        EXPECT_EQ(frame()->GetPosition(), c.position);
+        EXPECT_EQ(frame()->GetClientSize(), c.client);
+        // The faces are laid out for the size the window opened at.
+        EXPECT_EQ(dmBackBuffer::For(frame()).GetSize().x >= c.client.x, true);
+        Close();
+    }
+
+    // Moved and resized, it is remembered at the close.
+    Start();
+    frame()->SetSize(wxRect(wxPoint(120, 90), frame()->ClientToWindowSize(wxSize(900, 640))));
+    dmSettle();
+    Close();
+    UseConfig();
+    const dmWindowPlace place = dmSettingsStore::LoadWindow();
+    EXPECT_TRUE(place.hasPosition);
+    EXPECT_EQ(wxPoint(place.x, place.y), wxPoint(120, 90));
+    EXPECT_EQ(wxSize(place.width, place.height), wxSize(900, 640));
+    EXPECT_FALSE(place.maximized);
+    EXPECT_FALSE(place.fullScreen);
+
+    // Full screen, the size and place it had before are kept, and that it was full screen.
+    Start();
+    frame()->ShowFullScreen(true);
+    dmSettle();
+    Close();
+    UseConfig();
+    const dmWindowPlace full = dmSettingsStore::LoadWindow();
+    EXPECT_EQ(wxPoint(full.x, full.y), wxPoint(120, 90));
+    EXPECT_EQ(wxSize(full.width, full.height), wxSize(900, 640));
+    EXPECT_TRUE(full.fullScreen);
+    Start();
+    dmSettle();
+    EXPECT_TRUE(frame()->IsFullScreen());
 }
 
 TEST_F(ProgramTest, TheSettingsDialogIsBuiltOnceAndReopensWhereItWasLeft)
@@ -259,8 +327,18 @@ TEST_F(ProgramTest, TheLayoutFollowsTheClientArea)
     EXPECT_LT(heights[2], builtHeight);
     EXPECT_LT(heights[3], heights[0]); // as high as a low window allows
 
-    frame()->SetClientSize(original);
+    // A burst of size events, as a window dragged by its corner sends, is laid out and painted once,
+    // for the size the window has when they have all been handled.
+    const int layouts = game().GetRelayoutCount();
+    for (const wxSize& size : {wxSize(700, 500), wxSize(720, 520), wxSize(740, 540), wxSize(760, 560), original})
+    {
+        frame()->SetClientSize(size);
+        wxSizeEvent resized(frame()->GetSize(), frame()->GetId());
+        resized.SetEventObject(frame());
+        frame()->GetEventHandler()->ProcessEvent(resized);
+    }
     dmSettle();
+    EXPECT_EQ(game().GetRelayoutCount(), layouts + 1);
     const wxImage back = dmBackBuffer::For(frame()).Snapshot().GetSubImage(wxRect(original));
     const wxImage before = built.GetSubImage(wxRect(original));
     EXPECT_EQ(0, memcmp(back.GetData(), before.GetData(), static_cast<size_t>(original.x) * original.y * 3));

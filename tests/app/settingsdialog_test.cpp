@@ -765,7 +765,8 @@ TEST_F(SettingsDialogTest, OkThatCannotSaveSaysWhyAndKeepsTheDialogOpen)
               written.ReadLong("/UserIncrement/WhiteStartTime", 0));
 }
 
-// The constraints are applied at the built size and again on every resize.
+// The constraints are applied at the built size and again on every resize; the dialog is no
+// smaller than built.
 TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
 {
     dialog->Show();
@@ -774,6 +775,8 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
         SCOPED_TRACE(wxString::Format("%d x %d", size.x, size.y).utf8_string());
         dialog->SetSize(size);
         dmPumpEvents();
+        EXPECT_GE(dialog->GetSize().x, 620);
+        EXPECT_GE(dialog->GetSize().y, 600);
         const wxSize client = dialog->GetClientSize();
         const wxRect panel = dialog->panel->GetRect();
         EXPECT_EQ(wxRect(5, 2, client.x, client.y), panel);
@@ -786,6 +789,33 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
         EXPECT_EQ(ok.x + ok.width + 10, cancel.x);
         EXPECT_EQ(cancel.y, ok.y);
         EXPECT_EQ(dialog->addControlButton->GetSize().x, ok.width);
+
+        // Every field holds its widest value whole, borders included, and no field or label runs
+        // into the next one.
+        const auto holds = [](wxTextCtrl* field, const wxString& widest) {
+            return field->GetSize().x >= field->GetSizeFromTextSize(field->GetTextExtent(widest)).x;
+        };
+        for (wxTextCtrl* field :
+             {dialog->whiteStartHoursCtrl, dialog->whiteStartMinutesCtrl, dialog->whiteStartSecondsCtrl,
+              dialog->blackStartHoursCtrl, dialog->blackStartMinutesCtrl, dialog->blackStartSecondsCtrl,
+              dialog->whiteCurrentHoursCtrl, dialog->whiteCurrentMinutesCtrl, dialog->whiteCurrentSecondsCtrl,
+              dialog->blackCurrentHoursCtrl, dialog->blackCurrentMinutesCtrl, dialog->blackCurrentSecondsCtrl,
+              dialog->whiteMoveNumCtrl, dialog->blackMoveNumCtrl, dialog->incrementCtrl})
+            EXPECT_TRUE(holds(field, "000")) << field->GetSize().x;
+        EXPECT_TRUE(holds(dialog->movesCtrl, "00000"));
+        const std::vector<std::vector<wxWindow*>> rows = {
+            {dialog->startTimeLabel, dialog->whiteStartHoursCtrl, dialog->whiteStartMinutesCtrl,
+             dialog->whiteStartSecondsCtrl, dialog->blackStartHoursCtrl, dialog->blackStartMinutesCtrl,
+             dialog->blackStartSecondsCtrl},
+            {dialog->currentTimeLabel, dialog->whiteCurrentHoursCtrl, dialog->whiteCurrentMinutesCtrl,
+             dialog->whiteCurrentSecondsCtrl, dialog->blackCurrentHoursCtrl, dialog->blackCurrentMinutesCtrl,
+             dialog->blackCurrentSecondsCtrl},
+            {dialog->incrementLabel, dialog->incrementCtrl, dialog->movesLabel, dialog->movesCtrl},
+        };
+        for (const auto& row : rows)
+            for (size_t i = 1; i < row.size(); ++i)
+                EXPECT_LT(row[i - 1]->GetRect().GetRight(), row[i]->GetRect().GetLeft()) << row[i]->GetLabel();
+        EXPECT_LE(dialog->movesCtrl->GetRect().GetRight(), client.x);
 
         // A relabelled label keeps the size the constraints gave it.
         const wxSize incrementLabel = dialog->incrementLabel->GetSize();

@@ -1,5 +1,6 @@
 """Black-box cases on real desktops beyond a bare X server: the real duomark binary under a real
-Wayland compositor (weston, headless), its faces read back from the compositor's screenshot; and on
+Wayland compositor (weston, headless), its faces read back from the compositor's screenshot; under
+a window manager (openbox), resized, maximised and full screen; at a screen scale of 2; and on
 a real session bus, with python3-dbusmock standing in for the desktop's services (those cases run
 under dbus-run-session): python3 desktop_cases.py BINARY CASE."""
 
@@ -11,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from duomark_driver import Cropped, Face, Program, Screen, black_area, tenths
+from duomark_driver import Cropped, Face, Program, Scaled, Screen, black_area, tenths
 
 MINUTE = tenths(m=1)
 SCREENSAVER = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver")
@@ -75,6 +76,116 @@ def wayland_faces_whole(binary):
         weston.wait(20)
         shutil.rmtree(runtime, ignore_errors=True)
         shutil.rmtree(home, ignore_errors=True)
+
+
+def resize_and_full_screen_keep_the_faces_whole(binary):
+    """Resized to a 1280 x 720 client area, then full screen (F11) on a 1920 x 1080 screen with a
+    window manager: the faces are laid out again for each size and read back whole; Escape brings
+    the window back as it was."""
+    p = Program(binary, screen="1920x1080x24", window_manager=True)
+    try:
+        p.launch()
+        # The window's own size counts the menu bar (25 pixels) above the client area.
+        p.xdotool("windowsize", p.window, "1280", "745")
+        expect(p.wait_for(lambda: p.geometry()[2:] == (1280, 745)), "resized: %s" % (p.geometry(),))
+        expect(p.wait_for(lambda: p.read_faces() == (MINUTE, MINUTE)), "at 1280 x 720: %s" % (p.read_faces(),))
+        screen = p.screenshot()
+        expect((screen.width, screen.height - screen.client_top()) == (1280, 720),
+               "client area %d x %d" % (screen.width, screen.height - screen.client_top()))
+
+        p.key("F11")
+        expect(p.wait_for(lambda: p.geometry() == (0, 0, 1920, 1080)), "full screen: %s" % (p.geometry(),))
+        # Full screen, the menu bar goes too: the faces have the whole screen.
+        expect(p.wait_for(lambda: p.screenshot().client_top() == 0), "the menu bar stays in full screen")
+        expect(p.wait_for(lambda: p.read_faces() == (MINUTE, MINUTE)), "full screen: %s" % (p.read_faces(),))
+        p.key("Control_L")
+        expect(p.wait_for(lambda: p.read_faces()[0] < MINUTE), "White's clock runs in full screen: %s"
+               % (p.read_faces(),))
+
+        p.key("Escape")
+        expect(p.wait_for(lambda: p.geometry()[2:] == (1280, 745)), "back from full screen: %s" % (p.geometry(),))
+        faces = p.read_faces()
+        expect(faces[0] is not None and faces[1] == MINUTE, "after full screen: %s" % (faces,))
+    finally:
+        p.close()
+
+
+def doubled_scale_draws_sharp_faces(binary):
+    """With GDK_SCALE=2 every window pixel is 2 x 2 screen pixels. The faces read back at the
+    doubled size, and their digits are drawn in the screen's pixels: only pure green and black (no
+    blur from a picture scaled up), and edges that step inside the 2 x 2 blocks (no staircase of
+    whole blocks)."""
+    p = Program(binary, screen="1920x1280x24", window_manager=True, scale=2)
+    try:
+        p.launch()
+        screen = p.screenshot()
+        expect(screen.width == 1600, "an 800-pixel window %d screen pixels wide" % screen.width)
+        expect(p.read_faces(screen) == (MINUTE, MINUTE), "faces %s" % (p.read_faces(screen),))
+
+        view = Scaled(screen, 2)
+        blurred, split = 0, 0
+        for face in p.faces(view):
+            first, last = face.digits["HOURS1"][0] - face.u, face.digits["TENTHS"][0] + face.u
+            mid = face.digits["SECONDS0"][1]
+            for y in range(int(mid - 2.2 * face.u), int(mid + 2.2 * face.u)):
+                for x in range(int(first), int(last)):
+                    block = [screen.pixel(2 * x + dx, 2 * y + dy) for dy in (0, 1) for dx in (0, 1)]
+                    blurred += sum(1 for px in block if px not in ((0, 0, 0), (0, 255, 0)))
+                    split += len(set(block)) > 1
+        expect(blurred == 0, "%d pixels of the digits are neither green nor black" % blurred)
+        expect(split > 200, "only %d blocks of 2 x 2 screen pixels are not of one colour" % split)
+        print("scale 2: %d split blocks, none blurred" % split)
+    finally:
+        p.close()
+
+
+def window_place_is_remembered_and_one_off_screen_ignored(binary):
+    """Moved and resized, then maximised: a restart opens it maximised, and un-maximised it comes
+    back to the size and place it had; a place on no screen (a hand edit, or a screen since
+    removed) is not taken."""
+    p = Program(binary, window_manager=True)
+    try:
+        p.launch()
+        p.xdotool("windowmove", p.window, "200", "150")
+        p.xdotool("windowsize", p.window, "900", "665")
+        expect(p.wait_for(lambda: p.geometry()[2:] == (900, 665)), "resized: %s" % (p.geometry(),))
+        placed = p.geometry()
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        window = p.config()["Window"]
+        expect((window["Width"], window["Height"], window["Maximized"], window["FullScreen"]) == ("900", "640", "0", "0"),
+               "kept: %s" % window)
+
+        p.launch()
+        expect(p.wait_for(lambda: p.geometry() == placed), "reopened at %s, not %s" % (p.geometry(), placed))
+        expect(p.read_faces() == (MINUTE, MINUTE), "faces %s" % (p.read_faces(),))
+        p.set_wm_state(True, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        expect(p.wait_for(lambda: p.geometry()[2] == 1280), "maximised: %s" % (p.geometry(),))
+        maximised = p.geometry()
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+        window = p.config()["Window"]
+        expect((window["Width"], window["Height"], window["Maximized"]) == ("900", "640", "1"), "kept: %s" % window)
+
+        p.launch()
+        expect(p.wait_for(lambda: p.geometry() == maximised), "reopened maximised: %s" % (p.geometry(),))
+        expect(p.wait_for(lambda: p.read_faces() == (MINUTE, MINUTE)), "faces %s" % (p.read_faces(),))
+        p.set_wm_state(False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        expect(p.wait_for(lambda: p.geometry() == placed), "un-maximised to %s, not %s" % (p.geometry(), placed))
+        p.send_close()
+        expect(p.wait_exit() == 0, "clean exit")
+
+        with open(p.config_path) as f:
+            text = f.read()
+        with open(p.config_path, "w") as f:
+            f.write(text.replace("X=200", "X=5000").replace("Y=150", "Y=-4000"))
+        p.launch()
+        x, y, width, height = p.geometry()
+        expect(0 <= x < 1280 - 100 and 0 <= y < 1024 - 100, "opened on the screen: %s" % (p.geometry(),))
+        expect((width, height) == (900, 665), "with the size kept: %s" % (p.geometry(),))
+        expect(p.read_faces() == (MINUTE, MINUTE), "faces %s" % (p.read_faces(),))
+    finally:
+        p.close()
 
 
 def mock_python():
@@ -165,6 +276,8 @@ def without_a_session_bus_the_game_goes_on_and_says_so_once(binary):
 
 CASES = {f.__name__: f for f in [
     wayland_faces_whole, screen_is_kept_awake_while_a_clock_runs, without_a_session_bus_the_game_goes_on_and_says_so_once,
+    resize_and_full_screen_keep_the_faces_whole, doubled_scale_draws_sharp_faces,
+    window_place_is_remembered_and_one_off_screen_ignored,
 ]}
 
 if __name__ == "__main__":

@@ -82,6 +82,23 @@ class Cropped:
         return self.screen.red(self.x + x, self.y + y)
 
 
+class Scaled:
+    """A screenshot of a screen that shows each window pixel as scale x scale, read in window
+    pixels."""
+
+    def __init__(self, screen, scale):
+        self.screen, self.scale = screen, scale
+        self.width, self.height = screen.width // scale, screen.height // scale
+
+    def pixel(self, x, y):
+        return self.screen.pixel(x * self.scale, y * self.scale)
+
+    def lit(self, x, y):
+        return self.screen.lit(x * self.scale, y * self.scale)
+
+    client_top = Screen.client_top
+
+
 def black_area(screen):
     """The client area in a compositor's picture: the rectangle whose rows are black from edge to
     edge (the longest black run most rows share), from the first such row to the last."""
@@ -175,9 +192,16 @@ class _XEvent(ctypes.Union):
 class Program:
     """One run of the real program in its own X server and home."""
 
-    def __init__(self, binary, home=None, config=None, locale="C"):
+    def __init__(self, binary, home=None, config=None, locale="C", screen="1280x1024x24", window_manager=False,
+                 scale=1):
         self.binary = binary
         self.locale = locale  # the program follows the system's language: English unless told
+        self.screen = screen  # the virtual screen's width x height x depth
+        # Maximised and full-screen windows need a window manager: openbox, on the program's screen.
+        self.window_manager = window_manager
+        self.wm = None
+        self.wm_home = None
+        self.scale = scale  # GDK_SCALE: each window pixel shown as scale x scale screen pixels
         self.home = home or tempfile.mkdtemp(prefix="duomark-home-")
         self.own_home = home is None
         if config is not None:
@@ -195,13 +219,15 @@ class Program:
     def env(self):
         env = dict(os.environ)
         env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita", LANG=self.locale)
-        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "GDK_SCALE", "GDK_DPI_SCALE"):
             env.pop(name, None)
+        if self.scale != 1:
+            env["GDK_SCALE"] = str(self.scale)
         return env
 
     def start_x(self):
         r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", self.screen,
                                       "-nolisten", "tcp", "-noreset"], pass_fds=[w], stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""
@@ -212,6 +238,30 @@ class Program:
             number += chunk
         os.close(r)
         self.display = ":" + number.decode().strip()
+        if self.window_manager:
+            self.start_window_manager()
+
+    def stop_x(self):
+        if self.wm is not None:
+            self.wm.terminate()
+            self.wm.wait()
+            self.wm = None
+            shutil.rmtree(self.wm_home, ignore_errors=True)
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            self.xvfb = None
+
+    def start_window_manager(self):
+        # A home of its own, so that what it keeps there is not mistaken for the program's.
+        self.wm_home = tempfile.mkdtemp(prefix="duomark-wm-")
+        env = dict(self.env(), HOME=self.wm_home)
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        # Up once it names itself on the root window, as the standard asks of a window manager.
+        if not self.wait_for(lambda: "window id" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True).stdout, 10):
+            raise AssertionError("the window manager did not start")
 
     def launch(self, timeout=30.0, wrapper=()):
         if self.xvfb is None:
@@ -234,8 +284,7 @@ class Program:
                 if attempt == 2 or "Unable to initialize GTK" not in self.read_stderr():
                     raise
                 self.proc.wait()
-                self.xvfb.terminate()
-                self.xvfb.wait()
+                self.stop_x()
                 self.start_x()
         self.focus()
         # Give the first paint a moment to reach the screen.
@@ -307,10 +356,55 @@ class Program:
         width, height = screen.width, screen.height - top
         return Face(0, width, height, top), Face(1, width, height, top)
 
-    def read_faces(self):
-        screen = self.screenshot()
+    def read_faces(self, screen=None):
+        """Both faces as the window shows them now (or in that screenshot of it), at the program's
+        scale."""
+        screen = screen or self.screenshot()
+        if self.scale != 1:
+            screen = Scaled(screen, self.scale)
         left, right = self.faces(screen)
         return left.read(screen), right.read(screen)
+
+    def geometry(self, window=None):
+        """The window's client rectangle on the screen (x, y, width, height), its decorations not
+        counted."""
+        out = self.xdotool("getwindowgeometry", "--shell", window or self.window).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def set_wm_state(self, add, *states):
+        """Asks the window manager to add or remove states of the window (_NET_WM_STATE_...), as a
+        desktop's maximise button does."""
+        x = self._xlib()
+        dpy = x.XOpenDisplay(self.display.encode())
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(self.window)
+        event.xclient.message_type = x.XInternAtom(dpy, b"_NET_WM_STATE", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = 1 if add else 0
+        for i, state in enumerate(states[:2]):
+            event.xclient.data[1 + i] = x.XInternAtom(dpy, ("_NET_WM_STATE_" + state).encode(), 0)
+        event.xclient.data[3] = 1  # from an application
+        root = x.XDefaultRootWindow(dpy)
+        # SubstructureRedirectMask | SubstructureNotifyMask
+        x.XSendEvent(dpy, root, 0, (1 << 20) | (1 << 19), ctypes.byref(event))
+        x.XFlush(dpy)
+        x.XCloseDisplay(dpy)
+
+    @staticmethod
+    def _xlib():
+        x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(_XEvent)]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        return x
 
     def save_problem_shown(self):
         """Whether the window shows its line about a failed save: orange text in the black band
@@ -333,14 +427,7 @@ class Program:
 
     def send_close(self, window=None):
         """The window's close box: a WM_DELETE_WINDOW message, as a window manager sends it."""
-        x = ctypes.cdll.LoadLibrary("libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_XEvent)]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x.XFlush.argtypes = [ctypes.c_void_p]
+        x = self._xlib()
         dpy = x.XOpenDisplay(self.display.encode())
         event = _XEvent()
         event.xclient.type = 33  # ClientMessage
@@ -409,10 +496,7 @@ class Program:
             problem = self.stop()
             report = self.sanitizer_report()
         finally:
-            if self.xvfb is not None:
-                self.xvfb.terminate()
-                self.xvfb.wait()
-                self.xvfb = None
+            self.stop_x()
             if self.own_home:
                 shutil.rmtree(self.home, ignore_errors=True)
         if report is not None:
