@@ -96,6 +96,9 @@ class Scaled:
     def lit(self, x, y):
         return self.screen.lit(x * self.scale, y * self.scale)
 
+    def red(self, x, y):
+        return self.screen.red(x * self.scale, y * self.scale)
+
     client_top = Screen.client_top
 
 
