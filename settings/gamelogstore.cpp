@@ -113,11 +113,10 @@ bool dmGameLogStore::Older(const std::string& a, const std::string& b)
 
 std::string dmGameLogStore::NewName(long long started)
 {
-    if (lastName.empty())
+    if (!listed)
     {
         const std::vector<std::string> names = List();
-        if (!names.empty())
-            lastName = names.back();
+        SetNewest(names.empty() ? std::string() : names.back());
     }
     const std::time_t when = static_cast<std::time_t>(started);
     std::tm local{};
@@ -129,6 +128,13 @@ std::string dmGameLogStore::NewName(long long started)
         name = lastName.substr(0, baseLength) + "-" + std::to_string(Suffix(lastName) + (Suffix(lastName) == 0 ? 2 : 1)) + ".log";
     lastName = name;
     return name;
+}
+
+void dmGameLogStore::SetNewest(const std::string& name)
+{
+    listed = true;
+    if (lastName.empty() || Older(lastName, name))
+        lastName = name;
 }
 
 void dmGameLogStore::Append(const std::string& name, const std::string& text)

@@ -34,6 +34,9 @@ public:
     // A file name for a game that started then: after every name in the folder and every name
     // handed out before, also when two games start in the same second or the clock went back.
     std::string NewName(long long started);
+    // The newest name in the folder as the caller found it (List), so that the first NewName
+    // need not read the folder while a clock runs.
+    void SetNewest(const std::string& name);
     // Appends the text to the game's file, on the writer's thread, and returns at once.
     void Append(const std::string& name, const std::string& text);
     // Returns once everything handed over is written: why the last write failed, or "".
@@ -65,6 +68,7 @@ private:
 
     const std::string folder;
     std::string lastName; // the newest name known; the caller's thread's alone
+    bool listed = false;  // lastName takes the folder's names into account
 
     std::mutex mutex;
     std::condition_variable work;

@@ -195,7 +195,7 @@ class Program:
     def env(self):
         env = dict(os.environ)
         env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita", LANG=self.locale)
-        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "XDG_DATA_HOME"):
             env.pop(name, None)
         return env
 
