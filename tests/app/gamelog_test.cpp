@@ -129,3 +129,42 @@ TEST_F(ProgramTest, TheLogGoesOnAfterARestartAndTheExportWritesIt)
     ASSERT_TRUE(store.Read(name, onDisk));
     EXPECT_TRUE(onDisk.ended);
 }
+
+// Clocks set by hand are a correction in the same game; another preset and a fallen flag each end
+// the game's file.
+TEST_F(ProgramTest, ACorrectionGoesIntoTheGameAnotherPresetOrAFlagEndsIt)
+{
+    Start();
+    Ctrl();
+    Pass(3000);
+    Ctrl();
+    const std::string name = game().GetLogName();
+    dmSettings corrected = game().GetSettings();
+    corrected.game.time[dmSide::White] = dmTime(30000);
+    game().ApplySettings(corrected);
+    EXPECT_EQ(game().GetLogName(), name);
+    const dmLogEntry& correction = game().GetShownLog().entries.back();
+    EXPECT_EQ(correction.kind, dmLogKind::Correction);
+    EXPECT_EQ(correction.leftMs[dmSide::White], 30000);
+
+    dmSettings gong = game().GetSettings();
+    gong.choice = {false, dmMode::Gong};
+    gong.game = dmStartOfGame(gong.presets.Record(gong.choice, 1), gong.game.whitePosition);
+    game().ApplySettings(gong);
+    EXPECT_EQ(game().GetLogName(), "");
+    EXPECT_TRUE(game().GetShownLog().ended);
+
+    Ctrl();
+    Pass(2000);
+    Ctrl();
+    const std::string gongGame = game().GetLogName();
+    EXPECT_NE(gongGame, name);
+    Pass(10000); // Black's move reaches the time per move
+    ASSERT_EQ(messages, std::vector<std::string>{"BLACK's time has expired!"});
+    EXPECT_EQ(game().GetLogName(), "");
+    const dmGameLog& over = game().GetShownLog();
+    EXPECT_TRUE(over.ended);
+    ASSERT_FALSE(over.entries.empty());
+    EXPECT_EQ(over.entries.back().kind, dmLogKind::Flag);
+    EXPECT_EQ(over.entries.back().side, dmSide::Black);
+}
