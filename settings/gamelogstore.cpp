@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/utils.h>
+
 namespace
 {
 constexpr size_t baseLength = 17; // 2026-12-14-153005
@@ -93,10 +95,7 @@ std::string dmGameLogStore::DefaultFolder()
     if (data && data[0] == '/')
         base = data;
     else
-    {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.local/share";
-    }
+        base = wxGetHomeDir().utf8_string() + "/.local/share";
     return base + "/duomark/games";
 }
 
