@@ -74,6 +74,9 @@ void dmApp::Build(const dmTimeSource& timeSource)
     mainFrame->messageSink = messageSink;
 
     auto* fileMenu = new wxMenu;
+    // TRANSLATORS: the File menu item that saves the game's times as a CSV file.
+    fileMenu->Append(ID_EXPORT_LOG, _("&Export Game Log..."));
+    fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"));
     auto* settingsMenu = new wxMenu;
     // The accelerators shown are the keys the main window takes itself (dmFrame::OnKeyDown).
@@ -95,6 +98,8 @@ void dmApp::Build(const dmTimeSource& timeSource)
     menuBar->Append(settingsMenu, _("&Settings"));
     auto* viewMenu = new wxMenu;
     viewMenu->Append(ID_FULLSCREEN, _("&Full Screen") + "\tF11");
+    // TRANSLATORS: the View menu item that opens the chart of the game's times.
+    viewMenu->Append(ID_GAME_LOG, _("&Game Log") + "\tL");
     menuBar->Append(viewMenu, _("&View"));
     mainFrame->SetMenuBar(menuBar);
 

@@ -1,5 +1,6 @@
 #include "app/frame.h"
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -7,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include "app/gamelogframe.h"
 #include "app/gametimer.h"
 #include "app/helpframe.h"
 #include "app/settingsdialog.h"
@@ -14,6 +16,7 @@
 #include "data/appicon.h"
 #include "display/backbuffer.h"
 #include "display/namedcolour.h"
+#include "settings/gamelogstore.h"
 #include "settings/settingsstore.h"
 
 namespace
@@ -43,6 +46,8 @@ wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
     EVT_MENU(ID_SETTINGS, dmFrame::OnSettings)
     EVT_MENU(ID_PAUSE, dmFrame::OnPause)
     EVT_MENU(ID_FULLSCREEN, dmFrame::OnFullScreen)
+    EVT_MENU(ID_GAME_LOG, dmFrame::OnGameLog)
+    EVT_MENU(ID_EXPORT_LOG, dmFrame::OnExportLog)
     EVT_PAINT(dmFrame::OnPaint)
     EVT_CHAR_HOOK(dmFrame::OnKeyDown)
     EVT_CLOSE(dmFrame::OnClose)
@@ -169,26 +174,10 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
+    if (PlayersKey(event))
+        return;
     switch (code)
     {
-    // The players' keys act whatever else is held: the two players share one keyboard, and the
-    // left one may well be holding CTRL while the right one presses ENTER. A key held down acts
-    // once, not at each repeat.
-    case WXK_CONTROL:
-        if (heldKeys.Press(event))
-        {
-            controller->PlayerKey(dmPosition::Left);
-            UpdatePauseItemAfterKey();
-        }
-        break;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        if (heldKeys.Press(event))
-        {
-            controller->PlayerKey(dmPosition::Right);
-            UpdatePauseItemAfterKey();
-        }
-        break;
     case 'P':
     case 'p':
         TogglePause();
@@ -205,6 +194,10 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
     case 'M':
     case 'm':
         ToggleSound();
+        break;
+    case 'L':
+    case 'l':
+        ShowGameLog();
         break;
     case 'H':
     case 'h':
@@ -227,6 +220,93 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         break;
     }
+}
+
+bool dmFrame::PlayersKey(wxKeyEvent& event)
+{
+    if (!controller)
+        return false;
+    // The players' keys act whatever else is held: the two players share one keyboard, and the
+    // left one may well be holding CTRL while the right one presses ENTER. A key held down acts
+    // once, not at each repeat.
+    dmPosition position = dmPosition::Left;
+    switch (event.GetKeyCode())
+    {
+    case WXK_CONTROL:
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        position = dmPosition::Right;
+        break;
+    default:
+        return false;
+    }
+    if (heldKeys.Press(event))
+    {
+        controller->PlayerKey(position);
+        UpdatePauseItemAfterKey();
+    }
+    return true;
+}
+
+void dmFrame::OnGameLog(wxCommandEvent&)
+{
+    ShowGameLog();
+}
+
+void dmFrame::OnExportLog(wxCommandEvent&)
+{
+    ExportGameLog();
+}
+
+void dmFrame::ShowGameLog()
+{
+    if (!controller)
+        return;
+    if (!gameLog)
+    {
+        gameLog = new dmGameLogFrame(this);
+        gameLog->SetLog(controller->GetShownLog());
+    }
+    gameLog->Show(true);
+    gameLog->Raise();
+}
+
+void dmFrame::GameLogChanged()
+{
+    if (gameLog && controller)
+        gameLog->SetLog(controller->GetShownLog());
+}
+
+void dmFrame::ExportGameLog()
+{
+    if (!controller)
+        return;
+    const dmGameLog& log = controller->GetShownLog();
+    if (log.entries.empty())
+    {
+        // TRANSLATORS: File > Export Game Log... before any game has a move.
+        ShowMessage(_("There is no game to export yet."));
+        return;
+    }
+    const long long started = log.started != 0 ? log.started : log.entries.front().timeOfDay;
+    const wxString name = "duomark-" + wxDateTime(static_cast<time_t>(started)).Format("%Y-%m-%d-%H%M") + ".csv";
+    // TRANSLATORS: the title of the file dialog of File > Export Game Log...
+    wxFileDialog dialog(this, _("Export Game Log"), wxEmptyString, name,
+                        // TRANSLATORS: the file types the export's file dialog offers.
+                        _("CSV files (*.csv)|*.csv|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK)
+        ExportGameLogTo(dialog.GetPath());
+}
+
+bool dmFrame::ExportGameLogTo(const wxString& path)
+{
+    const std::string failure = dmGameLogStore::WriteFile(path.utf8_string(), dmGameLogText::ToCsv(controller->GetShownLog()));
+    if (failure.empty())
+        return true;
+    // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.csv: Permission denied".
+    ShowMessage(wxString::Format(_("The game log could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
+    return false;
 }
 
 void dmFrame::AnnounceExpiry(dmSide side)
@@ -338,6 +418,9 @@ void dmFrame::RequestClose()
 
 void dmFrame::OnClose(wxCloseEvent&)
 {
+    if (gameLog)
+        gameLog->Destroy();
+    gameLog = nullptr;
     if (controller)
     {
         // Taken along by the save of everything.

@@ -8,6 +8,7 @@
 #include "app/heldkeys.h"
 #include "engine/side.h"
 
+class dmGameLogFrame;
 class dmGameTimer;
 class dmSettingsDialog;
 class dmWindowKeeper;
@@ -25,6 +26,8 @@ enum
     ID_FULLSCREEN = 194,
     ID_SOUND = 195,
     ID_LOW_TIME_FIRST = 196, // the low-time warning's choices, in the order of dmLowTimeChoices
+    ID_GAME_LOG = 210,
+    ID_EXPORT_LOG = 211,
 };
 
 // The main window: menus, keyboard commands, painting, the time-expired message and saving on
@@ -43,6 +46,18 @@ public:
     // The low-time warning's threshold in ms (0: off), remembered.
     void SetLowTimeWarning(int ms);
     void HelpClosed() { helpOpen = false; }
+    // Opens the game log's window, or brings it to the front.
+    void ShowGameLog();
+    void GameLogClosed() { gameLog = nullptr; }
+    // The game's log changed: an open chart follows.
+    void GameLogChanged();
+    dmGameLogFrame* GetGameLog() const { return gameLog; }
+    // Asks where, and writes the game the chart shows as CSV there.
+    void ExportGameLog();
+    // Writes the game the chart shows as CSV to the path; tells the players when that fails.
+    bool ExportGameLogTo(const wxString& path);
+    // The players' keys (CTRL, ENTER), from whichever of our windows: true when it was one.
+    bool PlayersKey(wxKeyEvent& event);
     // A request to end the program from outside (a signal): saves and closes as the close box
     // does, once no modal window of ours is in the way.
     void RequestClose();
@@ -66,6 +81,8 @@ public:
     void OnSettings(wxCommandEvent& event);
     void OnPause(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
+    void OnGameLog(wxCommandEvent& event);
+    void OnExportLog(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     // Every key pressed anywhere in the window comes here first, whichever child has the focus.
     void OnKeyDown(wxKeyEvent& event);
@@ -93,6 +110,7 @@ private:
     wxStaticText* saveProblem = nullptr;
     bool paused = false;
     bool helpOpen = false;
+    dmGameLogFrame* gameLog = nullptr;
     dmHeldKeys heldKeys;
     std::unique_ptr<dmWindowKeeper> keeper;
 

@@ -1,14 +1,23 @@
 #include "app/gametimer.h"
 
+#include <ctime>
+
 #include "app/alerts.h"
 #include "app/frame.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/statuspanel.h"
+#include "settings/gamelogstore.h"
 
 namespace
 {
 constexpr int tickMs = 50;
+
+// The clocks, move numbers, side to move and period of two games are the same.
+bool SameClocks(const dmSavedGame& a, const dmSavedGame& b)
+{
+    return a.time == b.time && a.moveNumber == b.moveNumber && a.toMove == b.toMove && a.period == b.period;
+}
 } // namespace
 
 dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : frame(mainFrame), game(timeSource)
@@ -27,7 +36,64 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : f
     alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    logStore = std::make_unique<dmGameLogStore>(dmGameLogStore::DefaultFolder());
+    FindLog();
     UpdateStatus();
+}
+
+void dmGameTimer::FindLog()
+{
+    const std::vector<std::string> names = logStore->List();
+    logStore->SetNewest(names.empty() ? std::string() : names.back());
+    if (names.empty() || !logStore->Read(names.back(), lastLog))
+        return;
+    // A game at the start of its preset is a new one, whatever the last log says (a reset whose
+    // end line was lost).
+    const dmSavedGame start = dmStartOfGame(settings.presets.Record(settings.choice, 1), settings.game.whitePosition);
+    const bool atStart = SameClocks(settings.game, start) && settings.game.state == dmControlState::Stopped;
+    if (!lastLog.ended && !atStart)
+    {
+        logName = names.back();
+        currentLog = std::move(lastLog);
+        lastLog = dmGameLog{};
+    }
+}
+
+void dmGameTimer::TakeLog()
+{
+    const std::vector<dmLogEntry>& entries = game.GetLog();
+    if (entries.empty())
+        return;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    std::string text;
+    if (logName.empty())
+    {
+        currentLog = dmGameLog{};
+        currentLog.started = now;
+        logName = logStore->NewName(now);
+        text = dmGameLogText::Header(now);
+    }
+    for (dmLogEntry entry : entries)
+    {
+        entry.timeOfDay = now;
+        text += dmGameLogText::Line(entry);
+        currentLog.entries.push_back(entry);
+    }
+    game.ClearLog();
+    logStore->Append(logName, text);
+    frame.GameLogChanged();
+}
+
+void dmGameTimer::EndLog(dmLogEnd why)
+{
+    TakeLog();
+    if (logName.empty())
+        return;
+    logStore->Append(logName, dmGameLogText::EndLine(why));
+    currentLog.ended = true;
+    lastLog = std::move(currentLog);
+    currentLog = dmGameLog{};
+    logName.clear();
 }
 
 dmGameTimer::~dmGameTimer()
@@ -66,6 +132,7 @@ void dmGameTimer::PlayerKey(dmPosition position)
     // again.
     if (result.moved)
         SaveProgress();
+    TakeLog();
     if (result.started)
         StartTicking();
 }
@@ -79,6 +146,7 @@ void dmGameTimer::RunGame()
         game.Run();
         RedrawAll();
     }
+    TakeLog();
     StartTicking();
 }
 
@@ -92,6 +160,7 @@ void dmGameTimer::PauseGame()
 {
     if (game.Pause())
         SaveProgress();
+    TakeLog();
 }
 
 void dmGameTimer::Notify()
@@ -105,6 +174,7 @@ void dmGameTimer::Notify()
     if (const long long slept = game.CheckSleep())
     {
         SaveProgress();
+        TakeLog();
         announcing = true;
         frame.AnnounceSleep(slept);
         announcing = false;
@@ -120,6 +190,7 @@ void dmGameTimer::Notify()
     if (expired)
     {
         Stop();
+        EndLog(dmLogEnd::Flag);
         alerts->FlagFell();
         const dmSide loser = game.GetCurrent().GetTurn();
         announcing = true;
@@ -136,6 +207,7 @@ void dmGameTimer::Stop()
 
 void dmGameTimer::ResetGame()
 {
+    EndLog(dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
     RedrawAll();
@@ -151,8 +223,24 @@ dmSettings dmGameTimer::GetSettings() const
 
 void dmGameTimer::ApplySettings(const dmSettings& newSettings)
 {
+    // Another preset is another game; clocks set by hand in the same game are a correction.
+    const bool newPreset = !(newSettings.choice == settings.choice) ||
+                           newSettings.presets.CountOf(newSettings.choice) != settings.presets.CountOf(settings.choice);
+    const bool corrected = !SameClocks(game.Snapshot(), newSettings.game);
+    // The dialog's Reset puts the game back at its start: a new game too.
+    const dmSavedGame start = dmStartOfGame(newSettings.presets.Record(newSettings.choice, 1), newSettings.game.whitePosition);
+    const bool reset = corrected && SameClocks(newSettings.game, start) && newSettings.game.state == dmControlState::Stopped;
+    if (newPreset)
+        EndLog(dmLogEnd::Preset);
+    else if (reset)
+        EndLog(dmLogEnd::Reset);
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    if (!newPreset && !reset && corrected)
+    {
+        game.NoteCorrection();
+        TakeLog();
+    }
     alerts->SetPreferences(settings.preferences);
     alerts->Observe(game, *leftFace, *rightFace);
     RedrawAll();

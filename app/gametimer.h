@@ -6,11 +6,13 @@
 
 #include "app/inhibitor.h"
 #include "engine/game.h"
+#include "settings/gamelog.h"
 #include "settings/settingsstore.h"
 
 class dmAlerts;
 class dmClockFace;
 class dmFrame;
+class dmGameLogStore;
 class dmStatusPanel;
 class dmTimeSource;
 
@@ -59,6 +61,12 @@ public:
     // and reset, always after the time has been charged and shown.
     void SaveProgress();
 
+    // The time log of the game in play, or of the last game when this one has no entry yet.
+    const dmGameLog& GetShownLog() const { return currentLog.entries.empty() ? lastLog : currentLog; }
+    // The current game's log file, empty until the game's first entry.
+    const std::string& GetLogName() const { return logName; }
+    dmGameLogStore& GetLogStore() const { return *logStore; }
+
     bool IsAnnouncing() const { return announcing; }
     const dmPlayerClock& GetWhiteClock() const { return game.GetClock(dmSide::White); }
     const dmPlayerClock& GetBlackClock() const { return game.GetClock(dmSide::Black); }
@@ -76,6 +84,13 @@ private:
     void OnFrameSize(wxSizeEvent& event);
     // The timer runs on once the first game has started; ticks of a halted game charge nothing.
     void StartTicking();
+    // Appends what the game logged since the last call to the game's file (a new game's first
+    // entry makes the file), and has the chart follow.
+    void TakeLog();
+    // The game is over: its file says why, and the next entry begins a new game.
+    void EndLog(dmLogEnd why);
+    // At start-up: a restored game in the middle goes on in the newest log, unless that one ended.
+    void FindLog();
 
     dmFrame& frame;
     dmGame game;
@@ -89,6 +104,10 @@ private:
     int relayouts = 0;
     wxTimer timer;
     bool announcing = false;
+    std::unique_ptr<dmGameLogStore> logStore;
+    std::string logName;
+    dmGameLog currentLog;
+    dmGameLog lastLog;
     // Gives the screen back when the program ends, after the destructor has stopped the ticks.
     dmInhibitor inhibitor;
 };

@@ -75,6 +75,7 @@ void dmGame::Restore(const dmSavedGame& saved)
     // A game comes back halted; the side to move's key resumes a paused move, or starts the
     // period afresh when the game was stopped.
     current->SetState(paused ? dmControlState::Paused : dmControlState::Stopped);
+    flagNoted = false;
     stopwatch.Freeze();
     ChargeMove();
     if (moveGoesOn)
@@ -134,6 +135,24 @@ dmPosition dmGame::PositionToMove() const
     return current->GetTurn() == dmSide::White ? whitePosition : dmOther(whitePosition);
 }
 
+void dmGame::Note(dmLogKind kind, dmSide side, int tookMs)
+{
+    dmLogEntry entry;
+    entry.kind = kind;
+    entry.side = side;
+    entry.moveNumber = clocks[side].GetMoveNumber();
+    entry.tookMs = tookMs;
+    for (dmSide each : dmBothSides)
+        entry.leftMs[each] = clocks[each].GetDisplayed().GetMilliseconds();
+    entry.period = GetPeriodNumber();
+    log.push_back(entry);
+}
+
+void dmGame::NoteCorrection()
+{
+    Note(dmLogKind::Correction, current->GetTurn(), current->GetState() == dmControlState::Stopped ? 0 : dmSaturate(Elapsed()));
+}
+
 dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
 {
     KeyResult result;
@@ -144,7 +163,17 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
         const int elapsed = dmSaturate(Elapsed());
         ChargeMove();
         result.moved = true;
-        if (current->MoveDone(-elapsed))
+        const dmSide mover = current->GetTurn();
+        const int moveNumber = clocks[mover].GetMoveNumber();
+        const int period = GetPeriodNumber();
+        const bool complete = current->MoveDone(-elapsed);
+        // The clocks after the move are those the next move starts from (an increment given
+        // before a move, time carried into the next period, included): taken after Run below.
+        Note(dmLogKind::Move, mover, elapsed);
+        const size_t moveEntry = log.size() - 1;
+        log[moveEntry].moveNumber = moveNumber;
+        log[moveEntry].period = period;
+        if (complete)
         {
             result.periodChanged = true;
             current = chain.Advance();
@@ -155,6 +184,12 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
             stopwatch.Freeze();
             ChargeMove();
         }
+        result.started = Run();
+        for (dmSide side : dmBothSides)
+            log[moveEntry].leftMs[side] = clocks[side].GetRemaining().GetMilliseconds();
+        if (complete)
+            Note(dmLogKind::Period, dmSide::White, 0);
+        return result;
     }
     result.started = Run();
     return result;
@@ -167,6 +202,8 @@ bool dmGame::Run()
         return false;
     stopwatch.Continue();
     current->Begin(state == dmControlState::Paused);
+    if (state == dmControlState::Paused)
+        Note(dmLogKind::Resume, current->GetTurn(), dmSaturate(Elapsed()));
     // A sleep counts only while a clock runs: the time stopped or paused before is none.
     lastNow = source->NowMs();
     lastBoot = source->BootMs();
@@ -180,6 +217,7 @@ bool dmGame::Pause()
         return false;
     current->Pause(-dmSaturate(Elapsed()));
     stopwatch.Freeze();
+    Note(dmLogKind::Pause, current->GetTurn(), dmSaturate(Elapsed()));
     return true;
 }
 
@@ -197,7 +235,14 @@ bool dmGame::Tick()
 {
     if (!current->IsRunning())
         return false;
-    return current->Tick(-dmSaturate(Elapsed()));
+    const int elapsed = dmSaturate(Elapsed());
+    const bool expired = current->Tick(-elapsed);
+    if (expired && !flagNoted)
+    {
+        flagNoted = true;
+        Note(dmLogKind::Flag, current->GetTurn(), elapsed);
+    }
+    return expired;
 }
 
 long long dmGame::CheckSleep()
@@ -213,6 +258,7 @@ long long dmGame::CheckSleep()
         // is charged up to the last tick the game saw.
         current->Pause(-dmSaturate(lastReading - moveStart));
         stopwatch.FreezeAt(lastReading);
+        Note(dmLogKind::Pause, current->GetTurn(), dmSaturate(lastReading - moveStart));
         return slept;
     }
     lastNow = now;

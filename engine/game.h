@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/gamelog.h"
 #include "engine/playerclock.h"
 #include "engine/savedgame.h"
 #include "engine/setting.h"
@@ -17,7 +18,8 @@ class dmTimeSource;
 // preset and the stopwatch, and what the keys, the pause, a reset and the passing of time do to
 // them. Elapsed time always comes from the stopwatch, never from counting ticks, so a late or
 // lost tick loses no time. It reports what happened and leaves drawing, saving and messages to
-// its caller.
+// its caller; what happened to the clocks also goes into a list of log entries (without the time
+// of day) that the caller takes after each call.
 class dmGame
 {
 public:
@@ -64,6 +66,13 @@ public:
     // how long the machine slept in milliseconds; otherwise 0.
     long long CheckSleep();
 
+    // The log entries of what happened since the last ClearLog: moves, pauses and resumptions, a
+    // new period, a fallen flag, and the corrections the caller notes.
+    const std::vector<dmLogEntry>& GetLog() const { return log; }
+    void ClearLog() { log.clear(); }
+    // Logs the clocks as they stand now as a correction made by hand.
+    void NoteCorrection();
+
     dmPosition PositionToMove() const;
     dmControlState GetState() const { return current->GetState(); }
     bool IsRunning() const { return current->IsRunning(); }
@@ -78,6 +87,7 @@ private:
     void BuildChain();
     long long Elapsed() const;
     void ChargeMove();
+    void Note(dmLogKind kind, dmSide side, int tookMs);
 
     std::vector<dmSetting> periods;
     dmTimeControlList chain;
@@ -88,6 +98,8 @@ private:
     dmPosition whitePosition = dmPosition::Left;
     long long moveStart = 0; // stopwatch reading when the running move began
     const dmTimeSource* source;
+    std::vector<dmLogEntry> log;
+    bool flagNoted = false; // the fallen flag of the running move is in the log
     // At the last CheckSleep (or the start of running): both counts and the stopwatch reading.
     long long lastNow = 0;
     long long lastBoot = 0;

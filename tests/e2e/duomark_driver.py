@@ -222,7 +222,8 @@ class Program:
     def env(self):
         env = dict(os.environ)
         env.update(HOME=self.home, DISPLAY=self.display, NO_AT_BRIDGE="1", GTK_THEME="Adwaita", LANG=self.locale)
-        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "GDK_SCALE", "GDK_DPI_SCALE"):
+        for name in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "GDK_SCALE", "GDK_DPI_SCALE",
+                     "XDG_DATA_HOME"):
             env.pop(name, None)
         if self.scale != 1:
             env["GDK_SCALE"] = str(self.scale)

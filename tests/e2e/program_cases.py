@@ -370,6 +370,75 @@ def expect(condition, message):
         raise AssertionError(message)
 
 
+def three_moves(p):
+    """White starts, then White, Black and White complete a move each."""
+    p.key("Control_L")
+    for key in ("Control_L", "Return", "Control_L"):
+        time.sleep(0.4)
+        p.key(key)
+    time.sleep(0.3)
+
+
+def game_logs(p):
+    folder = os.path.join(p.home, ".local/share/duomark/games")
+    names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
+    return folder, names
+
+
+def l_opens_the_chart_after_three_moves(binary):
+    def body(p):
+        three_moves(p)
+        folder, names = game_logs(p)
+        expect(len(names) == 1, names)
+        with open(os.path.join(folder, names[0])) as f:
+            lines = f.read().splitlines()
+        expect(lines[0] == "duomark-game-log 1" and [l.split()[:3] for l in lines if l.startswith("move")] ==
+               [["move", "white", "1"], ["move", "black", "1"], ["move", "white", "2"]], lines)
+        expect(oct(os.stat(folder).st_mode & 0o777) == "0o700", oct(os.stat(folder).st_mode))
+        p.key("ctrl+l")  # with Ctrl, L is no command
+        time.sleep(0.4)
+        expect(not p.windows("^Game Log$"), "no chart with Ctrl+L")
+        p.key("l")
+        chart = p.wait_window("^Game Log$", 5)
+        time.sleep(1.0)
+        screen = p.screenshot(chart)
+        colours = {}
+        for i in range(0, len(screen.data), 3):
+            rgb = screen.data[i:i + 3]
+            colours[rgb] = colours.get(rgb, 0) + 1
+        white, black = colours.get(b"\xff\xff\xff", 0), colours.get(b"\xff\x8c\x00", 0)
+        expect(white > 100 and black > 100, "the lines in their colours: %d white, %d orange pixels" % (white, black))
+        if os.environ.get("DUOMARK_CHART_PNG"):
+            subprocess.run(["import", "-window", chart, os.environ["DUOMARK_CHART_PNG"]], env=p.env(), check=True)
+        # Black's key pressed in the chart's window ends Black's move.
+        p.key("Return", window=chart)
+        expect(p.wait_for(lambda: sum(l.startswith("move") for l in open(os.path.join(folder, names[0]))) == 4, 5),
+               "the fourth move is logged")
+    with_program(binary, None, body)
+
+
+def the_export_writes_the_csv(binary):
+    def body(p):
+        three_moves(p)
+        target = os.path.join(p.home, "exported.csv")
+        p.key("alt+f")
+        time.sleep(0.4)
+        p.xdotool("key", "e")  # the File menu's mnemonic for Export Game Log...
+        dialog = p.wait_window("^Export Game Log$", 10)
+        time.sleep(1.0)
+        p.key("ctrl+a", window=dialog)
+        p.xdotool("type", "--delay", "20", target)
+        time.sleep(0.3)
+        p.xdotool("key", "Return")
+        expect(p.wait_for(lambda: os.path.exists(target), 10), "the CSV is written")
+        with open(target) as f:
+            rows = f.read().splitlines()
+        expect(rows[0] == "event,side,move,took_s,white_left_s,black_left_s,period,time", rows)
+        expect([r.split(",")[:3] for r in rows[1:]] == [["move", "white", "1"], ["move", "black", "1"],
+                                                        ["move", "white", "2"]], rows)
+    with_program(binary, None, body)
+
+
 def with_program(binary, config, body):
     p = Program(binary, config=config)
     try:
@@ -388,7 +457,7 @@ CASES = {f.__name__: f for f in [
     alt_f_then_x_exits_and_saves, alt_s_opens_the_settings_menu_not_the_dialog, a_held_ctrl_ends_the_move_once,
     letters_with_alt_or_super_are_not_commands,
     low_time_turns_the_digits_red_and_an_increment_green, m_mutes_and_the_mute_survives_a_restart,
-    a_short_move_in_simple_delay_costs_nothing,
+    a_short_move_in_simple_delay_costs_nothing, l_opens_the_chart_after_three_moves, the_export_writes_the_csv,
 ]}
 
 if __name__ == "__main__":

@@ -153,6 +153,40 @@ def kill_scenario(binary, name):
         p.close()
 
 
+def kill_keeps_the_game_log(binary):
+    """Three moves, a kill in the middle of the fourth and a line cut short as by a crash during
+    the write: after the restart the game goes on in the same log, which holds every completed move."""
+    p = Program(binary)
+    try:
+        p.launch()
+        p.key("Control_L")
+        for key in ("Control_L", "Return", "Control_L"):
+            time.sleep(0.3)
+            p.key(key)
+        time.sleep(0.8)
+        p.proc.send_signal(signal.SIGKILL)
+        p.proc.wait()
+        folder = os.path.join(p.home, ".local/share/duomark/games")
+        names = os.listdir(folder)
+        expect(len(names) == 1, names)
+        path = os.path.join(folder, names[0])
+        moves = lambda: [l.split()[1:3] for l in open(path).read().splitlines()
+                         if l.startswith("move") and len(l.split()) == 8]
+        expect(moves() == [["white", "1"], ["black", "1"], ["white", "2"]], open(path).read())
+        with open(path, "a") as f:
+            f.write("move black 2 12")
+        p.launch()
+        p.key("Return")  # Black's move goes on
+        time.sleep(0.3)
+        p.key("Return")
+        expect(p.wait_for(lambda: len(moves()) == 4, 5), open(path).read())
+        expect(os.listdir(folder) == names, os.listdir(folder))
+        lines = open(path).read().splitlines()
+        expect("move black 2 12" in lines and moves()[3] == ["black", "2"], lines)
+    finally:
+        p.close()
+
+
 # --- Hostile configuration files ------------------------------------------------------------------
 
 def random_bytes():
@@ -286,7 +320,12 @@ def hostile(binary, name):
             errors = p.read_stderr()
         finally:
             p.close()
-        expect(sorted(os.listdir(home)) == before, "nothing left beside it: %s" % os.listdir(home))
+        # Beside the file, only the games' logs in their data folder.
+        left = sorted(n for n in os.listdir(home) if n != ".local")
+        expect(left == before, "nothing left beside it: %s" % os.listdir(home))
+        for folder, _, files in os.walk(os.path.join(home, ".local")):
+            expect(not files or (folder.endswith("/.local/share/duomark/games") and
+                                 all(f.endswith(".log") for f in files)), "only logs: %s %s" % (folder, files))
         if name in LEFT_ALONE:
             expect("could not save the settings" in errors, "the failed save is reported: %r" % errors)
         else:
@@ -551,7 +590,7 @@ def memcheck_problems(path, binary):
     return problems, ignored
 
 
-CASES = {"soak": soak, "memcheck_session": memcheck_session}
+CASES = {"soak": soak, "memcheck_session": memcheck_session, "kill_keeps_the_game_log": kill_keeps_the_game_log}
 CASES.update({name: (lambda n: lambda binary: kill_scenario(binary, n))(name) for name in KILL_SCENARIOS})
 CASES.update({"restart_%s_%s" % (game, ending): (lambda g, e: lambda binary: restart_scenario(binary, g, e))(game, ending)
               for game in RESTART_GAMES for ending in ENDINGS})

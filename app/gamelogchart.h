@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include <wx/colour.h>
+#include <wx/window.h>
+
+#include "settings/gamelog.h"
+
+class wxDC;
+class wxMouseEvent;
+class wxPaintEvent;
+
+// The chart of a game's time log: the time left after each move for both sides as two lines
+// against the move number, the time each move took as bars below them, and the start of each
+// new period as a dashed line. Pointing at or clicking a move shows its figures above the chart.
+// Drawn through the toolkit's graphics context (wxGCDC) in the paint handler, and the same way
+// into a bitmap for tests and screenshots.
+class dmGameLogChart : public wxWindow
+{
+public:
+    explicit dmGameLogChart(wxWindow* parent);
+
+    void SetLog(const dmGameLog& log);
+    // Draws the chart for a client area of that size.
+    void Draw(wxDC& dc, const wxSize& size) const;
+    // Picks the move under the point of the client area, if any, and shows its figures.
+    void PointAt(const wxPoint& point);
+    // The figures shown, or an empty text.
+    const wxString& GetFigures() const { return figures; }
+    // The chart's centre of a move (an index into the moves), in the client area.
+    wxPoint MovePoint(size_t index, dmSide side) const;
+
+    static wxColour WhiteLine() { return {255, 255, 255}; }
+    static wxColour BlackLine() { return {255, 140, 0}; }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    wxRect PlotArea(const wxSize& size) const;
+    wxRect BarArea(const wxSize& size) const;
+    int X(size_t index, const wxRect& plot) const;
+
+    std::vector<dmLogEntry> moves;
+    std::vector<size_t> periodStarts; // the index of the first move of each later period
+    std::vector<int> periodNumbers;
+    int mostLeft = 1000; // the scale of the lines, ms
+    int mostTook = 1000; // the scale of the bars, ms
+    long selected = -1;  // the move whose figures are shown
+    wxString figures;
+};

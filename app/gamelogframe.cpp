@@ -1,0 +1,43 @@
+#include "app/gamelogframe.h"
+
+#include <wx/intl.h>
+
+#include "app/frame.h"
+#include "app/gamelogchart.h"
+#include "data/appicon.h"
+
+dmGameLogFrame::dmGameLogFrame(dmFrame* mainWindow_) : mainWindow(mainWindow_)
+{
+    // TRANSLATORS: the title of the window with the chart of the game's times.
+    Create(mainWindow, wxID_ANY, _("Game Log"), wxDefaultPosition, wxSize(760, 480), wxDEFAULT_FRAME_STYLE, "gamelog");
+    SetIcons(dmAppIcons());
+    chart = new dmGameLogChart(this);
+    Bind(wxEVT_CLOSE_WINDOW, &dmGameLogFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &dmGameLogFrame::OnKeyDown, this);
+}
+
+void dmGameLogFrame::SetLog(const dmGameLog& log)
+{
+    chart->SetLog(log);
+}
+
+void dmGameLogFrame::OnKeyDown(wxKeyEvent& event)
+{
+    // Players look at the chart during the game and still press their keys; the main window's
+    // other commands stay with the main window.
+    if (mainWindow && mainWindow->PlayersKey(event))
+        return;
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
+    {
+        Close();
+        return;
+    }
+    event.Skip();
+}
+
+void dmGameLogFrame::OnClose(wxCloseEvent&)
+{
+    if (mainWindow)
+        mainWindow->GameLogClosed();
+    Destroy();
+}

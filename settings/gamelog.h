@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/gamelog.h"
+
+// A game's time log as values, and its forms as text: the log file's lines and the CSV of an
+// export.
+//
+// The file is text, one line per entry, fields separated by one space:
+//
+//     duomark-game-log 1
+//     start 2026-12-14T15:30:05+0100
+//     move white 1 3000 57000 60000 1 2026-12-14T15:30:08+0100
+//     pause black 1 1200 57000 58800 1 2026-12-14T15:30:09+0100
+//     end reset
+//
+// After the version line and the start of the game, each entry gives its kind, the side, its move
+// number, the time it took, White's and Black's clocks after it (all times in milliseconds), the
+// period and the time of day. The last line is "end" and why, once a game is over. Lines are only
+// ever appended, each with its newline in one write: a line without one was cut short by a crash
+// and is not read. A line that cannot be read is passed over; a file without the version line is
+// not a log.
+struct dmGameLog
+{
+    long long started = 0; // seconds since the epoch; 0: not known
+    std::vector<dmLogEntry> entries;
+    bool ended = false;
+
+    // The entries that are moves.
+    int MoveCount() const;
+};
+
+// Why a game ended, as the file's "end" line gives it.
+enum class dmLogEnd
+{
+    Reset,
+    Flag,
+    Preset,
+};
+
+namespace dmGameLogText
+{
+// The version line and the start line of a game that started then.
+std::string Header(long long started);
+// An entry's line, with its newline.
+std::string Line(const dmLogEntry& entry);
+std::string EndLine(dmLogEnd why);
+// Reads a log file's text. False when the text is not a log (no version line).
+bool Parse(std::string_view text, dmGameLog& log);
+
+// The game as CSV: a header row, then one row per entry (moves and events), times in seconds
+// with three decimals and the time of day in local time. The column names are English: they are
+// a file format, not a text for the players.
+std::string ToCsv(const dmGameLog& log);
+
+// The local date and time in the form "2026-12-14T15:30:05+0100", and back; false for another form.
+std::string FormatTime(long long secondsSinceEpoch);
+bool ParseTime(std::string_view text, long long& secondsSinceEpoch);
+} // namespace dmGameLogText

@@ -1,0 +1,348 @@
+#include "settings/gamelogstore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/utils.h>
+
+namespace
+{
+constexpr size_t baseLength = 17; // 2026-12-14-153005
+
+std::string Reason(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r: the text is in the buffer or in a string of the library's.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+// The number after the base, 0 without one; -1 when the name is not of the form.
+long Suffix(const std::string& name)
+{
+    if (name.size() < baseLength + 4 || name.compare(name.size() - 4, 4, ".log") != 0)
+        return -1;
+    static const char pattern[] = "dddd-dd-dd-dddddd";
+    for (size_t i = 0; i < baseLength; ++i)
+    {
+        const char c = name[i];
+        if (pattern[i] == 'd' ? (c < '0' || c > '9') : c != pattern[i])
+            return -1;
+    }
+    const std::string rest = name.substr(baseLength, name.size() - 4 - baseLength);
+    if (rest.empty())
+        return 0;
+    if (rest.size() < 2 || rest.size() > 7 || rest[0] != '-' || rest[1] == '0' ||
+        rest.find_first_not_of("0123456789", 1) != std::string::npos)
+        return -1;
+    return std::strtol(rest.c_str() + 1, nullptr, 10);
+}
+
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// A folder that is this user's own and no link.
+bool OwnFolder(const std::string& path)
+{
+    struct stat status{};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid();
+}
+} // namespace
+
+dmGameLogStore::dmGameLogStore(std::string folder_) : folder(std::move(folder_))
+{
+}
+
+dmGameLogStore::~dmGameLogStore()
+{
+    {
+        const std::lock_guard lock(mutex);
+        ending = true;
+    }
+    work.notify_one();
+    if (thread.joinable())
+        thread.join();
+}
+
+std::string dmGameLogStore::DefaultFolder()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    // The base directory specification ignores a relative path.
+    if (data && data[0] == '/')
+        base = data;
+    else
+        base = wxGetHomeDir().utf8_string() + "/.local/share";
+    return base + "/duomark/games";
+}
+
+bool dmGameLogStore::IsGameName(const std::string& name)
+{
+    return Suffix(name) >= 0;
+}
+
+bool dmGameLogStore::Older(const std::string& a, const std::string& b)
+{
+    const int base = a.compare(0, baseLength, b, 0, baseLength);
+    return base != 0 ? base < 0 : Suffix(a) < Suffix(b);
+}
+
+std::string dmGameLogStore::NewName(long long started)
+{
+    if (!listed)
+    {
+        const std::vector<std::string> names = List();
+        SetNewest(names.empty() ? std::string() : names.back());
+    }
+    const std::time_t when = static_cast<std::time_t>(started);
+    std::tm local{};
+    char base[32] = "1970-01-01-000000";
+    if (localtime_r(&when, &local))
+        std::strftime(base, sizeof base, "%Y-%m-%d-%H%M%S", &local);
+    std::string name = std::string(base) + ".log";
+    if (!lastName.empty() && !Older(lastName, name))
+        name = lastName.substr(0, baseLength) + "-" + std::to_string(Suffix(lastName) + (Suffix(lastName) == 0 ? 2 : 1)) + ".log";
+    lastName = name;
+    return name;
+}
+
+void dmGameLogStore::SetNewest(const std::string& name)
+{
+    listed = true;
+    if (lastName.empty() || Older(lastName, name))
+        lastName = name;
+}
+
+void dmGameLogStore::Append(const std::string& name, const std::string& text)
+{
+    std::unique_lock lock(mutex);
+    // Another file's lines still waiting go first (a new game right after the last line of the old).
+    idle.wait(lock, [&] { return !hasPending || pendingName == name; });
+    pendingName.assign(name);
+    pending.append(text);
+    hasPending = true;
+    if (!thread.joinable())
+    {
+        try
+        {
+            thread = std::thread([this] { Run(); });
+        }
+        catch (const std::system_error&)
+        {
+            // No thread to be had: the caller writes, as a slow disk is better than a lost log.
+            current.assign(pending);
+            pending.clear();
+            hasPending = false;
+            lastFailure = WriteOut(name, current);
+            return;
+        }
+    }
+    lock.unlock();
+    work.notify_one();
+}
+
+std::string dmGameLogStore::Wait()
+{
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [this] { return !hasPending && !writing; });
+    return lastFailure;
+}
+
+void dmGameLogStore::Run()
+{
+    std::unique_lock lock(mutex);
+    for (;;)
+    {
+        work.wait(lock, [this] { return hasPending || ending; });
+        if (!hasPending)
+            return;
+        currentName.assign(pendingName);
+        current.assign(pending);
+        pending.clear();
+        hasPending = false;
+        writing = true;
+        lock.unlock();
+        std::string failure = WriteOut(currentName, current);
+        lock.lock();
+        writing = false;
+        if (failure != lastFailure && !failure.empty())
+            std::fprintf(stderr, "duomark: could not write the game's log in %s: %s\n", folder.c_str(), failure.c_str());
+        lastFailure = std::move(failure);
+        idle.notify_all();
+    }
+}
+
+std::string dmGameLogStore::MakeFolder() const
+{
+    // Every missing folder on the way, this user's alone.
+    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1))
+    {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return Reason(errno);
+        if (slash == std::string::npos)
+            break;
+    }
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    if (!OwnFolder(parent) || !OwnFolder(folder))
+        return "not a folder of this user's own (a link, or another's folder)";
+    return {};
+}
+
+std::string dmGameLogStore::WriteOut(const std::string& name, const std::string& bytes)
+{
+    if (std::string problem = MakeFolder(); !problem.empty())
+        return problem;
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return Reason(errno);
+    const int fd = openat(dir, name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+    {
+        const int error = errno;
+        close(dir);
+        return Reason(error);
+    }
+    std::string failure;
+    struct stat status{};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        failure = "not a regular file";
+    const bool created = failure.empty() && status.st_size == 0;
+    // A file this program ends with a line cut short (a crash of an earlier run): the new lines
+    // begin on a line of their own.
+    if (failure.empty() && name != openedName && status.st_size > 0)
+    {
+        char last = '\n';
+        if (pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n' && !WriteAll(fd, "\n", 1))
+            failure = Reason(errno);
+    }
+    if (failure.empty() && (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0))
+        failure = Reason(errno);
+    close(fd);
+    if (failure.empty())
+    {
+        openedName = name;
+        if (created)
+        {
+            // The new file's name survives a crash too.
+            fsync(dir);
+            Prune(dir, name);
+        }
+    }
+    close(dir);
+    return failure;
+}
+
+void dmGameLogStore::Prune(int folderFd, const std::string& keep)
+{
+    std::vector<std::string> names = List();
+    if (names.size() <= kept)
+        return;
+    names.resize(names.size() - kept);
+    for (const std::string& name : names)
+    {
+        struct stat status{};
+        if (name != keep && fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            unlinkat(folderFd, name.c_str(), 0);
+    }
+}
+
+std::vector<std::string> dmGameLogStore::List() const
+{
+    std::vector<std::string> names;
+    if (!OwnFolder(folder) || !OwnFolder(folder.substr(0, folder.rfind('/'))))
+        return names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = readdir(dir))
+    {
+        std::string name = entry->d_name;
+        struct stat status{};
+        if (IsGameName(name) && fstatat(dirfd(dir), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            names.push_back(std::move(name));
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), Older);
+    return names;
+}
+
+bool dmGameLogStore::Read(const std::string& name, dmGameLog& log) const
+{
+    log = dmGameLog{};
+    if (!IsGameName(name) || !OwnFolder(folder))
+        return false;
+    const std::string path = folder + "/" + name;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    std::string text;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    {
+        text.resize(std::min(static_cast<size_t>(status.st_size), maxFileSize));
+        size_t got = 0;
+        while (got < text.size())
+        {
+            const ssize_t n = read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        text.resize(got);
+    }
+    close(fd);
+    return dmGameLogText::Parse(text, log);
+}
+
+std::string dmGameLogStore::WriteFile(const std::string& path, const std::string& bytes)
+{
+    // The file is the user's to share: made with the usual mode (0666 less the umask), not a
+    // temporary file's 0600.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt)
+    {
+        temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return Reason(errno);
+    std::string failure;
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
+        failure = Reason(errno);
+    if (close(fd) != 0 && failure.empty())
+        failure = Reason(errno);
+    if (failure.empty() && rename(temporary.c_str(), path.c_str()) != 0)
+        failure = Reason(errno);
+    if (!failure.empty())
+        unlink(temporary.c_str());
+    return failure;
+}

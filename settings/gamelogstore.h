@@ -1,0 +1,88 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "settings/gamelog.h"
+
+// The folder of the games' time logs, $XDG_DATA_HOME/duomark/games (~/.local/share/duomark/games
+// by default), one file per game, named after the time the game started
+// (2026-12-14-153005.log). Lines are appended on a thread of the store's own, each batch written
+// and synced before the next, so that a slow disk never holds up the clock; whatever was handed
+// over is written in order, and destroying the store waits for it. Only the 50 most recent games
+// are kept: a new file removes the oldest ones beyond that.
+//
+// The folders are made with mode 0700. "duomark" and "games" must be real folders of this user:
+// a symbolic link or someone else's folder there is not followed, and nothing is logged (one line
+// on stderr says why). Files are opened without following links, and only regular files with
+// names of the store's form are read or removed; anything else in the folder is left alone.
+class dmGameLogStore
+{
+public:
+    explicit dmGameLogStore(std::string folder);
+    ~dmGameLogStore();
+    dmGameLogStore(const dmGameLogStore&) = delete;
+    dmGameLogStore& operator=(const dmGameLogStore&) = delete;
+
+    // $XDG_DATA_HOME/duomark/games when that is an absolute path, else ~/.local/share/duomark/games.
+    static std::string DefaultFolder();
+    const std::string& GetFolder() const { return folder; }
+
+    // A file name for a game that started then: after every name in the folder and every name
+    // handed out before, also when two games start in the same second or the clock went back.
+    std::string NewName(long long started);
+    // The newest name in the folder as the caller found it (List), so that the first NewName
+    // need not read the folder while a clock runs.
+    void SetNewest(const std::string& name);
+    // Appends the text to the game's file, on the writer's thread, and returns at once.
+    void Append(const std::string& name, const std::string& text);
+    // Returns once everything handed over is written: why the last write failed, or "".
+    std::string Wait();
+
+    // The games' file names in the folder, oldest first.
+    std::vector<std::string> List() const;
+    // Reads a game's file (up to maxFileSize); false when it cannot be read or is not a log.
+    bool Read(const std::string& name, dmGameLog& log) const;
+
+    // Writes a file wherever the user chose (an export): through a synced temporary file beside
+    // it, renamed over it, so that a failed write leaves an older file as it was. Returns why it
+    // failed, or "".
+    static std::string WriteFile(const std::string& path, const std::string& bytes);
+
+    static constexpr size_t kept = 50;
+    static constexpr size_t maxFileSize = 4 * 1024 * 1024;
+
+    // Whether the name is one of the store's; the order of two such names, oldest first.
+    static bool IsGameName(const std::string& name);
+    static bool Older(const std::string& a, const std::string& b);
+
+private:
+    void Run();
+    // On the writer's thread.
+    std::string WriteOut(const std::string& name, const std::string& bytes);
+    std::string MakeFolder() const;
+    void Prune(int folderFd, const std::string& keep);
+
+    const std::string folder;
+    std::string lastName; // the newest name known; the caller's thread's alone
+    bool listed = false;  // lastName takes the folder's names into account
+
+    std::mutex mutex;
+    std::condition_variable work;
+    std::condition_variable idle;
+    // Filled by copying, on each side, so that no memory passes between the threads.
+    std::string pendingName;
+    std::string pending;
+    bool hasPending = false;
+    bool writing = false;
+    bool ending = false;
+    std::string lastFailure;
+    // The writer's own.
+    std::string currentName;
+    std::string current;
+    std::string openedName; // the file last written to, whose end has been checked
+    std::thread thread;     // last: started with the first append
+};

@@ -1,0 +1,170 @@
+#include <fstream>
+#include <sstream>
+
+#include "app/gamelogchart.h"
+#include "app/gamelogframe.h"
+#include "settings/gamelogstore.h"
+#include "tests/app/fixture.h"
+
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+
+namespace
+{
+int CountPixels(const wxBitmap& bitmap, const wxColour& colour)
+{
+    const wxImage image = bitmap.ConvertToImage();
+    int count = 0;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3)
+        count += rgb[0] == colour.Red() && rgb[1] == colour.Green() && rgb[2] == colour.Blue();
+    return count;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+} // namespace
+
+// L opens the chart of the game in play (the built-in preset: 1 min + 10 s): both lines in their colours, the figures of a move
+// pointed at, and the chart follows the next move. The players' keys pressed in the chart's
+// window play on.
+TEST_F(ProgramTest, LOpensTheChartOfTheGameAndItFollowsTheMoves)
+{
+    Start();
+    Ctrl(); // White starts
+    Pass(3000);
+    Ctrl();
+    Pass(2000);
+    Enter();
+    Pass(4000);
+    Ctrl();
+    Key('L', wxMOD_ALT);
+    EXPECT_EQ(frame()->GetGameLog(), nullptr);
+    Key('L');
+    dmGameLogFrame* window = frame()->GetGameLog();
+    ASSERT_NE(window, nullptr);
+    dmPumpEvents();
+    EXPECT_TRUE(window->IsShown());
+    Key('L');
+    EXPECT_EQ(frame()->GetGameLog(), window);
+
+    dmGameLogChart& chart = window->GetChart();
+    const wxSize size = chart.GetClientSize();
+    ASSERT_GT(size.x, 300);
+    wxBitmap picture(size);
+    {
+        wxMemoryDC memory(picture);
+        wxGCDC dc(memory);
+        chart.Draw(dc, size);
+    }
+    EXPECT_GT(CountPixels(picture, dmGameLogChart::WhiteLine()), 100);
+    EXPECT_GT(CountPixels(picture, dmGameLogChart::BlackLine()), 100);
+
+    chart.PointAt(chart.MovePoint(1, dmSide::Black));
+    EXPECT_TRUE(chart.GetFigures().StartsWith("Move 1, Black: 0:02.0 - White 1:07.0, Black 1:08.0 - control 1 - "))
+        << chart.GetFigures();
+
+    // CTRL in the chart's window ends Black's move; the chart shows it at once.
+    Pass(1500);
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(&chart);
+    chart.GetEventHandler()->ProcessEvent(key);
+    Release(WXK_RETURN);
+    EXPECT_EQ(game().GetShownLog().MoveCount(), 4);
+    chart.PointAt(chart.MovePoint(3, dmSide::Black));
+    EXPECT_TRUE(chart.GetFigures().StartsWith("Move 2, Black: 0:01.5")) << chart.GetFigures();
+    window->Close(true);
+    dmPumpEvents();
+    EXPECT_EQ(frame()->GetGameLog(), nullptr);
+}
+
+// A game goes on in its file after a restart; a reset ends it, and the next move begins another
+// file. The export writes the game the chart shows, and says so when it cannot.
+TEST_F(ProgramTest, TheLogGoesOnAfterARestartAndTheExportWritesIt)
+{
+    Start();
+    Ctrl();
+    Pass(3000);
+    Ctrl();
+    Pass(2000);
+    Enter();
+    const std::string name = game().GetLogName();
+    ASSERT_FALSE(name.empty());
+    Restart();
+    EXPECT_EQ(game().GetLogName(), name);
+    EXPECT_EQ(game().GetShownLog().MoveCount(), 2);
+    Ctrl(); // resumes White's paused move
+    Pass(1000);
+    Ctrl();
+    EXPECT_EQ(game().GetShownLog().MoveCount(), 3);
+    dmGameLogStore& store = game().GetLogStore();
+    ASSERT_EQ(store.Wait(), "");
+    dmGameLog onDisk;
+    ASSERT_TRUE(store.Read(name, onDisk));
+    EXPECT_EQ(onDisk.entries, game().GetShownLog().entries);
+
+    const wxString csv = wxFileName::CreateTempFileName("duomark-export");
+    ASSERT_TRUE(frame()->ExportGameLogTo(csv));
+    EXPECT_EQ(ReadFile(csv.ToStdString()), dmGameLogText::ToCsv(onDisk));
+    wxRemoveFile(csv);
+    EXPECT_FALSE(frame()->ExportGameLogTo("/nonexistent-folder/game.csv"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("/nonexistent-folder/game.csv"), std::string::npos) << messages[0];
+
+    Key('R');
+    EXPECT_EQ(game().GetLogName(), "");
+    EXPECT_EQ(game().GetShownLog().MoveCount(), 3); // the last game, until this one has a move
+    Ctrl();
+    Pass(1000);
+    Ctrl();
+    EXPECT_NE(game().GetLogName(), name);
+    EXPECT_EQ(game().GetShownLog().MoveCount(), 1);
+    ASSERT_EQ(store.Wait(), "");
+    ASSERT_TRUE(store.Read(name, onDisk));
+    EXPECT_TRUE(onDisk.ended);
+}
+
+// Clocks set by hand are a correction in the same game; another preset and a fallen flag each end
+// the game's file.
+TEST_F(ProgramTest, ACorrectionGoesIntoTheGameAnotherPresetOrAFlagEndsIt)
+{
+    Start();
+    Ctrl();
+    Pass(3000);
+    Ctrl();
+    const std::string name = game().GetLogName();
+    dmSettings corrected = game().GetSettings();
+    corrected.game.time[dmSide::White] = dmTime(30000);
+    game().ApplySettings(corrected);
+    EXPECT_EQ(game().GetLogName(), name);
+    const dmLogEntry& correction = game().GetShownLog().entries.back();
+    EXPECT_EQ(correction.kind, dmLogKind::Correction);
+    EXPECT_EQ(correction.leftMs[dmSide::White], 30000);
+
+    dmSettings gong = game().GetSettings();
+    gong.choice = {false, dmMode::Gong};
+    gong.game = dmStartOfGame(gong.presets.Record(gong.choice, 1), gong.game.whitePosition);
+    game().ApplySettings(gong);
+    EXPECT_EQ(game().GetLogName(), "");
+    EXPECT_TRUE(game().GetShownLog().ended);
+
+    Ctrl();
+    Pass(2000);
+    Ctrl();
+    const std::string gongGame = game().GetLogName();
+    EXPECT_NE(gongGame, name);
+    Pass(10000); // Black's move reaches the time per move
+    ASSERT_EQ(messages, std::vector<std::string>{"BLACK's time has expired!"});
+    EXPECT_EQ(game().GetLogName(), "");
+    const dmGameLog& over = game().GetShownLog();
+    EXPECT_TRUE(over.ended);
+    ASSERT_FALSE(over.entries.empty());
+    EXPECT_EQ(over.entries.back().kind, dmLogKind::Flag);
+    EXPECT_EQ(over.entries.back().side, dmSide::Black);
+}

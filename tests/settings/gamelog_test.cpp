@@ -1,0 +1,202 @@
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "settings/gamelogstore.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of games under a fresh data folder, given through XDG_DATA_HOME.
+struct DataHome
+{
+    DataHome()
+    {
+        std::string pattern = (fs::temp_directory_path() / "duomark-data-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    }
+    ~DataHome()
+    {
+        unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    fs::path root;
+};
+
+dmLogEntry Move(dmSide side, int number, int took, int white, int black, long long when)
+{
+    dmLogEntry e;
+    e.side = side;
+    e.moveNumber = number;
+    e.tookMs = took;
+    e.leftMs = {white, black};
+    e.timeOfDay = when;
+    return e;
+}
+
+constexpr long long noon = 1797249600; // 2026-12-14 12:00:00 UTC
+
+// The moves are appended as they are played; a crash cuts the last line short. What is read back
+// is every move up to the last one completed, and a later run that goes on with the game starts
+// its lines on a line of their own.
+TEST(GameLogStore, ACrashMidLineLosesOnlyTheLineCutShort)
+{
+    DataHome data;
+    const std::string folder = dmGameLogStore::DefaultFolder();
+    ASSERT_EQ(folder, (data.root / "data/duomark/games").string());
+    std::string name;
+    {
+        dmGameLogStore store(folder);
+        name = store.NewName(noon);
+        store.Append(name, dmGameLogText::Header(noon));
+        store.Append(name, dmGameLogText::Line(Move(dmSide::White, 1, 3000, 57000, 60000, noon + 3)));
+        store.Append(name, dmGameLogText::Line(Move(dmSide::Black, 1, 2000, 57000, 58000, noon + 5)));
+        ASSERT_EQ(store.Wait(), "");
+    }
+    for (const char* folderOnTheWay : {"data", "data/duomark", "data/duomark/games"})
+        EXPECT_EQ(fs::status(data.root / folderOnTheWay).permissions(), fs::perms::owner_all) << folderOnTheWay;
+    const std::string third = dmGameLogText::Line(Move(dmSide::White, 2, 1000, 56000, 58000, noon + 6));
+    {
+        std::ofstream torn(fs::path(folder) / name, std::ios::app | std::ios::binary);
+        torn << third.substr(0, third.size() / 2);
+    }
+    dmGameLogStore restarted(folder);
+    dmGameLog log;
+    ASSERT_TRUE(restarted.Read(name, log));
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[1], Move(dmSide::Black, 1, 2000, 57000, 58000, noon + 5));
+    EXPECT_EQ(log.started, noon);
+    EXPECT_FALSE(log.ended);
+
+    restarted.Append(name, third);
+    restarted.Append(name, dmGameLogText::EndLine(dmLogEnd::Reset));
+    ASSERT_EQ(restarted.Wait(), "");
+    ASSERT_TRUE(restarted.Read(name, log));
+    ASSERT_EQ(log.entries.size(), 3u) << ReadFile(fs::path(folder) / name);
+    EXPECT_EQ(log.entries[2], Move(dmSide::White, 2, 1000, 56000, 58000, noon + 6));
+    EXPECT_TRUE(log.ended);
+}
+
+// Hand-edited and damaged files: what can be read is read, the rest is passed over.
+TEST(GameLogText, DamagedFilesReadWhatTheyCan)
+{
+    const std::string good = "move white 1 3000 57000 60000 1 2026-12-14T12:00:03+0000\n";
+    const struct
+    {
+        std::string text;
+        bool isLog;
+        size_t entries;
+    } cases[] = {
+        {"", false, 0},
+        {"not a log\n" + good, false, 0},
+        {"duomark-game-log 1", false, 0}, // the version line itself cut short
+        {"duomark-game-log 1\n" + good + good, true, 2},
+        {"duomark-game-log 7\n" + good + "newkind white 1 0 0 0 1 x\n", true, 1},
+        {"duomark-game-log 1\nmove white 1 3000 57000 60000 4 2026-12-14T12:00:03+0000\n", true, 0}, // period 4
+        {"duomark-game-log 1\nmove white 1 99999999999 57000 60000 1 2026-12-14T12:00:03+0000\n", true, 0},
+        {"duomark-game-log 1\nmove grey 1 3000 57000 60000 1 2026-12-14T12:00:03+0000\n", true, 0},
+        {"duomark-game-log 1\nmove white -1 3000 57000 60000 1 2026-12-14T12:00:03+0000\n", true, 0},
+        {"duomark-game-log 1\nmove white 1 3000 57000 60000 1 2026-13-14T12:00:03+0000\n", true, 0},
+        {"duomark-game-log 1\nmove  white 1 3000 57000 60000 1 2026-12-14T12:00:03+0000\n", true, 0},
+        {std::string("duomark-game-log 1\n\n\0\n", 22) + good + std::string(100000, 'x') + "\n", true, 1},
+        {"duomark-game-log 1\r\n" + good, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        dmGameLog log;
+        EXPECT_EQ(dmGameLogText::Parse(c.text, log), c.isLog) << c.text.substr(0, 80);
+        EXPECT_EQ(log.entries.size(), c.entries) << c.text.substr(0, 80);
+    }
+}
+
+// The export of a fixed log, in a fixed time zone.
+TEST(GameLogText, ExportEqualsTheFixture)
+{
+    const char* zone = std::getenv("TZ");
+    const std::string savedZone = zone ? zone : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    dmGameLog log;
+    ASSERT_TRUE(dmGameLogText::Parse(ReadFile(fs::path(DM_FIXTURE_DIR) / "game.log"), log));
+    EXPECT_EQ(dmGameLogText::ToCsv(log), ReadFile(fs::path(DM_FIXTURE_DIR) / "game.csv"));
+    // Written back, the entries are the same.
+    std::string text = dmGameLogText::Header(log.started);
+    for (const dmLogEntry& entry : log.entries)
+        text += dmGameLogText::Line(entry);
+    dmGameLog again;
+    ASSERT_TRUE(dmGameLogText::Parse(text, again));
+    EXPECT_EQ(again.entries, log.entries);
+    EXPECT_EQ(again.started, log.started);
+    if (zone)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+// Names follow the order the games started in, also within one second; a new file keeps only the
+// 50 most recent games, and leaves whatever else is in the folder alone.
+TEST(GameLogStore, KeepsTheFiftyMostRecentGames)
+{
+    DataHome data;
+    const fs::path folder = dmGameLogStore::DefaultFolder();
+    dmGameLogStore store(folder.string());
+    std::vector<std::string> names;
+    for (int game = 0; game < 53; ++game)
+    {
+        // Three games in the same second, then one whose clock went back.
+        const long long started = game < 3 ? noon : game == 3 ? noon - 3600 : noon + game * 60;
+        names.push_back(store.NewName(started));
+        store.Append(names.back(), dmGameLogText::Header(started));
+        if (game == 0)
+        {
+            ASSERT_EQ(store.Wait(), "");
+            std::ofstream(folder / "notes.txt") << "mine\n";
+            fs::create_directory(folder / "0000-00-00-000000.log");
+        }
+    }
+    ASSERT_EQ(store.Wait(), "");
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_TRUE(dmGameLogStore::Older(names[i - 1], names[i])) << names[i - 1] << " " << names[i];
+    const std::vector<std::string> left = store.List();
+    EXPECT_EQ(left, std::vector<std::string>(names.end() - 50, names.end()));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    EXPECT_TRUE(fs::is_directory(folder / "0000-00-00-000000.log"));
+}
+
+// A games folder that is a link (to somewhere else) is not followed: nothing is written through it.
+TEST(GameLogStore, ALinkedGamesFolderIsNotFollowed)
+{
+    DataHome data;
+    const fs::path elsewhere = data.root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_directories(data.root / "data/duomark");
+    fs::create_directory_symlink(elsewhere, data.root / "data/duomark/games");
+    dmGameLogStore store(dmGameLogStore::DefaultFolder());
+    const std::string name = store.NewName(noon);
+    store.Append(name, dmGameLogText::Header(noon));
+    EXPECT_NE(store.Wait(), "");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(store.List().empty());
+}
+} // namespace
