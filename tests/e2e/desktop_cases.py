@@ -104,8 +104,8 @@ def resize_and_full_screen_keep_the_faces_whole(binary):
 
         p.key("Escape")
         expect(p.wait_for(lambda: p.geometry()[2:] == (1280, 745)), "back from full screen: %s" % (p.geometry(),))
-        faces = p.read_faces()
-        expect(faces[0] is not None and faces[1] == MINUTE, "after full screen: %s" % (faces,))
+        readable = lambda: p.read_faces()[0] is not None and p.read_faces()[1] == MINUTE
+        expect(p.wait_for(readable), "after full screen: %s" % (p.read_faces(),))
     finally:
         p.close()
 
