@@ -468,9 +468,13 @@ def soak(binary, keys="400", seed="1"):
         expect(p.read_faces() == (MINUTE, MINUTE), p.read_faces())
         # The settings dialog's first opening builds its widgets and theme once and for all; its
         # second still grows the heap once, by 40 to 90 KiB depending on what start-up left free
-        # (measured with /proc/PID/smaps: no opening after the second grows it).
+        # (measured with /proc/PID/smaps: no opening after the second grows it). Its first opening
+        # in a game under way grows it once more (a run of 1200 keys opening it about sixty times
+        # grows no further), so the warm-up opens it in one too.
         for _ in range(2):
             expect(p.escape_settings(), "Escape closes the settings")
+        p.key("Control_L", "Control_L", "Return")
+        expect(p.escape_settings(), "Escape closes the settings")
         p.key("p", "p", "r")
         began = time.monotonic()
         while sent < keys:
