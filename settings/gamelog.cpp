@@ -138,8 +138,13 @@ bool dmGameLogText::ParseTime(std::string_view text, long long& secondsSinceEpoc
 
 std::string dmGameLogText::Header(long long started)
 {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on " " + to_string(n).
     std::string text(versionWord);
-    text += " " + std::to_string(version) + "\nstart " + FormatTime(started) + "\n";
+    text += ' ';
+    text += std::to_string(version);
+    text += "\nstart ";
+    text += FormatTime(started);
+    text += '\n';
     return text;
 }
 
@@ -151,8 +156,13 @@ std::string dmGameLogText::Line(const dmLogEntry& e)
     for (long long n : {static_cast<long long>(e.moveNumber), static_cast<long long>(e.tookMs),
                         static_cast<long long>(e.leftMs[dmSide::White]), static_cast<long long>(e.leftMs[dmSide::Black]),
                         static_cast<long long>(e.period)})
-        line += " " + std::to_string(n);
-    line += " " + FormatTime(e.timeOfDay) + "\n";
+    {
+        line += ' ';
+        line += std::to_string(n);
+    }
+    line += ' ';
+    line += FormatTime(e.timeOfDay);
+    line += '\n';
     return line;
 }
 
