@@ -91,7 +91,7 @@ std::string dmGameLogStore::DefaultFolder()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     std::string base;
-    // The base directory specification ignores a relative path.
+    // A relative XDG_DATA_HOME is not to be trusted (the desktop conventions say to ignore it).
     if (data && data[0] == '/')
         base = data;
     else
