@@ -24,14 +24,14 @@ bool OnAScreen(const wxRect& frame)
 
 dmWindowKeeper::dmWindowKeeper(wxTopLevelWindow& w) : window(w)
 {
-    window.Bind(wxEVT_SIZE, &dmWindowKeeper::OnChange, this);
-    window.Bind(wxEVT_MOVE, &dmWindowKeeper::OnChange, this);
+    window.Bind(wxEVT_SIZE, &dmWindowKeeper::OnSize, this);
+    window.Bind(wxEVT_MOVE, &dmWindowKeeper::OnMove, this);
 }
 
 dmWindowKeeper::~dmWindowKeeper()
 {
-    window.Unbind(wxEVT_SIZE, &dmWindowKeeper::OnChange, this);
-    window.Unbind(wxEVT_MOVE, &dmWindowKeeper::OnChange, this);
+    window.Unbind(wxEVT_SIZE, &dmWindowKeeper::OnSize, this);
+    window.Unbind(wxEVT_MOVE, &dmWindowKeeper::OnMove, this);
 }
 
 bool dmWindowKeeper::IsNormal() const
@@ -39,14 +39,21 @@ bool dmWindowKeeper::IsNormal() const
     return !window.IsMaximized() && !window.IsFullScreen() && !window.IsIconized();
 }
 
-void dmWindowKeeper::OnChange(wxEvent& event)
+// The size and the place are each taken from their own event only. The toolkit takes a new
+// state (no longer maximised, say) before it lays the window out at its new size: a move, or a
+// close, in between would otherwise see the maximised size in the normal state.
+void dmWindowKeeper::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (!IsNormal())
-        return;
-    known = true;
-    normalPosition = window.GetPosition();
-    normalSize = window.GetClientSize();
+    if (IsNormal())
+        normalSize = window.GetClientSize();
+}
+
+void dmWindowKeeper::OnMove(wxMoveEvent& event)
+{
+    event.Skip();
+    if (IsNormal())
+        normalPosition = window.GetPosition();
 }
 
 void dmWindowKeeper::RestoreSize(const dmWindowPlace& place)
@@ -69,9 +76,13 @@ void dmWindowKeeper::RestoreSize(const dmWindowPlace& place)
         const wxSize client(std::clamp(place.width, smallest.x, largest.x),
                             std::clamp(place.height, smallest.y, largest.y));
         window.SetClientSize(client);
+        normalSize = client;
     }
     if (placed)
+    {
         window.Move(frame.GetTopLeft());
+        normalPosition = frame.GetTopLeft();
+    }
 }
 
 void dmWindowKeeper::RestoreState(const dmWindowPlace& place)
@@ -85,13 +96,8 @@ void dmWindowKeeper::RestoreState(const dmWindowPlace& place)
 dmWindowPlace dmWindowKeeper::Current() const
 {
     dmWindowPlace place;
-    wxPoint position = normalPosition;
-    wxSize size = normalSize;
-    if (IsNormal() || !known)
-    {
-        position = window.GetPosition();
-        size = window.GetClientSize();
-    }
+    const wxPoint position = normalPosition.value_or(window.GetPosition());
+    const wxSize size = normalSize.value_or(window.GetClientSize());
     place.width = size.x;
     place.height = size.y;
     place.hasPosition = true;

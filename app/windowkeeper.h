@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/gdicmn.h>
 
 #include "settings/settingsstore.h"
 
-class wxEvent;
+class wxMoveEvent;
+class wxSizeEvent;
 class wxTopLevelWindow;
 
 // Remembers where the main window is, so that the next start opens it there: the size and place
@@ -31,11 +34,12 @@ public:
     dmWindowPlace Current() const;
 
 private:
-    void OnChange(wxEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMove(wxMoveEvent& event);
     bool IsNormal() const;
 
     wxTopLevelWindow& window;
-    bool known = false; // normalPosition and normalSize hold a normal state's
-    wxPoint normalPosition;
-    wxSize normalSize;
+    // Last seen while neither maximised nor full screen; until then, what the window has.
+    std::optional<wxPoint> normalPosition;
+    std::optional<wxSize> normalSize;
 };
