@@ -22,6 +22,8 @@ Registry& Buffers()
     return *buffers;
 }
 
+bool repaintOnly = false;
+
 wxRect Unite(const wxRect& a, const wxRect& b)
 {
     if (a.IsEmpty())
@@ -66,6 +68,11 @@ dmBackBuffer& dmBackBuffer::For(wxWindow* window)
     return *buffer;
 }
 
+void dmBackBuffer::RepaintOnly(bool on)
+{
+    repaintOnly = on;
+}
+
 bool dmBackBuffer::Exists(const wxWindow* window)
 {
     return Buffers().count(window) != 0;
@@ -78,6 +85,7 @@ dmBackBuffer::dmBackBuffer(wxWindow* w) : window(w)
 
 dmBackBuffer::~dmBackBuffer()
 {
+    ReleaseShowNow();
     dc.SelectObject(wxNullBitmap);
 }
 
@@ -148,6 +156,8 @@ void dmBackBuffer::Flush(const wxRect& rect)
 
 void dmBackBuffer::Show(const wxRect& rect)
 {
+    if (!repaintOnly && ShowNow(rect))
+        return;
     // The plain window's refresh, not the frame's: a top-level window's own Refresh ignores the
     // rectangle and repaints the whole window with all its children (the legend's HTML among
     // them), where only the rectangle has changed.

@@ -63,9 +63,13 @@ public:
     // in the window's.
     bool SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour);
 
-    // Puts the rectangle on the screen now (invalidated, then Update). Inside a Batch it is only
+    // Puts the rectangle on the screen now. On X11 its pixels go straight into the window;
+    // elsewhere it is invalidated and painted at once (Update). Inside a Batch it is only
     // remembered; inside a Painting scope it is dropped, as the running paint copies the bitmap.
     void Flush(const wxRect& rect);
+    // With true, Flush always goes through the toolkit's repaint, as on a desktop without X11
+    // (tests check that path under an X server with it). False by default.
+    static void RepaintOnly(bool on);
 
     // From the window's paint handler: copies the parts of the bitmap in the window's update
     // region onto the screen.
@@ -125,6 +129,11 @@ private:
     // Paint's fast path: copies the update region onto the paint's cairo context. False, with
     // nothing painted, where there is no such context.
     bool CopyToPaintContext();
+    // Flush's fast path: puts the rectangle of the bitmap into the window at once, past the
+    // toolkit's repaint. False, with nothing done, where it cannot.
+    bool ShowNow(const wxRect& rect);
+    // Lets go of what ShowNow keeps for the window.
+    void ReleaseShowNow();
 
     // The bitmap's memory, where the DC draws into a cairo image surface that allows writing
     // pixels straight into it; found when the bitmap is selected. surface is null otherwise.
@@ -146,4 +155,8 @@ private:
     int batchDepth = 0;
     int paintDepth = 0;
     wxRect pending; // united rectangles of the open batch; empty when nothing changed
+    // ShowNow's drawing state for the X window it last drew into.
+    void* gc = nullptr;
+    void* gcDisplay = nullptr;
+    unsigned long gcWindow = 0;
 };

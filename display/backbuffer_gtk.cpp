@@ -14,6 +14,10 @@
 
 #ifdef __WXGTK3__
 #include <cairo.h>
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 void* dmBackBuffer::DrawingSurface()
 {
@@ -75,6 +79,124 @@ bool dmBackBuffer::CopyToPaintContext()
     return true;
 }
 
+#ifdef GDK_WINDOWING_X11
+namespace
+{
+// Whether an X visual keeps a pixel as the bitmap does: 24 bits of colour, red on top, in 32.
+bool SameAsBitmap(GdkVisual* visual)
+{
+    guint32 red = 0;
+    guint32 green = 0;
+    guint32 blue = 0;
+    gdk_visual_get_red_pixel_details(visual, &red, nullptr, nullptr);
+    gdk_visual_get_green_pixel_details(visual, &green, nullptr, nullptr);
+    gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
+    return gdk_visual_get_depth(visual) == 24 && red == 0xff0000 && green == 0x00ff00 && blue == 0x0000ff;
+}
+} // namespace
+
+// A running clock changes a digit ten times a second. Through the toolkit each change is a
+// repaint: a round trip to the server (Update), the widget tree walked, a buffer made for the area,
+// and the pixels sent through shared memory, whose use cairo tracks by an event it sends itself
+// and then wakes up for. On X11 the changed pixels go straight into the window in one request
+// instead, and a running clock wakes the program once per timer notification, as an idle timer
+// does.
+bool dmBackBuffer::ShowNow(const wxRect& rect)
+{
+    GdkWindow* drawing = window->GTKGetDrawingWindow();
+    if (!drawing || !GDK_IS_X11_WINDOW(drawing) || !pixels.surface || DrawingSurface() != pixels.surface)
+        return false;
+    if (!gdk_window_is_viewable(drawing))
+        return true; // put on the screen by the paint when it is shown
+    // Only where the area is all the window's own: no child window lies over it.
+    const cairo_rectangle_int_t area = {rect.x, rect.y, rect.width, rect.height};
+    cairo_region_t* visible = gdk_window_get_visible_region(drawing);
+    const bool whole = visible && cairo_region_contains_rectangle(visible, &area) == CAIRO_REGION_OVERLAP_IN;
+    if (visible)
+        cairo_region_destroy(visible);
+    if (!whole)
+        return false;
+    // The toolkit's windows inside the frame have no X window of their own: draw into the one
+    // that has, where this one lies.
+    GdkWindow* native = drawing;
+    int x = rect.x;
+    int y = rect.y;
+    while (native && !gdk_window_has_native(native))
+    {
+        int dx = 0;
+        int dy = 0;
+        gdk_window_get_position(native, &dx, &dy);
+        x += dx;
+        y += dy;
+        native = gdk_window_get_parent(native);
+    }
+    if (!native || !GDK_IS_X11_WINDOW(native) || !SameAsBitmap(gdk_window_get_visual(native)) ||
+        gdk_window_get_scale_factor(native) != static_cast<int>(scale))
+        return false;
+
+    const int factor = static_cast<int>(scale);
+    const int left = std::max(0, rect.x * factor);
+    const int top = std::max(0, rect.y * factor);
+    const int width = std::min(pixels.width, (rect.x + rect.width) * factor) - left;
+    const int height = std::min(pixels.height, (rect.y + rect.height) * factor) - top;
+    if (width <= 0 || height <= 0)
+        return true;
+    cairo_surface_flush(static_cast<cairo_surface_t*>(pixels.surface));
+
+    Display* display = GDK_WINDOW_XDISPLAY(native);
+    const Window target = GDK_WINDOW_XID(native);
+    if (!gc || gcWindow != target)
+    {
+        if (gc)
+            XFreeGC(display, static_cast<GC>(gc));
+        gc = XCreateGC(display, target, 0, nullptr);
+        gcWindow = target;
+        gcDisplay = display;
+    }
+    XImage image{};
+    image.width = pixels.width;
+    image.height = pixels.height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(pixels.data);
+    image.byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = pixels.stride;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0x00ff00;
+    image.blue_mask = 0x0000ff;
+    if (!XInitImage(&image))
+        return false;
+    // A window going away under the request is the server's to report, not a reason to stop.
+    GdkDisplay* gdkDisplay = gdk_window_get_display(native);
+    gdk_x11_display_error_trap_push(gdkDisplay);
+    XPutImage(display, target, static_cast<GC>(gc), &image, left, top, x * factor, y * factor,
+              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display);
+    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    return true;
+}
+
+void dmBackBuffer::ReleaseShowNow()
+{
+    if (gc)
+        XFreeGC(static_cast<Display*>(gcDisplay), static_cast<GC>(gc));
+    gc = nullptr;
+}
+#else
+bool dmBackBuffer::ShowNow(const wxRect&)
+{
+    return false;
+}
+
+void dmBackBuffer::ReleaseShowNow()
+{
+}
+#endif
+
 bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour)
 {
     // The DC may have let go of the surface found at selection; then this is not the bitmap's.
@@ -132,6 +254,15 @@ void dmBackBuffer::FindPixels()
 bool dmBackBuffer::CopyToPaintContext()
 {
     return false;
+}
+
+bool dmBackBuffer::ShowNow(const wxRect&)
+{
+    return false;
+}
+
+void dmBackBuffer::ReleaseShowNow()
+{
 }
 
 bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>&, const wxPoint&, const wxColour&)

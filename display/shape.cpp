@@ -84,6 +84,7 @@ void dmShape::ForgetRuns()
 {
     runsRect = wxRect();
     runs.clear();
+    drawnBefore = false;
 }
 
 void dmShape::DrawLit()
@@ -103,12 +104,14 @@ void dmShape::Draw(bool lit)
     if (pixelVertices.empty())
         return;
     dmBackBuffer& buffer = dmBackBuffer::For(window);
-    if (buffer.GetScale() != runsScale)
+    if (!runsRect.IsEmpty() && buffer.GetScale() != runsScale)
         ForgetRuns();
-    const bool toggled = lastLit >= 0 && lastLit != static_cast<int>(lit);
-    lastLit = lit ? 1 : 0;
+    // A shape drawn only once (a frame, a label's digit at a layout) is not worth its runs; one
+    // drawn again is a digit's segment, which a running clock draws over and over, toggled or
+    // repainted where a neighbour toggled over it.
+    const bool keepsRuns = drawnBefore || !runsRect.IsEmpty();
+    drawnBefore = true;
     const wxColour& colour = lit ? litColour : darkColour;
-    const bool keepsRuns = toggled || !runsRect.IsEmpty();
     if (!(keepsRuns && MakeRuns() && buffer.SetPixels(runs, runsRect.GetTopLeft(), colour)))
         Paint(buffer.DC(), colour);
     // Where the runs are kept, their rectangle is the bounds.

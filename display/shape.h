@@ -67,7 +67,7 @@ private:
     std::vector<dmPixelRun> runs; // the shape's pixels in the buffer's own, relative to runsRect's corner
     wxRect runsRect;              // where the runs go; empty while they are not made
     double runsScale = 1.0;       // the buffer's scale the runs were made at
-    int lastLit = -1; // what the last draw showed: 1 lit, 0 dark, -1 not drawn yet
+    bool drawnBefore = false;     // since the shape last moved
 };
 
 // A filled polygon through its vertices, in list order.

@@ -13,6 +13,21 @@
 
 namespace
 {
+// The screen as it is now inside the frame's client area, read on the toolkit's own connection to
+// the X server, so after whatever was sent before.
+wxImage ClientOnScreen(wxFrame* frame)
+{
+    const wxSize client = frame->GetClientSize();
+    wxBitmap screen(client.x, client.y, 24);
+    {
+        wxMemoryDC copy(screen);
+        wxScreenDC screenDC;
+        const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
+        copy.Blit(0, 0, client.x, client.y, &screenDC, origin.x, origin.y);
+    }
+    return screen.ConvertToImage();
+}
+
 // A shown window that paints as the main window does, and counts its paints.
 class PaintedWindow : public testing::Test
 {
@@ -52,8 +67,25 @@ protected:
     std::function<void()> redrawWhilePainting;
 };
 
+// The toolkit's repaint, which a desktop without X11 gets: the painted window's fixture with
+// direct drawing off.
+class RepaintedWindow : public PaintedWindow
+{
+protected:
+    void SetUp() override
+    {
+        dmBackBuffer::RepaintOnly(true);
+        PaintedWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        PaintedWindow::TearDown();
+        dmBackBuffer::RepaintOnly(false);
+    }
+};
+
 // Nine elements, 53 shapes: the screen is updated once, at once, not once per shape.
-TEST_F(PaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
+TEST_F(RepaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
 {
     face->ShowTime(dmTime(3723400), 1);
     EXPECT_EQ(paints, 1);
@@ -65,7 +97,7 @@ TEST_F(PaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
 
 // A running clock changes a few digits twenty times a second: the paint must cover what changed,
 // not the whole window with its child windows.
-TEST_F(PaintedWindow, AFlushRepaintsItsRectangleOnly)
+TEST_F(RepaintedWindow, AFlushRepaintsItsRectangleOnly)
 {
     const wxRect changed(300, 200, 12, 7);
     dmBackBuffer::For(frame).Flush(changed);
@@ -73,10 +105,10 @@ TEST_F(PaintedWindow, AFlushRepaintsItsRectangleOnly)
     EXPECT_EQ(painted, changed);
 }
 
-// What reaches the screen is the bitmap, where the paint was asked for and nowhere else.
-TEST_F(PaintedWindow, ThePaintPutsTheBitmapOnTheScreen)
+// What reaches the screen is the bitmap, where a flush asked for it and nowhere else.
+void ExpectTheFlushedPartShown(wxFrame* frame, dmClockFace& face)
 {
-    face->ShowTime(dmTime(3723400), 1);
+    face.ShowTime(dmTime(3723400), 1);
     dmSettle();
     wxDC& dc = dmBackBuffer::For(frame).DC();
     dc.SetPen(*wxWHITE_PEN);
@@ -88,14 +120,7 @@ TEST_F(PaintedWindow, ThePaintPutsTheBitmapOnTheScreen)
 
     const wxImage expected = dmBackBuffer::For(frame).Snapshot();
     const wxSize client = frame->GetClientSize();
-    wxBitmap screen(client.x, client.y, 24);
-    {
-        wxMemoryDC copy(screen);
-        wxScreenDC screenDC;
-        const wxPoint origin = frame->ClientToScreen(wxPoint(0, 0));
-        copy.Blit(0, 0, client.x, client.y, &screenDC, origin.x, origin.y);
-    }
-    const wxImage shown = screen.ConvertToImage();
+    const wxImage shown = ClientOnScreen(frame);
     int differing = 0;
     int leaked = 0;
     for (int y = 0; y < client.y; ++y)
@@ -110,6 +135,39 @@ TEST_F(PaintedWindow, ThePaintPutsTheBitmapOnTheScreen)
         }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(leaked, 0);
+}
+
+// Under X11 a change needs no repaint: the clock's changes are on the screen before the call
+// returns, with no event handled in between, and nothing is painted again afterwards.
+TEST_F(PaintedWindow, OnX11AChangeIsOnTheScreenWithoutARepaint)
+{
+    face->ShowTime(dmTime(3723400), 1);
+    dmSettle();
+    paints = 0;
+    const wxRect flushed(40, 30, 25, 20);
+    wxDC& dc = dmBackBuffer::For(frame).DC();
+    dc.SetPen(*wxWHITE_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(flushed);
+    dmBackBuffer::For(frame).Flush(flushed);
+
+    const wxImage shown = ClientOnScreen(frame);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(dmIsWhite(shown, x, y), flushed.Contains(x, y)) << x << "," << y;
+    dmSettle();
+    EXPECT_EQ(paints, 0);
+}
+
+
+TEST_F(PaintedWindow, TheFlushedPartOfTheBitmapIsWhatTheScreenShows)
+{
+    ExpectTheFlushedPartShown(frame, *face);
+}
+
+TEST_F(RepaintedWindow, ThePaintPutsTheBitmapOnTheScreen)
+{
+    ExpectTheFlushedPartShown(frame, *face);
 }
 
 TEST_F(PaintedWindow, RedrawingInsideThePaintDoesNotPaintAgain)
