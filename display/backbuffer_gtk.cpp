@@ -141,6 +141,11 @@ bool dmBackBuffer::ShowNow(const wxRect& rect)
     const int height = std::min(pixels.height, (rect.y + rect.height) * factor) - top;
     if (width <= 0 || height <= 0)
         return true;
+    // A whole window's pixels (a layout, a full redraw) are better sent the toolkit's way, through
+    // shared memory, than down the socket: a clock's change is a few digits, far less than this.
+    constexpr long long largestDirect = 512 * 512;
+    if (static_cast<long long>(width) * height > largestDirect)
+        return false;
     cairo_surface_flush(static_cast<cairo_surface_t*>(pixels.surface));
 
     Display* display = GDK_WINDOW_XDISPLAY(native);

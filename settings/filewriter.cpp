@@ -20,8 +20,21 @@ dmFileWriter::~dmFileWriter()
 
 void dmFileWriter::Submit(const std::string& bytes)
 {
+    HandOver(bytes, false);
+}
+
+void dmFileWriter::Append(const std::string& bytes)
+{
+    HandOver(bytes, true);
+}
+
+void dmFileWriter::HandOver(const std::string& bytes, bool keepWaiting)
+{
     std::unique_lock lock(mutex);
-    pending.assign(bytes);
+    if (keepWaiting && hasPending)
+        pending.append(bytes);
+    else
+        pending.assign(bytes);
     hasPending = true;
     if (!thread.joinable())
     {
@@ -31,7 +44,7 @@ void dmFileWriter::Submit(const std::string& bytes)
         }
         catch (const std::system_error&)
         {
-            // No thread to be had: the caller writes, as a slow disk is better than a lost game.
+            // No thread to be had: the caller writes, as a slow disk is better than lost bytes.
             while (hasPending)
                 WritePending(lock);
             return;
@@ -82,6 +95,7 @@ void dmFileWriter::Run()
 void dmFileWriter::WritePending(std::unique_lock<std::mutex>& lock)
 {
     current.assign(pending);
+    pending.clear(); // keeps its memory
     hasPending = false;
     writing = true;
     const std::function<void()> before = beforeWrite;

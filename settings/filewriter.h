@@ -6,10 +6,13 @@
 #include <string>
 #include <thread>
 
-// Writes snapshots of a file's bytes on a thread of its own, so that whoever hands one over goes
-// on at once however slow the disk is. Only the newest snapshot matters: one that is still waiting
-// when a newer one comes is dropped, never written after it. Writes run one at a time, in the
-// order the snapshots came.
+// Writes bytes on a thread of its own, so that whoever hands them over goes on at once however
+// slow the disk is. Two ways to hand over:
+//   - Submit, a snapshot of a whole file: only the newest matters, and one still waiting when a
+//     newer one comes is dropped, never written after it;
+//   - Append, a piece to add: every piece is kept, and pieces handed over while a write runs wait
+//     together and go to the next write as one, in the order they came.
+// Writes run one at a time, in the order the bytes came.
 //
 // One mutex guards everything the threads share (the waiting snapshot, whether a write is under
 // way, the last outcome, the callbacks); a write itself runs without it, so handing over never
@@ -29,6 +32,8 @@ public:
 
     // Hands over the file's bytes as they are now and returns without waiting for the write.
     void Submit(const std::string& bytes);
+    // Hands over bytes to follow everything handed over before and returns without waiting.
+    void Append(const std::string& bytes);
     // Returns once everything handed over is written and told of: why the last write failed, or "".
     std::string Wait();
     // Why the last write failed, or "" (also before the first write).
@@ -43,14 +48,16 @@ public:
 
 private:
     void Run();
-    // Writes the waiting snapshot; the lock is let go for the write and the callbacks.
+    // Submit and Append: the bytes replace what is waiting, or are added to it.
+    void HandOver(const std::string& bytes, bool keepWaiting);
+    // Writes the waiting bytes; the lock is let go for the write and the callbacks.
     void WritePending(std::unique_lock<std::mutex>& lock);
 
     const Write write;
     mutable std::mutex mutex;
     std::condition_variable work; // a snapshot is waiting, or the object is going
     std::condition_variable idle; // nothing is waiting or being written, or no callback running
-    // The snapshot waiting, and the one being written. Each buffer is only ever filled by copying
+    // The bytes waiting, and those being written. Each buffer is only ever filled by copying
     // into it, so that it keeps its memory from one write to the next and no memory passes from
     // one thread to the other: freeing on one thread what another allocated makes the allocator's
     // heaps grow on for a long while.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -72,20 +72,19 @@ bool OwnFolder(const std::string& path)
 }
 } // namespace
 
-dmGameLogStore::dmGameLogStore(std::string folder_) : folder(std::move(folder_))
+dmGameLogStore::dmGameLogStore(std::string folder_)
+    : folder(std::move(folder_)), writer([this](const std::string& bytes) { return WriteBatches(bytes); })
 {
+    // One line when writing starts to fail, or fails for another reason; none per move.
+    writer.SetOnChange([this] {
+        const std::string failure = writer.LastFailure();
+        if (!failure.empty())
+            std::fprintf(stderr, "duomark: could not write the game's log in %s: %s\n", folder.c_str(), failure.c_str());
+    });
 }
 
-dmGameLogStore::~dmGameLogStore()
-{
-    {
-        const std::lock_guard lock(mutex);
-        ending = true;
-    }
-    work.notify_one();
-    if (thread.joinable())
-        thread.join();
-}
+// Ends the writer (writing what is still waiting) before the members it uses go.
+dmGameLogStore::~dmGameLogStore() = default;
 
 std::string dmGameLogStore::DefaultFolder()
 {
@@ -136,63 +135,55 @@ void dmGameLogStore::SetNewest(const std::string& name)
         lastName = name;
 }
 
+// Each batch is framed as "<name> <length>\n<text>", so that batches that wait together while a
+// write runs can be told apart by the writer (a new game's first line may follow the old game's
+// last). Names are the store's own and hold no space or line break.
 void dmGameLogStore::Append(const std::string& name, const std::string& text)
 {
-    std::unique_lock lock(mutex);
-    // Another file's lines still waiting go first (a new game right after the last line of the old).
-    idle.wait(lock, [&] { return !hasPending || pendingName == name; });
-    pendingName.assign(name);
-    pending.append(text);
-    hasPending = true;
-    if (!thread.joinable())
-    {
-        try
-        {
-            thread = std::thread([this] { Run(); });
-        }
-        catch (const std::system_error&)
-        {
-            // No thread to be had: the caller writes, as a slow disk is better than a lost log.
-            current.assign(pending);
-            pending.clear();
-            hasPending = false;
-            lastFailure = WriteOut(name, current);
-            return;
-        }
-    }
-    lock.unlock();
-    work.notify_one();
+    batch.assign(name);
+    batch += ' ';
+    batch += std::to_string(text.size());
+    batch += '\n';
+    batch += text;
+    writer.Append(batch);
 }
 
 std::string dmGameLogStore::Wait()
 {
-    std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return !hasPending && !writing; });
-    return lastFailure;
+    return writer.Wait();
 }
 
-void dmGameLogStore::Run()
+std::string dmGameLogStore::WriteBatches(const std::string& bytes)
 {
-    std::unique_lock lock(mutex);
-    for (;;)
+    std::string failure;
+    size_t at = 0;
+    while (at < bytes.size())
     {
-        work.wait(lock, [this] { return hasPending || ending; });
-        if (!hasPending)
-            return;
-        currentName.assign(pendingName);
-        current.assign(pending);
-        pending.clear();
-        hasPending = false;
-        writing = true;
-        lock.unlock();
-        std::string failure = WriteOut(currentName, current);
-        lock.lock();
-        writing = false;
-        if (failure != lastFailure && !failure.empty())
-            std::fprintf(stderr, "duomark: could not write the game's log in %s: %s\n", folder.c_str(), failure.c_str());
-        lastFailure = std::move(failure);
-        idle.notify_all();
+        const size_t end = bytes.find('\n', at);
+        const size_t space = end == std::string::npos ? end : bytes.rfind(' ', end);
+        if (space == std::string::npos || space < at)
+            break; // not framed by Append: cannot happen
+        size_t length = 0;
+        std::from_chars(bytes.data() + space + 1, bytes.data() + end, length);
+        length = std::min(length, bytes.size() - end - 1);
+        const bool sameFile = !current.empty() && bytes.compare(at, space - at, currentName) == 0;
+        if (!sameFile && !current.empty())
+        {
+            if (std::string problem = WriteOut(currentName, current); !problem.empty())
+                failure = std::move(problem);
+            current.clear();
+        }
+        currentName.assign(bytes, at, space - at);
+        current.append(bytes, end + 1, length);
+        at = end + 1 + length;
     }
+    if (!current.empty())
+    {
+        if (std::string problem = WriteOut(currentName, current); !problem.empty())
+            failure = std::move(problem);
+        current.clear();
+    }
+    return failure;
 }
 
 std::string dmGameLogStore::MakeFolder() const

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "settings/filewriter.h"
 #include "settings/gamelog.h"
 
 // The folder of the games' time logs, $XDG_DATA_HOME/duomark/games (~/.local/share/duomark/games
 // by default), one file per game, named after the time the game started
-// (2026-12-14-153005.log). Lines are appended on a thread of the store's own, each batch written
-// and synced before the next, so that a slow disk never holds up the clock; whatever was handed
-// over is written in order, and destroying the store waits for it. Only the 50 most recent games
+// (2026-12-14-153005.log). Lines are appended on a writer thread (dmFileWriter, keeping every
+// piece), each batch written and synced before the next, so that a slow disk never holds up the
+// clock; whatever was handed over is written in order, and destroying the store waits for it. Only the 50 most recent games
 // are kept: a new file removes the oldest ones beyond that.
 //
 // The folders are made with mode 0700. "duomark" and "games" must be real folders of this user:
@@ -41,6 +41,8 @@ public:
     void Append(const std::string& name, const std::string& text);
     // Returns once everything handed over is written: why the last write failed, or "".
     std::string Wait();
+    // Called on the writer's thread before each write; tests hold a write up with it.
+    void SetBeforeWrite(std::function<void()> beforeWrite) { writer.SetBeforeWrite(std::move(beforeWrite)); }
 
     // The games' file names in the folder, oldest first.
     std::vector<std::string> List() const;
@@ -60,8 +62,8 @@ public:
     static bool Older(const std::string& a, const std::string& b);
 
 private:
-    void Run();
-    // On the writer's thread.
+    // On the writer's thread: the batches Append framed, the lines of one file in one write.
+    std::string WriteBatches(const std::string& bytes);
     std::string WriteOut(const std::string& name, const std::string& bytes);
     std::string MakeFolder() const;
     void Prune(int folderFd, const std::string& keep);
@@ -69,20 +71,11 @@ private:
     const std::string folder;
     std::string lastName; // the newest name known; the caller's thread's alone
     bool listed = false;  // lastName takes the folder's names into account
+    std::string batch;    // Append's framing; the caller's thread's alone, keeping its memory
 
-    std::mutex mutex;
-    std::condition_variable work;
-    std::condition_variable idle;
-    // Filled by copying, on each side, so that no memory passes between the threads.
-    std::string pendingName;
-    std::string pending;
-    bool hasPending = false;
-    bool writing = false;
-    bool ending = false;
-    std::string lastFailure;
-    // The writer's own.
+    // The writer's own, each filled by copying so that it keeps its memory.
     std::string currentName;
     std::string current;
     std::string openedName; // the file last written to, whose end has been checked
-    std::thread thread;     // last: started with the first append
+    dmFileWriter writer;    // last: its thread uses everything above and ends before it goes
 };

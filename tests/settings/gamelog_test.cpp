@@ -1,7 +1,9 @@
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -95,6 +97,49 @@ TEST(GameLogStore, ACrashMidLineLosesOnlyTheLineCutShort)
     ASSERT_EQ(log.entries.size(), 3u) << ReadFile(fs::path(folder) / name);
     EXPECT_EQ(log.entries[2], Move(dmSide::White, 2, 1000, 56000, 58000, noon + 6));
     EXPECT_TRUE(log.ended);
+}
+
+// While the disk hangs, the lines handed over wait together: the last lines of one game and the
+// first of the next, which must not wait for the disk (a clock is running). Once it writes again,
+// each game's file gets its own lines, in order.
+TEST(GameLogStore, LinesWaitingTogetherReachTheirOwnGamesInOrder)
+{
+    DataHome data;
+    const fs::path folder = dmGameLogStore::DefaultFolder();
+    dmGameLogStore store(folder.string());
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+    store.SetBeforeWrite([&] {
+        std::unique_lock lock(mutex);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    const std::string first = store.NewName(noon);
+    store.Append(first, dmGameLogText::Header(noon));
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    const std::string move = dmGameLogText::Line(Move(dmSide::White, 1, 3000, 57000, 60000, noon + 3));
+    const std::string end = dmGameLogText::EndLine(dmLogEnd::Reset);
+    store.Append(first, move);
+    store.Append(first, end);
+    const std::string second = store.NewName(noon + 60);
+    const std::string reply = dmGameLogText::Line(Move(dmSide::Black, 1, 2000, 60000, 58000, noon + 65));
+    store.Append(second, dmGameLogText::Header(noon + 60));
+    store.Append(second, reply);
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    ASSERT_EQ(store.Wait(), "");
+    store.SetBeforeWrite(nullptr);
+    EXPECT_EQ(ReadFile(folder / first), dmGameLogText::Header(noon) + move + end);
+    EXPECT_EQ(ReadFile(folder / second), dmGameLogText::Header(noon + 60) + reply);
 }
 
 // Hand-edited and damaged files: what can be read is read, the rest is passed over.
