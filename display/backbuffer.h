@@ -5,6 +5,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class wxColour;
@@ -155,8 +157,18 @@ private:
     int batchDepth = 0;
     int paintDepth = 0;
     wxRect pending; // united rectangles of the open batch; empty when nothing changed
-    // ShowNow's drawing state for the X window it last drew into.
-    void* gc = nullptr;
-    void* gcDisplay = nullptr;
-    unsigned long gcWindow = 0;
+    // ShowNow's state: the X connection it found, whether the server takes the bitmap's pixels
+    // as they are, the graphics context for the window it last drew into, and the rows of the
+    // last rectangle (kept, so that their memory is reused).
+    struct Direct
+    {
+        void* connection = nullptr;
+        bool usable = false;
+        std::size_t maxRequestBytes = 0;
+        std::uint32_t gc = 0;
+        std::uint32_t window = 0;
+        int unanswered = 0; // requests sent since the last one the server answers
+        std::vector<unsigned char> rows;
+    };
+    Direct direct;
 };

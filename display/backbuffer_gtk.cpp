@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <wx/colour.h>
 #include <wx/graphics.h>
@@ -16,7 +17,9 @@
 #include <cairo.h>
 #include <gdk/gdk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xlib-xcb.h>
 #include <gdk/gdkx.h>
+#include <xcb/xcb.h>
 #endif
 
 void* dmBackBuffer::DrawingSurface()
@@ -82,7 +85,7 @@ bool dmBackBuffer::CopyToPaintContext()
 #ifdef GDK_WINDOWING_X11
 namespace
 {
-// Whether an X visual keeps a pixel as the bitmap does: 24 bits of colour, red on top, in 32.
+// Whether an X visual keeps a pixel as the bitmap does: 24 bits of colour, red on top.
 bool SameAsBitmap(GdkVisual* visual)
 {
     guint32 red = 0;
@@ -93,6 +96,20 @@ bool SameAsBitmap(GdkVisual* visual)
     gdk_visual_get_blue_pixel_details(visual, &blue, nullptr, nullptr);
     return gdk_visual_get_depth(visual) == 24 && red == 0xff0000 && green == 0x00ff00 && blue == 0x0000ff;
 }
+
+// Whether the server reads a 24-bit image as the bitmap holds it in memory: 32 bits a pixel, rows
+// padded to 32 bits, in this machine's byte order.
+bool SameImageFormat(xcb_connection_t* connection)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const bool little = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    if (setup->image_byte_order != (little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST))
+        return false;
+    for (xcb_format_iterator_t it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == 24)
+            return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
+    return false;
+}
 } // namespace
 
 // A running clock changes a digit ten times a second. Through the toolkit each change is a
@@ -101,6 +118,10 @@ bool SameAsBitmap(GdkVisual* visual)
 // and then wakes up for. On X11 the changed pixels go straight into the window in one request
 // instead, and a running clock wakes the program once per timer notification, as an idle timer
 // does.
+//
+// The requests go out through XCB on the toolkit's connection, each with its error (if the server
+// ever had one) discarded: no round trip, nothing left behind per request, and no error reaching
+// the toolkit's handler, which would end the program.
 bool dmBackBuffer::ShowNow(const wxRect& rect)
 {
     GdkWindow* drawing = window->GTKGetDrawingWindow();
@@ -146,50 +167,65 @@ bool dmBackBuffer::ShowNow(const wxRect& rect)
     constexpr long long largestDirect = 512 * 512;
     if (static_cast<long long>(width) * height > largestDirect)
         return false;
-    cairo_surface_flush(static_cast<cairo_surface_t*>(pixels.surface));
 
-    Display* display = GDK_WINDOW_XDISPLAY(native);
-    const Window target = GDK_WINDOW_XID(native);
-    if (!gc || gcWindow != target)
+    auto* connection = XGetXCBConnection(GDK_WINDOW_XDISPLAY(native));
+    if (connection != direct.connection)
     {
-        if (gc)
-            XFreeGC(display, static_cast<GC>(gc));
-        gc = XCreateGC(display, target, 0, nullptr);
-        gcWindow = target;
-        gcDisplay = display;
+        ReleaseShowNow();
+        direct.connection = connection;
+        direct.usable = SameImageFormat(connection);
+        direct.maxRequestBytes = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
     }
-    XImage image{};
-    image.width = pixels.width;
-    image.height = pixels.height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(pixels.data);
-    image.byte_order = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? LSBFirst : MSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = image.byte_order;
-    image.bitmap_pad = 32;
-    image.depth = 24;
-    image.bytes_per_line = pixels.stride;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xff0000;
-    image.green_mask = 0x00ff00;
-    image.blue_mask = 0x0000ff;
-    if (!XInitImage(&image))
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
+    if (!direct.usable || bytes + sizeof(xcb_put_image_request_t) > direct.maxRequestBytes)
         return false;
-    // A window going away under the request is the server's to report, not a reason to stop.
-    GdkDisplay* gdkDisplay = gdk_window_get_display(native);
-    gdk_x11_display_error_trap_push(gdkDisplay);
-    XPutImage(display, target, static_cast<GC>(gc), &image, left, top, x * factor, y * factor,
-              static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XFlush(display);
-    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+
+    const xcb_window_t target = static_cast<xcb_window_t>(GDK_WINDOW_XID(native));
+    if (!direct.gc || direct.window != target)
+    {
+        if (direct.gc)
+            xcb_discard_reply(connection, xcb_free_gc_checked(connection, direct.gc).sequence);
+        direct.gc = xcb_generate_id(connection);
+        xcb_discard_reply(connection, xcb_create_gc_checked(connection, direct.gc, target, 0, nullptr).sequence);
+        direct.window = target;
+    }
+    // The rectangle's rows, one after another, as the request carries them.
+    cairo_surface_flush(static_cast<cairo_surface_t*>(pixels.surface));
+    direct.rows.resize(bytes);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(direct.rows.data() + static_cast<std::size_t>(row) * rowBytes,
+                    pixels.data + static_cast<std::size_t>(top + row) * static_cast<std::size_t>(pixels.stride) +
+                        static_cast<std::size_t>(left) * 4,
+                    rowBytes);
+    const xcb_void_cookie_t put = xcb_put_image_checked(
+        connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target, direct.gc, static_cast<std::uint16_t>(width),
+        static_cast<std::uint16_t>(height), static_cast<std::int16_t>(x * factor), static_cast<std::int16_t>(y * factor),
+        0, 24, static_cast<std::uint32_t>(bytes), direct.rows.data());
+    xcb_discard_reply(connection, put.sequence);
+    // XCB keeps a note of each request whose error it is to discard until the server has answered
+    // a later one, and nothing else may come back while a clock runs. A request with a reply, itself
+    // discarded, every so often lets it forget them: the reply wakes the program once more every
+    // few seconds.
+    if (++direct.unanswered >= 64)
+    {
+        xcb_discard_reply(connection, xcb_get_input_focus(connection).sequence);
+        direct.unanswered = 0;
+    }
+    xcb_flush(connection);
     return true;
 }
 
 void dmBackBuffer::ReleaseShowNow()
 {
-    if (gc)
-        XFreeGC(static_cast<Display*>(gcDisplay), static_cast<GC>(gc));
-    gc = nullptr;
+    auto* connection = static_cast<xcb_connection_t*>(direct.connection);
+    if (connection && direct.gc)
+    {
+        xcb_discard_reply(connection, xcb_free_gc_checked(connection, direct.gc).sequence);
+        xcb_flush(connection);
+    }
+    direct.gc = 0;
+    direct.window = 0;
 }
 #else
 bool dmBackBuffer::ShowNow(const wxRect&)
