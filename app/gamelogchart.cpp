@@ -235,6 +235,36 @@ void dmGameLogChart::PointAt(const wxPoint& point)
         const double slot = static_cast<double>(plot.width) / static_cast<double>(moves.size());
         index = std::clamp(static_cast<long>((point.x - plot.x) / slot), 0L, static_cast<long>(moves.size()) - 1);
     }
+    Select(index);
+}
+
+bool dmGameLogChart::StepWith(int keyCode)
+{
+    const long last = static_cast<long>(moves.size()) - 1;
+    long index = selected;
+    switch (keyCode)
+    {
+    case WXK_LEFT:
+        index = selected < 0 ? last : std::max(0L, selected - 1);
+        break;
+    case WXK_RIGHT:
+        index = selected < 0 ? 0 : std::min(last, selected + 1);
+        break;
+    case WXK_HOME:
+        index = 0;
+        break;
+    case WXK_END:
+        index = last;
+        break;
+    default:
+        return false;
+    }
+    Select(std::min(index, last));
+    return true;
+}
+
+void dmGameLogChart::Select(long index)
+{
     if (index == selected)
         return;
     selected = index;

@@ -26,6 +26,10 @@ public:
     void Draw(wxDC& dc, const wxSize& size) const;
     // Picks the move under the point of the client area, if any, and shows its figures.
     void PointAt(const wxPoint& point);
+    // Picks a move by the keyboard and shows its figures: Left and Right step to the move before
+    // and after the one shown (with none shown, to the last and the first), Home and End go to
+    // the first and the last. False for any other key.
+    bool StepWith(int keyCode);
     // The figures shown, or an empty text.
     const wxString& GetFigures() const { return figures; }
     // The chart's centre of a move (an index into the moves), in the client area.
@@ -40,6 +44,8 @@ private:
     wxRect PlotArea(const wxSize& size) const;
     wxRect BarArea(const wxSize& size) const;
     int X(size_t index, const wxRect& plot) const;
+    // Shows the figures of the move at the index, or none for -1.
+    void Select(long index);
 
     std::vector<dmLogEntry> moves;
     std::vector<size_t> periodStarts; // the index of the first move of each later period

@@ -32,6 +32,8 @@ void dmGameLogFrame::OnKeyDown(wxKeyEvent& event)
         Close();
         return;
     }
+    if (event.GetModifiers() == wxMOD_NONE && chart->StepWith(event.GetKeyCode()))
+        return;
     event.Skip();
 }
 

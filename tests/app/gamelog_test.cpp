@@ -68,13 +68,23 @@ TEST_F(ProgramTest, LOpensTheChartOfTheGameAndItFollowsTheMoves)
     chart.PointAt(chart.MovePoint(1, dmSide::Black));
     EXPECT_TRUE(chart.GetFigures().StartsWith("Move 1, Black: 0:02.0 - White 1:07.0, Black 1:08.0 - control 1 - "))
         << chart.GetFigures();
+    // The keyboard steps from the move shown, and Home and End go to either end.
+    const auto press = [&chart](int code) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = code;
+        key.SetEventObject(&chart);
+        chart.GetEventHandler()->ProcessEvent(key);
+    };
+    press(WXK_LEFT);
+    EXPECT_TRUE(chart.GetFigures().StartsWith("Move 1, White: 0:03.0")) << chart.GetFigures();
+    press(WXK_LEFT);
+    EXPECT_TRUE(chart.GetFigures().StartsWith("Move 1, White: 0:03.0")) << chart.GetFigures();
+    press(WXK_END);
+    EXPECT_TRUE(chart.GetFigures().StartsWith("Move 2, White: 0:04.0")) << chart.GetFigures();
 
     // CTRL in the chart's window ends Black's move; the chart shows it at once.
     Pass(1500);
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = WXK_RETURN;
-    key.SetEventObject(&chart);
-    chart.GetEventHandler()->ProcessEvent(key);
+    press(WXK_RETURN);
     Release(WXK_RETURN);
     EXPECT_EQ(game().GetShownLog().MoveCount(), 4);
     chart.PointAt(chart.MovePoint(3, dmSide::Black));
