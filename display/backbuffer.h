@@ -23,8 +23,9 @@ struct dmPixelRun
 
 // The picture of a window's client area that the clocks draw into. Drawing straight onto a window
 // through a client drawing context has no effect under Wayland and is deprecated elsewhere, so
-// everything the faces draw goes into this bitmap instead; the changed rectangle is then
-// invalidated and painted at once, and the window's paint handler only copies the bitmap.
+// everything the faces draw goes into this bitmap instead. The changed rectangle then goes to the
+// screen at once: on X11 straight from the bitmap into the window, elsewhere invalidated and
+// painted. The window's paint handler only copies the bitmap.
 //
 // Use:
 //   - Drawing code:   wxDC& dc = dmBackBuffer::For(window).DC();  ...draw...;
@@ -121,8 +122,8 @@ private:
     int DevicePixels(int windowPixels) const;
     void Show(const wxRect& rect);
 
-    // The three below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
-    // cairo with GTK 3, and elsewhere find nothing and do nothing.
+    // The five below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
+    // cairo (and XCB, on X11) with GTK 3, and elsewhere find nothing and do nothing.
 
     // The cairo surface the DC draws into, or null.
     void* DrawingSurface();
