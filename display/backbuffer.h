@@ -122,13 +122,15 @@ private:
     int DevicePixels(int windowPixels) const;
     void Show(const wxRect& rect);
 
-    // The five below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
+    // The six below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
     // cairo (and XCB, on X11) with GTK 3, and elsewhere find nothing and do nothing.
 
     // The cairo surface the DC draws into, or null.
     void* DrawingSurface();
     // Fills in `pixels` for the bitmap just selected, where its memory can be written directly.
     void FindPixels();
+    // Whether `pixels` is the memory the DC draws into now.
+    bool PixelsAtHand();
     // Paint's fast path: copies the update region onto the paint's cairo context. False, with
     // nothing painted, where there is no such context.
     bool CopyToPaintContext();

@@ -29,6 +29,12 @@ void* dmBackBuffer::DrawingSurface()
     return context ? cairo_get_target(context) : nullptr;
 }
 
+// The DC may have let go of the surface found at selection; then it is not the bitmap's.
+bool dmBackBuffer::PixelsAtHand()
+{
+    return pixels.surface && DrawingSurface() == pixels.surface;
+}
+
 // Only a surface whose rows can be addressed as 32-bit pixels from the bitmap's corner qualifies;
 // SetPixels relies on all of it.
 void dmBackBuffer::FindPixels()
@@ -110,6 +116,27 @@ bool SameImageFormat(xcb_connection_t* connection)
             return it.data->bits_per_pixel == 32 && it.data->scanline_pad == 32;
     return false;
 }
+
+// Whether the rectangle lies inside the window and under none of its shown child windows (the
+// key legend's, say). Asked at every change, so without making anything.
+bool AllItsOwn(GdkWindow* window, const wxRect& rect)
+{
+    if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= gdk_window_get_width(window) ||
+        rect.GetBottom() >= gdk_window_get_height(window))
+        return false;
+    for (GList* child = gdk_window_peek_children(window); child; child = child->next)
+    {
+        auto* over = static_cast<GdkWindow*>(child->data);
+        if (!gdk_window_is_visible(over))
+            continue;
+        int x = 0;
+        int y = 0;
+        gdk_window_get_position(over, &x, &y);
+        if (rect.Intersects(wxRect(x, y, gdk_window_get_width(over), gdk_window_get_height(over))))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // A running clock changes a digit ten times a second. Through the toolkit each change is a
@@ -125,17 +152,11 @@ bool SameImageFormat(xcb_connection_t* connection)
 bool dmBackBuffer::ShowNow(const wxRect& rect)
 {
     GdkWindow* drawing = window->GTKGetDrawingWindow();
-    if (!drawing || !GDK_IS_X11_WINDOW(drawing) || !pixels.surface || DrawingSurface() != pixels.surface)
+    if (!drawing || !GDK_IS_X11_WINDOW(drawing) || !PixelsAtHand())
         return false;
     if (!gdk_window_is_viewable(drawing))
         return true; // put on the screen by the paint when it is shown
-    // Only where the area is all the window's own: no child window lies over it.
-    const cairo_rectangle_int_t area = {rect.x, rect.y, rect.width, rect.height};
-    cairo_region_t* visible = gdk_window_get_visible_region(drawing);
-    const bool whole = visible && cairo_region_contains_rectangle(visible, &area) == CAIRO_REGION_OVERLAP_IN;
-    if (visible)
-        cairo_region_destroy(visible);
-    if (!whole)
+    if (!AllItsOwn(drawing, rect))
         return false;
     // The toolkit's windows inside the frame have no X window of their own: draw into the one
     // that has, where this one lies.
@@ -240,8 +261,7 @@ void dmBackBuffer::ReleaseShowNow()
 
 bool dmBackBuffer::SetPixels(const std::vector<dmPixelRun>& runs, const wxPoint& offset, const wxColour& colour)
 {
-    // The DC may have let go of the surface found at selection; then this is not the bitmap's.
-    if (!pixels.surface || DrawingSurface() != pixels.surface)
+    if (!PixelsAtHand())
         return false;
     auto* surface = static_cast<cairo_surface_t*>(pixels.surface);
     cairo_surface_flush(surface);
@@ -293,6 +313,11 @@ void dmBackBuffer::FindPixels()
 }
 
 bool dmBackBuffer::CopyToPaintContext()
+{
+    return false;
+}
+
+bool dmBackBuffer::PixelsAtHand()
 {
     return false;
 }

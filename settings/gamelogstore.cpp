@@ -156,6 +156,14 @@ std::string dmGameLogStore::Wait()
 std::string dmGameLogStore::WriteBatches(const std::string& bytes)
 {
     std::string failure;
+    // Writes the lines gathered for one file.
+    const auto writeGathered = [&] {
+        if (current.empty())
+            return;
+        if (std::string problem = WriteOut(currentName, current); !problem.empty())
+            failure = std::move(problem);
+        current.clear();
+    };
     size_t at = 0;
     while (at < bytes.size())
     {
@@ -166,23 +174,13 @@ std::string dmGameLogStore::WriteBatches(const std::string& bytes)
         size_t length = 0;
         std::from_chars(bytes.data() + space + 1, bytes.data() + end, length);
         length = std::min(length, bytes.size() - end - 1);
-        const bool sameFile = !current.empty() && bytes.compare(at, space - at, currentName) == 0;
-        if (!sameFile && !current.empty())
-        {
-            if (std::string problem = WriteOut(currentName, current); !problem.empty())
-                failure = std::move(problem);
-            current.clear();
-        }
+        if (bytes.compare(at, space - at, currentName) != 0)
+            writeGathered();
         currentName.assign(bytes, at, space - at);
         current.append(bytes, end + 1, length);
         at = end + 1 + length;
     }
-    if (!current.empty())
-    {
-        if (std::string problem = WriteOut(currentName, current); !problem.empty())
-            failure = std::move(problem);
-        current.clear();
-    }
+    writeGathered();
     return failure;
 }
 
