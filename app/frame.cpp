@@ -241,11 +241,9 @@ bool dmFrame::PlayersKey(wxKeyEvent& event)
     default:
         return false;
     }
-    if (heldKeys.Press(event))
-    {
-        controller->PlayerKey(position);
+    // A key that came after the mover's flag fell has reset the game and the Pause item with it.
+    if (heldKeys.Press(event) && !controller->PlayerKey(position).flagFell)
         UpdatePauseItemAfterKey();
-    }
     return true;
 }
 

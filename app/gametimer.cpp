@@ -116,7 +116,7 @@ void dmGameTimer::OnFrameSize(wxSizeEvent& event)
     });
 }
 
-void dmGameTimer::PlayerKey(dmPosition position)
+dmGame::KeyResult dmGameTimer::PlayerKey(dmPosition position)
 {
     dmGame::KeyResult result;
     {
@@ -128,6 +128,11 @@ void dmGameTimer::PlayerKey(dmPosition position)
         if (result.started)
             RedrawAll();
     }
+    if (result.flagFell)
+    {
+        FlagFell();
+        return result;
+    }
     // Saved once the next period, if any, has begun: a restart resumes it rather than beginning it
     // again.
     if (result.moved)
@@ -135,6 +140,7 @@ void dmGameTimer::PlayerKey(dmPosition position)
     TakeLog();
     if (result.started)
         StartTicking();
+    return result;
 }
 
 void dmGameTimer::RunGame()
@@ -188,16 +194,19 @@ void dmGameTimer::Notify()
         alerts->Observe(game, *leftFace, *rightFace);
     }
     if (expired)
-    {
-        Stop();
-        EndLog(dmLogEnd::Flag);
-        alerts->FlagFell();
-        const dmSide loser = game.GetCurrent().GetTurn();
-        announcing = true;
-        frame.AnnounceExpiry(loser);
-        announcing = false;
-        ResetGame();
-    }
+        FlagFell();
+}
+
+void dmGameTimer::FlagFell()
+{
+    Stop();
+    EndLog(dmLogEnd::Flag);
+    alerts->FlagFell();
+    const dmSide loser = game.GetCurrent().GetTurn();
+    announcing = true;
+    frame.AnnounceExpiry(loser);
+    announcing = false;
+    ResetGame();
 }
 
 void dmGameTimer::Stop()

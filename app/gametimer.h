@@ -28,7 +28,8 @@ public:
     dmGameTimer(const dmGameTimer&) = delete;
     dmGameTimer& operator=(const dmGameTimer&) = delete;
 
-    void PlayerKey(dmPosition position);
+    // What the key did; a key that came after the mover's time ran out announces the flag.
+    dmGame::KeyResult PlayerKey(dmPosition position);
     void RunGame();
     void PauseGame();
     // Charges the running move and stops the game.
@@ -84,6 +85,8 @@ private:
     void OnFrameSize(wxSizeEvent& event);
     // The timer runs on once the first game has started; ticks of a halted game charge nothing.
     void StartTicking();
+    // The side to move's flag fell: stops the game, ends its log, tells the players and resets.
+    void FlagFell();
     // Appends what the game logged since the last call to the game's file (a new game's first
     // entry makes the file), and has the chart follow.
     void TakeLog();

@@ -161,6 +161,14 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
     if (current->IsRunning())
     {
         const int elapsed = dmSaturate(Elapsed());
+        // A key is judged by the stopwatch when it is handled, not by the last tick: a busy
+        // machine may hand over a key that came after zero before the tick that would have seen
+        // the flag.
+        if (current->Expired(-elapsed))
+        {
+            result.flagFell = Tick();
+            return result;
+        }
         ChargeMove();
         result.moved = true;
         const dmSide mover = current->GetTurn();

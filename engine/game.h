@@ -29,6 +29,7 @@ public:
         bool moved = false;         // a running move was completed and charged
         bool periodChanged = false; // ... and it completed the period
         bool started = false;       // the clock went from stopped or paused to running
+        bool flagFell = false;      // the mover's time ran out before the key: no move was made
     };
 
     explicit dmGame(const dmTimeSource& timeSource);
@@ -51,7 +52,8 @@ public:
 
     // The key of the side on that half: ends its running move and starts the other side's clock,
     // or starts its own clock when the game is stopped or paused. Other keys do nothing. A move
-    // that completes its period starts the next period at once.
+    // that completes its period starts the next period at once. A key that comes when the mover's
+    // time has already run out makes no move: the flag fell, as a Tick at that moment would say.
     KeyResult PlayerKey(dmPosition position);
     // Starts or resumes the side to move's clock; false when it was already running.
     bool Run();

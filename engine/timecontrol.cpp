@@ -33,10 +33,15 @@ void dmTimeControl::Begin(bool resuming)
     state = dmControlState::Running;
 }
 
+bool dmTimeControl::Expired(int delta) const
+{
+    return GetMover()->WouldExpire(adjuster->Charged(delta));
+}
+
 bool dmTimeControl::Tick(int delta)
 {
     adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
-    return GetMover()->WouldExpire(adjuster->Charged(delta));
+    return Expired(delta);
 }
 
 void dmTimeControl::Pause(int delta)

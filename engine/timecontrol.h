@@ -51,6 +51,8 @@ public:
     bool IsRunning() const { return state == dmControlState::Running; }
 
     void Begin(bool resuming);
+    // Whether a move of delta (negative) has used up the mover's time, as its adjuster counts it.
+    bool Expired(int delta) const;
     bool Tick(int delta);
     void Pause(int delta);
     void Halt(int delta);

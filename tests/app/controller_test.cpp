@@ -123,6 +123,31 @@ TEST_F(ProgramTest, AFallenFlagIsAnnouncedAndTheGameReset)
     EXPECT_EQ(pauseLabel(), "Pause");
 }
 
+// The machine was held up across Black's zero and the key came before the overdue tick: the key
+// loses on time exactly as the tick would have, and the game is not played on.
+TEST_F(ProgramTest, AKeyAfterZeroBeforeTheTickIsTheFlag)
+{
+    WriteConfig(standardWithBlackAt1500);
+    Start();
+    Enter();
+    Pass(1450);
+    clock.Advance(51);
+    Enter();
+    ASSERT_EQ(messages, std::vector<std::string>{"BLACK's time has expired!"});
+    EXPECT_FALSE(game().IsClockRunning());
+    EXPECT_EQ(white(), 3600000);
+    EXPECT_EQ(black(), 3600000);
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::White);
+    EXPECT_FALSE(pauseEnabled());
+    EXPECT_EQ(pauseLabel(), "Pause");
+    // The game's log ends with the flag, not with Black's move.
+    const dmGameLog& over = game().GetShownLog();
+    ASSERT_FALSE(over.entries.empty());
+    EXPECT_EQ(over.entries.back().kind, dmLogKind::Flag);
+    EXPECT_EQ(over.entries.back().side, dmSide::Black);
+    EXPECT_TRUE(over.ended);
+}
+
 TEST_F(ProgramTest, ResetInATournamentGoesBackToTheFirstControl)
 {
     WriteConfig("[TimerState]\nCurrentSetting=Tournament2\nSettingType=0\nControlNum=2\nNumControls=3\n"

@@ -61,6 +61,32 @@ def a_falling_flag_is_announced(binary):
     with_program(binary, config, body)
 
 
+def a_key_held_up_across_zero_is_the_flag(binary):
+    # Add after 10 s with White on one second. The program is held up (as a busy machine holds
+    # it) from before White's zero until after it, and White's key is pressed meanwhile: the key
+    # reaches the program before its overdue tick, and must lose on time, not win the increment.
+    config = ("[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\n"
+              "WhiteCurrentTime=1000\nBlackCurrentTime=60000\n")
+
+    def body(p):
+        p.key("Control_L")
+        expect(p.wait_for(lambda: p.read_faces()[0] != tenths(s=1), 5), "White's clock runs")
+        os.kill(p.proc.pid, signal.SIGSTOP)
+        try:
+            time.sleep(1.3)  # White's second is over by now, whenever the clock started
+            p.xdotool("key", "--clearmodifiers", "Control_L")
+            time.sleep(0.2)
+        finally:
+            os.kill(p.proc.pid, signal.SIGCONT)
+        message = p.wait_window("^Message$", 6)
+        time.sleep(0.3)
+        p.key("Return", window=message)
+        expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
+        start = tenths(m=5)
+        expect(p.wait_for(lambda: p.read_faces() == (start, start), 3), p.read_faces())
+    with_program(binary, config, body)
+
+
 def close_and_restart_keep_the_game(binary):
     p = Program(binary).launch()
     try:
@@ -450,7 +476,7 @@ def with_program(binary, config, body):
 
 CASES = {f.__name__: f for f in [
     first_start, moves_count_down_and_add_the_increment, pause_freezes_both_faces_and_reset_restores,
-    a_falling_flag_is_announced, close_and_restart_keep_the_game, help_opens_once,
+    a_falling_flag_is_announced, a_key_held_up_across_zero_is_the_flag, close_and_restart_keep_the_game, help_opens_once,
     sigterm_saves_like_a_close, settings_pause_the_game_and_escape_keeps_it_paused,
     whites_side_changed_in_settings_swaps_the_keys, a_german_desktop_gets_german_windows_and_the_same_file,
     a_second_start_brings_the_first_to_the_front, a_second_start_that_gets_no_answer_says_so,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "engine/clockview.h"
 #include "engine/game.h"
+#include "engine/mode.h"
 #include "engine/timesource.h"
 
 namespace
@@ -341,3 +343,54 @@ TEST(Game, APauseInTheDelayKeepsTheRestOfIt)
     }
 }
 } // namespace
+
+// A key handled after the mover's time ran out is a fallen flag, whatever the timer did: no move is
+// made, nothing is added, and the log says so as a tick would. A key a millisecond before zero is
+// a move. Each mode's zero is where its own rules put it: with an increment before the move or a
+// delay, the amount counts; a gong's move has its amount alone.
+TEST(Game, AKeyAfterZeroIsAFallenFlagInEveryMode)
+{
+    constexpr int start = 1000, amount = 2000;
+    const struct
+    {
+        dmMode mode;
+        int zero; // the elapsed time of White's first move at which its flag falls
+    } modes[] = {
+        {dmMode::Standard, start},          {dmMode::AddAfter, start},      {dmMode::AddBefore, start + amount},
+        {dmMode::Bronstein, start},         {dmMode::Hourglass, start},     {dmMode::Gong, amount},
+        {dmMode::Delay, start + amount},
+    };
+    ASSERT_EQ(std::size(modes), dmModes().size());
+    for (const auto& m : modes)
+        for (int offset : {-1, 0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << dmInfo(m.mode).configWord << ", pressed at zero " << std::showpos << offset << " ms");
+            dmManualTimeSource now;
+            dmGame game(now);
+            const dmSetting setting{m.mode, amount, {dmTime(start), dmTime(start)}, dmNoMoveLimit};
+            game.Setup({setting}, dmStartOfGame(setting, dmPosition::Left));
+            ASSERT_TRUE(game.PlayerKey(dmPosition::Left).started);
+            game.ClearLog();
+            // No tick between the start and the key: the machine was held up across zero.
+            now.Advance(m.zero + offset);
+            const dmGame::KeyResult key = game.PlayerKey(dmPosition::Left);
+            const bool flag = offset >= 0;
+            EXPECT_EQ(key.flagFell, flag);
+            EXPECT_EQ(key.moved, !flag);
+            ASSERT_EQ(game.GetLog().size(), 1u);
+            EXPECT_EQ(game.GetLog()[0].kind, flag ? dmLogKind::Flag : dmLogKind::Move);
+            EXPECT_EQ(game.GetLog()[0].tookMs, m.zero + offset);
+            if (flag)
+            {
+                // White is still to move, its move uncharged and its clock still running, for the
+                // caller to halt: exactly the state a tick that found the flag leaves.
+                EXPECT_EQ(game.GetCurrent().GetTurn(), dmSide::White);
+                EXPECT_EQ(game.GetClock(dmSide::White).GetMoveNumber(), 1);
+                EXPECT_TRUE(game.IsRunning());
+                EXPECT_LE(game.GetClock(dmSide::White).GetDisplayed().GetMilliseconds(), 0);
+                EXPECT_TRUE(game.Tick());
+            }
+            else
+                EXPECT_EQ(game.GetCurrent().GetTurn(), dmSide::Black);
+        }
+}
