@@ -52,13 +52,17 @@ def a_falling_flag_is_announced(binary):
 
     def body(p):
         p.key("Control_L")
-        message = p.wait_window("^Message$", 6)
-        time.sleep(0.3)
-        p.key("Return", window=message)
-        expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
-        hour = tenths(h=1)
-        expect(p.wait_for(lambda: p.read_faces() == (hour, hour), 3), p.read_faces())
+        acknowledge_flag(p, tenths(h=1))
     with_program(binary, config, body)
+
+
+def acknowledge_flag(p, start):
+    """The time-expired message comes; OK closes it and both faces are back at the preset's start."""
+    message = p.wait_window("^Message$", 6)
+    time.sleep(0.3)
+    p.key("Return", window=message)
+    expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
+    expect(p.wait_for(lambda: p.read_faces() == (start, start), 3), p.read_faces())
 
 
 def a_key_held_up_across_zero_is_the_flag(binary):
@@ -78,12 +82,7 @@ def a_key_held_up_across_zero_is_the_flag(binary):
             time.sleep(0.2)
         finally:
             os.kill(p.proc.pid, signal.SIGCONT)
-        message = p.wait_window("^Message$", 6)
-        time.sleep(0.3)
-        p.key("Return", window=message)
-        expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
-        start = tenths(m=5)
-        expect(p.wait_for(lambda: p.read_faces() == (start, start), 3), p.read_faces())
+        acknowledge_flag(p, tenths(m=5))
     with_program(binary, config, body)
 
 
