@@ -159,9 +159,13 @@ def a_start_while_the_first_closes_plays_on_after_it(binary):
     slow_disk = ("strace", "-f", "--seccomp-bpf", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
                  "-e", "inject=fsync:delay_enter=2000000")
     p = Program(binary)
+    plain = p.env
+    # A sanitized build's leak check cannot run under a tracer; the second start's still runs.
+    with_env(p, ASAN_OPTIONS=":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"])))
     second = None
     try:
         p.launch(wrapper=slow_disk)
+        p.env = plain
         p.key("Control_L")  # White's move runs; the close saves it as it stands
         time.sleep(0.5)
 
@@ -172,7 +176,8 @@ def a_start_while_the_first_closes_plays_on_after_it(binary):
         p.send_close()
         # The close has begun once its save is being written.
         expect(p.wait_for(lambda: leftovers(), 10), "the close writes its save")
-        second = subprocess.Popen([binary], env=p.env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        errors = tempfile.TemporaryFile()
+        second = subprocess.Popen([binary], env=p.env(), stdout=subprocess.DEVNULL, stderr=errors)
         expect(p.wait_exit(30) == 0, "the first ends well: %s" % p.read_stderr())
         with open(p.config_path) as f:
             saved = f.read()
@@ -184,8 +189,8 @@ def a_start_while_the_first_closes_plays_on_after_it(binary):
         time.sleep(0.5)
         expect(p.geometry(found[0])[2] >= 600, "the second start's window is a main window, not a message")
         # From here on the program on the display is the second.
-        p.proc, p.window = second, found[0]
-        p.errfile = tempfile.TemporaryFile()
+        p.stderr += p.read_stderr().encode()
+        p.proc, p.window, p.errfile = second, found[0], errors
         p.focus()
         white = int(p.config()["TimerState"]["WhiteCurrentTime"])
         expect("WhiteCurrentTime=%d" % white in saved and white < 60000, "the move was saved: %d" % white)
