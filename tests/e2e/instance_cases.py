@@ -12,7 +12,7 @@ import tempfile
 import threading
 import time
 
-from duomark_driver import Program
+from duomark_driver import SANITIZER_MARKS, Program
 
 # A user of this machine's that no other test is run as: the one whose folders another user
 # meddles with.
@@ -59,8 +59,8 @@ def second_start(p, binary, wrapper=()):
     """Starts the program again beside p's, and tells how that start ended: its exit code,
     'plays' when it opened a main window of its own, 'message' when it showed a message (either
     then ended by a kill)."""
-    second = subprocess.Popen(list(wrapper) + [binary], env=p.env(), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE)
+    errors = tempfile.TemporaryFile()
+    second = subprocess.Popen(list(wrapper) + [binary], env=p.env(), stdout=subprocess.DEVNULL, stderr=errors)
     try:
         deadline = time.monotonic() + 40
         while time.monotonic() < deadline:
@@ -76,6 +76,9 @@ def second_start(p, binary, wrapper=()):
         if second.poll() is None:
             second.kill()
             second.wait()
+        errors.seek(0)
+        for line in errors.read().decode(errors="replace").splitlines():
+            expect(not any(mark in line for mark in SANITIZER_MARKS), "the second start's sanitizer report: " + line)
 
 
 def guard_files(folder):
