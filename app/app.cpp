@@ -49,6 +49,10 @@ bool dmApp::OnInit()
         if (frame)
             frame->BringToFront();
     });
+    // What saves cut short by a crash left beside the file. Only under the lock: without it,
+    // another program might be writing one of them now.
+    if (instance->GetOutcome() == dmSingleInstance::Outcome::First)
+        dmConfigFile::RemoveLeftovers(dmConfigFile::DefaultPath());
 
     // Our configuration file object replaces the toolkit's default one so that every save is
     // durable; it lives in the same place and format.
@@ -162,9 +166,17 @@ int dmApp::OnExit()
     // here on it has nobody to tell.
     if (dmConfigFile* file = dmConfigFile::Installed())
         file->SetProblemListener(nullptr);
-    // The lock goes last, when nothing more is written.
+    // The toolkit's end deletes the configuration, which writes what is unsaved; the lock goes
+    // after it, when nothing more is written, so that a start waiting for it reads the last save.
+    const int code = wxApp::OnExit();
     instance.reset();
-    return wxApp::OnExit();
+    return code;
+}
+
+void dmApp::StopAnswering()
+{
+    if (instance)
+        instance->StopAnswering();
 }
 
 namespace

@@ -33,6 +33,9 @@ public:
 
     // Has the main window show why the settings are not being kept, or nothing.
     void ShowSaveProblem();
+    // A later start is no longer told that this program came to the front: it is ending. The later
+    // start waits and plays once this one has ended, on the game it saved.
+    void StopAnswering();
 
 private:
     std::unique_ptr<dmSingleInstance> instance; // the program's claim on its configuration file

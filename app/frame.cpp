@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include "app/app.h"
 #include "app/gamelogframe.h"
 #include "app/gametimer.h"
 #include "app/helpframe.h"
@@ -416,6 +417,7 @@ void dmFrame::RequestClose()
 
 void dmFrame::OnClose(wxCloseEvent&)
 {
+    wxGetApp().StopAnswering();
     if (gameLog)
         gameLog->Destroy();
     gameLog = nullptr;

@@ -67,6 +67,11 @@ struct dmInhibitor::State : std::enable_shared_from_this<dmInhibitor::State>
 {
     GDBusConnection* session = nullptr;
     GDBusConnection* system = nullptr;
+    // The connections on their way, given up at once at the time limit or at the end.
+    GCancellable* connecting = g_cancellable_new();
+    guint connectLimit = 0; // the time limit's source
+    int connections = 0;    // connections on their way
+    bool sessionComing = false; // the session bus's connection is on its way
     bool wanted = false;
     bool asking = false;  // an Inhibit is on its way
     Route held = Route::None;
@@ -78,6 +83,10 @@ struct dmInhibitor::State : std::enable_shared_from_this<dmInhibitor::State>
 
     ~State()
     {
+        if (connectLimit)
+            g_source_remove(connectLimit);
+        g_cancellable_cancel(connecting);
+        g_object_unref(connecting);
         if (sleepSignal && system)
             g_dbus_connection_signal_unsubscribe(system, sleepSignal);
         if (sleepLock >= 0)
@@ -88,6 +97,9 @@ struct dmInhibitor::State : std::enable_shared_from_this<dmInhibitor::State>
             g_object_unref(system);
     }
 
+    static void Open(const std::shared_ptr<State>& self, GBusType bus, const gchar* address);
+    void Opened(GBusType bus, GDBusConnection* connection);
+    void WatchSleep();
     static void Ask(const std::shared_ptr<State>& self, Route route);
     static void AskSleep(const std::shared_ptr<State>& self);
     void Give(bool wait);
@@ -106,6 +118,12 @@ struct Pending
 {
     std::shared_ptr<dmInhibitor::State> state;
     Route route;
+};
+
+struct Opening
+{
+    std::shared_ptr<dmInhibitor::State> state;
+    GBusType bus;
 };
 
 void ReportNoRoute()
@@ -242,6 +260,75 @@ dmInhibitor::dmInhibitor() : state(std::make_shared<State>())
 {
 }
 
+void dmInhibitor::State::Open(const std::shared_ptr<State>& self, GBusType bus, const gchar* address)
+{
+    ++self->connections;
+    if (bus == G_BUS_TYPE_SESSION)
+        self->sessionComing = true;
+    // A connection of our own, made on GLib's worker thread: a bus that takes the connection and
+    // then never answers holds up nothing here, and is given up at the time limit. (The process's
+    // shared connection would also end the program should the bus go away.)
+    g_dbus_connection_new_for_address(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, self->connecting,
+        [](GObject*, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Opening> opening(static_cast<Opening*>(data));
+            opening->state->Opened(opening->bus, g_dbus_connection_new_for_address_finish(result, nullptr));
+        },
+        new Opening{self, bus});
+}
+
+void dmInhibitor::State::Opened(GBusType bus, GDBusConnection* connection)
+{
+    if (--connections == 0 && connectLimit)
+    {
+        g_source_remove(connectLimit);
+        connectLimit = 0;
+    }
+    if (bus == G_BUS_TYPE_SESSION)
+    {
+        sessionComing = false;
+        session = connection;
+        if (!wanted)
+            return;
+        // No answer in time, or no bus at all, is no inhibitor.
+        if (!session)
+            ReportNoRoute();
+        else if (held == Route::None && !asking)
+            Ask(shared_from_this(), Route::Portal);
+        return;
+    }
+    system = connection;
+    if (!system)
+        return;
+    WatchSleep();
+    if (wanted)
+        AskSleep(shared_from_this());
+}
+
+void dmInhibitor::State::WatchSleep()
+{
+    // The machine is about to sleep: the lock has done its part (the game is paused on waking from
+    // the clocks themselves), and holding it on would only delay the sleep. It is taken again on
+    // waking while a clock runs.
+    sleepSignal = g_dbus_connection_signal_subscribe(
+        system, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
+        "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+           gpointer data) {
+            gboolean sleeping = FALSE;
+            g_variant_get(parameters, "(b)", &sleeping);
+            auto* self = static_cast<State*>(data);
+            if (sleeping)
+                self->GiveSleep();
+            else if (self->wanted)
+                State::AskSleep(self->shared_from_this());
+        },
+        this, nullptr);
+}
+
 void dmInhibitor::Connect()
 {
     // Connected when a clock first runs, not at start-up. Only a session bus that is there is
@@ -249,35 +336,34 @@ void dmInhibitor::Connect()
     const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = g_getenv("XDG_RUNTIME_DIR");
     gchar* userBus = runtime ? g_build_filename(runtime, "bus", nullptr) : nullptr;
-    if ((address && *address) || (userBus && g_file_test(userBus, G_FILE_TEST_EXISTS)))
-        state->session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    const bool sessionThere = (address && *address) || (userBus && g_file_test(userBus, G_FILE_TEST_EXISTS));
     g_free(userBus);
-    // Connecting to a local socket is quick; with no bus at all it fails at once.
-    state->system = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-    if (state->system)
+    // Finding the addresses reads the environment and nothing else (the fallback above aside).
+    for (const GBusType bus : {G_BUS_TYPE_SESSION, G_BUS_TYPE_SYSTEM})
     {
-        // The machine is about to sleep: the lock has done its part (the game is paused on waking
-        // from the clocks themselves), and holding it on would only delay the sleep. It is taken
-        // again on waking while a clock runs.
-        state->sleepSignal = g_dbus_connection_signal_subscribe(
-            state->system, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
-            "/org/freedesktop/login1", nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
-               gpointer data) {
-                gboolean sleeping = FALSE;
-                g_variant_get(parameters, "(b)", &sleeping);
+        if (bus == G_BUS_TYPE_SESSION && !sessionThere)
+            continue;
+        if (gchar* found = g_dbus_address_get_for_bus_sync(bus, nullptr, nullptr))
+        {
+            State::Open(state, bus, found);
+            g_free(found);
+        }
+    }
+    if (state->connections > 0)
+        state->connectLimit = g_timeout_add_full(
+            G_PRIORITY_DEFAULT, callTimeoutMs,
+            [](gpointer data) {
                 auto* self = static_cast<State*>(data);
-                if (sleeping)
-                    self->GiveSleep();
-                else if (self->wanted)
-                    State::AskSleep(self->shared_from_this());
+                self->connectLimit = 0;
+                g_cancellable_cancel(self->connecting);
+                return G_SOURCE_REMOVE;
             },
             state.get(), nullptr);
-    }
 }
 
 dmInhibitor::~dmInhibitor()
 {
+    g_cancellable_cancel(state->connecting);
     state->wanted = false;
     state->Give(true);
     state->GiveSleep();
@@ -298,7 +384,8 @@ void dmInhibitor::Hold(bool awake)
     }
     if (awake)
     {
-        if (state->held == Route::None && !state->asking)
+        // A session bus still connecting is asked once it is there.
+        if (state->held == Route::None && !state->asking && !state->sessionComing)
             State::Ask(state, Route::Portal);
         State::AskSleep(state);
     }

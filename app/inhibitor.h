@@ -3,9 +3,10 @@
 #include <memory>
 
 // Keeps the screen awake while a clock runs: asks the desktop not to blank the screen or go idle,
-// and holds a delay lock on the machine's sleep. Calls go out without waiting for the answers, so
-// the window never stalls on a slow or missing service. When no desktop service answers, the game
-// goes on and one line on standard error says so, once for the whole run.
+// and holds a delay lock on the machine's sleep. The buses are connected, and calls go out, without
+// waiting for the answers, so the window never stalls on a slow, missing or silent service. When
+// no desktop service answers (a bus that does not answer in time counts as none), the game goes on
+// and one line on standard error says so, once for the whole run.
 class dmInhibitor
 {
 public:

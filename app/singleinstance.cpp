@@ -17,54 +17,99 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "settings/configfile.h"
+
 namespace
 {
-// How long a later start waits for the holder to listen and then to answer. A holder still
-// building its window answers as soon as its main loop runs.
+// How long a later start waits for the holder to answer once connected. A holder still building
+// its window answers as soon as its main loop runs.
 constexpr std::chrono::milliseconds patience(5000);
+// How long a later start waits for a holder that listens no more (it is closing, or has just
+// taken the lock and is about to listen) to let the lock go: a close waits a few seconds at
+// most for its last save.
+constexpr std::chrono::milliseconds closingPatience(15000);
 constexpr char answer[] = "raised\n";
 
-// A folder that only this user can enter: made with mode 0700 when missing; one that is there must
-// be a real folder (not a link), the user's, closed to everybody else, or it is not used.
-bool IsPrivateFolder(const std::string& folder)
+// Opens a folder that only this user can enter: made with mode 0700 when missing; one that is
+// there must be a real folder (not a link), the user's, closed to everybody else, or it is not
+// used. The checks are made on the folder opened, so that it cannot be swapped after them.
+int OpenPrivateFolder(const std::string& folder)
 {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return -1;
+    const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     struct stat info;
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
-}
-
-// The session's runtime folder where there is one, else a folder of the user's own in /tmp; empty
-// when neither is private.
-std::string PrivateFolder()
-{
-    const char* runtime = getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
+    if (fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0)
     {
-        const std::string folder = std::string(runtime) + "/duomark";
-        if (IsPrivateFolder(folder))
-            return folder;
+        close(fd);
+        return -1;
     }
-    const std::string folder = "/tmp/duomark-" + std::to_string(getuid());
-    return IsPrivateFolder(folder) ? folder : std::string();
+    return fd;
 }
 
-// The file as the system finds it, so that two spellings of one path are one program's; the folder
-// alone when the file is not there yet.
+// The folder of the user's state under the home ($XDG_STATE_HOME, ~/.local/state by default),
+// its missing parts made as the standard asks, with mode 0700; empty without a home.
+std::string StateFolder()
+{
+    const char* state = getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return state;
+    const char* home = getenv("HOME");
+    if (!home || home[0] != '/')
+        return {};
+    const std::string local = std::string(home) + "/.local";
+    mkdir(local.c_str(), 0700);
+    return local + "/state";
+}
+
+// The session's runtime folder where there is one; else a folder under the home, which no other
+// user can make first; else, with a home that cannot be written, a folder of the user's own in
+// /tmp. Each must be private to be used (another user may have made the one in /tmp). Returns the
+// folder opened, or -1.
+int PrivateFolder(std::string& folder)
+{
+    std::string candidates[3];
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        candidates[0] = std::string(runtime) + "/duomark";
+    if (const std::string state = StateFolder(); !state.empty())
+    {
+        mkdir(state.c_str(), 0700);
+        candidates[1] = state + "/duomark";
+    }
+    candidates[2] = "/tmp/duomark-" + std::to_string(getuid());
+    for (const std::string& candidate : candidates)
+    {
+        if (candidate.empty())
+            continue;
+        if (const int fd = OpenPrivateFolder(candidate); fd >= 0)
+        {
+            folder = candidate;
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The file as the system finds it, so that two spellings of one path are one program's: the file
+// that the configuration's saves replace (behind links, whether it is there yet or not), with its
+// folder resolved.
 std::string CanonicalPath(const std::string& path)
 {
-    std::string resolved = path;
-    if (char* real = realpath(path.c_str(), nullptr))
+    std::string resolved = dmConfigFile::TargetOf(path);
+    if (resolved.empty())
+        resolved = path;
+    if (char* real = realpath(resolved.c_str(), nullptr))
     {
         resolved = real;
         free(real);
     }
-    else if (const std::string::size_type slash = path.rfind('/'); slash != std::string::npos && slash > 0)
+    else if (const std::string::size_type slash = resolved.rfind('/'); slash != std::string::npos && slash > 0)
     {
-        if (char* folder = realpath(path.substr(0, slash).c_str(), nullptr))
+        if (char* folder = realpath(resolved.substr(0, slash).c_str(), nullptr))
         {
-            resolved = folder + path.substr(slash);
+            resolved = folder + resolved.substr(slash);
             free(folder);
         }
     }
@@ -85,10 +130,15 @@ std::string NameFor(const std::string& text)
     return name;
 }
 
-bool AddressOf(const std::string& path, sockaddr_un& address)
+// The socket's address: its path, or where that is longer than an address holds (a long runtime
+// folder), the same file reached through the folder's open descriptor.
+bool AddressOf(const std::string& folder, int folderFd, const std::string& name, sockaddr_un& address)
 {
     memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
+    std::string path = folder + "/" + name;
+    if (path.size() >= sizeof address.sun_path)
+        path = "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
     if (path.size() >= sizeof address.sun_path)
         return false;
     memcpy(address.sun_path, path.c_str(), path.size() + 1);
@@ -104,88 +154,103 @@ gboolean OnConnection(gint, GIOCondition, gpointer instance)
 
 dmSingleInstance::dmSingleInstance(const wxString& configPath)
 {
-    const std::string folder = PrivateFolder();
-    if (folder.empty())
+    folderFd = PrivateFolder(folderPath);
+    if (folderFd < 0)
     {
         fprintf(stderr, "duomark: no private folder for the lock, so a second start is not stopped\n");
         return;
     }
     const std::string name = NameFor(CanonicalPath(std::string(configPath.fn_str())));
-    lockPath = folder + "/" + name + ".lock";
-    socketPath = folder + "/" + name + ".socket";
-    int error = 0;
-    // A holder removes its lock file as it ends; a lock won on a file that is no longer at the
-    // lock's place (removed or replaced meanwhile) is not the lock, and is tried again.
-    for (int attempt = 0; attempt < 10 && outcome != Outcome::First; ++attempt)
+    lockName = name + ".lock";
+    socketName = name + ".socket";
+    const int error = TryLock();
+    if (error == 0)
     {
-        lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (lockFd < 0 || flock(lockFd, LOCK_EX | LOCK_NB) != 0)
-        {
-            error = errno;
-            break;
-        }
-        struct stat held;
-        struct stat there;
-        if (fstat(lockFd, &held) == 0 && stat(lockPath.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
-            held.st_ino == there.st_ino)
-            outcome = Outcome::First;
-        else
-        {
-            error = EAGAIN;
-            close(lockFd);
-            lockFd = -1;
-        }
-    }
-    if (outcome == Outcome::First)
-    {
+        outcome = Outcome::First;
         Listen();
-        return;
     }
-    if (lockFd >= 0)
-        close(lockFd);
-    lockFd = -1;
-    if (error == EWOULDBLOCK)
+    else if (error == EWOULDBLOCK)
         Ask();
     else
-        fprintf(stderr, "duomark: cannot lock %s (%s), so a second start is not stopped\n", lockPath.c_str(),
-                strerror(error));
+        fprintf(stderr, "duomark: cannot lock %s/%s (%s), so a second start is not stopped\n", folderPath.c_str(),
+                lockName.c_str(), strerror(error));
 }
 
 dmSingleInstance::~dmSingleInstance()
 {
-    if (source)
-        g_source_remove(source);
-    if (listenFd >= 0)
-    {
-        close(listenFd);
-        // Still under the lock, so the socket is ours to remove.
-        unlink(socketPath.c_str());
-    }
+    StopAnswering();
     if (lockFd >= 0)
     {
-        // Removed while held, so that a start that opened it meanwhile sees it gone (above).
-        unlink(lockPath.c_str());
+        // Removed while held, so that a start that opened it meanwhile sees it gone (TryLock).
+        unlinkat(folderFd, lockName.c_str(), 0);
         close(lockFd);
     }
+    if (folderFd >= 0)
+        close(folderFd);
+}
+
+// Returns 0 once the lock is held, else why not (EWOULDBLOCK: another start holds it).
+int dmSingleInstance::TryLock()
+{
+    // A holder removes its lock file as it ends; a lock won on a file that is no longer at the
+    // lock's place (removed or replaced meanwhile) is not the lock, and is tried again.
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        lockFd = openat(folderFd, lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockFd < 0)
+            return errno;
+        if (flock(lockFd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const int error = errno;
+            close(lockFd);
+            lockFd = -1;
+            return error;
+        }
+        struct stat held;
+        struct stat there;
+        if (fstat(lockFd, &held) == 0 && fstatat(folderFd, lockName.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            return 0;
+        close(lockFd);
+        lockFd = -1;
+    }
+    return EWOULDBLOCK;
 }
 
 void dmSingleInstance::Listen()
 {
     sockaddr_un address;
-    if (!AddressOf(socketPath, address))
+    if (!AddressOf(folderPath, folderFd, socketName, address))
         return;
     // Whatever is at the socket's place was left by a holder that is gone: the lock is ours.
-    unlink(socketPath.c_str());
+    unlinkat(folderFd, socketName.c_str(), 0);
     listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listenFd < 0)
         return;
     if (bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(listenFd, 8) != 0)
     {
+        fprintf(stderr, "duomark: cannot listen in %s (%s), so a second start cannot bring this one to the front\n",
+                folderPath.c_str(), strerror(errno));
         close(listenFd);
         listenFd = -1;
         return;
     }
     source = g_unix_fd_add(listenFd, G_IO_IN, OnConnection, this);
+}
+
+void dmSingleInstance::StopAnswering()
+{
+    if (source)
+        g_source_remove(source);
+    source = 0;
+    if (listenFd >= 0)
+    {
+        // Still under the lock, so the socket is ours to remove. A start connected but not yet
+        // answered finds its connection closed, and waits for the lock.
+        unlinkat(folderFd, socketName.c_str(), 0);
+        close(listenFd);
+        listenFd = -1;
+    }
 }
 
 void dmSingleInstance::Accept()
@@ -215,49 +280,79 @@ void dmSingleInstance::Accept()
     }
 }
 
+namespace
+{
+enum class Reply
+{
+    Raised,
+    Silent, // connected, but no answer in time
+    Gone,   // the connection closed unanswered: the holder stopped listening
+};
+
+Reply AwaitAnswer(int fd, std::chrono::steady_clock::time_point deadline)
+{
+    std::string got;
+    while (got.size() < sizeof answer - 1)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                 std::chrono::steady_clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        const int n = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Reply::Silent;
+        char buffer[sizeof answer];
+        const ssize_t read = recv(fd, buffer, sizeof buffer, 0);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return got.empty() ? Reply::Gone : Reply::Silent;
+        got.append(buffer, static_cast<size_t>(read));
+    }
+    return got == answer ? Reply::Raised : Reply::Silent;
+}
+} // namespace
+
 void dmSingleInstance::Ask()
 {
     outcome = Outcome::Unreachable;
     sockaddr_un address;
-    if (!AddressOf(socketPath, address))
+    if (!AddressOf(folderPath, folderFd, socketName, address))
         return;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + patience;
-    int fd = -1;
-    // The holder takes its lock just before it listens; it may be between the two.
-    while (fd < 0 && Clock::now() < deadline)
+    const Clock::time_point deadline = Clock::now() + closingPatience;
+    // The holder is listening (and answers), or is between taking the lock and listening, or is
+    // closing and listens no more: then the lock is taken over once it has ended.
+    while (Clock::now() < deadline)
     {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            break;
-        const int error = errno;
-        close(fd);
-        fd = -1;
-        if (error != ENOENT && error != ECONNREFUSED && error != EINTR)
+        {
+            const Reply reply = AwaitAnswer(fd, Clock::now() + patience);
+            close(fd);
+            if (reply == Reply::Raised)
+                outcome = Outcome::Raised;
+            if (reply != Reply::Gone)
+                return;
+        }
+        else
+        {
+            const int error = errno;
+            close(fd);
+            if (error != ENOENT && error != ECONNREFUSED && error != EINTR)
+                return;
+        }
+        if (const int error = TryLock(); error == 0)
+        {
+            outcome = Outcome::First;
+            Listen();
+            return;
+        }
+        else if (error != EWOULDBLOCK)
             return;
         usleep(50 * 1000);
     }
-    if (fd < 0)
-        return;
-    std::string got;
-    while (got.size() < sizeof answer - 1)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd ready{fd, POLLIN, 0};
-        const int n = left > 0 ? poll(&ready, 1, static_cast<int>(left)) : 0;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        char buffer[sizeof answer];
-        const ssize_t read = recv(fd, buffer, sizeof buffer, 0);
-        if (read <= 0)
-            break;
-        got.append(buffer, static_cast<size_t>(read));
-    }
-    close(fd);
-    if (got == answer)
-        outcome = Outcome::Raised;
 }

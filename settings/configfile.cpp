@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,18 +163,34 @@ bool WriteAll(int fd, const std::string& bytes)
     return true;
 }
 
+// A temporary file is named after the target: its name, a dot, six of these letters and ".tmp"
+// (".duomark.x3Fq0Z.tmp"). The ending keeps a name the user might give a copy, such as
+// ".duomark.backup", from being taken for one that a save cut short left behind.
+const char temporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t temporaryLetterCount = 6;
+const std::string temporaryEnding = ".tmp";
+
+bool IsTemporaryName(const std::string& name, const std::string& targetName)
+{
+    const size_t letters = targetName.size() + 1;
+    return name.size() == letters + temporaryLetterCount + temporaryEnding.size() &&
+           name.compare(0, targetName.size(), targetName) == 0 && name[targetName.size()] == '.' &&
+           name.find_first_not_of(temporaryLetters, letters) == letters + temporaryLetterCount &&
+           name.compare(letters + temporaryLetterCount, std::string::npos, temporaryEnding) == 0;
+}
+
 // Creates a file of a name nobody uses beside the target and returns its descriptor, or -1 with
 // errno set. It is created with the permissions a new file gets, the process's umask applied by the
 // system: reading the umask would mean setting it, and it belongs to every thread of the process.
 int CreateTemporary(const std::string& target, std::string& temp)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::minstd_rand pick(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         temp = target + ".";
-        for (int i = 0; i < 6; ++i)
-            temp += letters[pick() % (sizeof letters - 1)];
+        for (size_t i = 0; i < temporaryLetterCount; ++i)
+            temp += temporaryLetters[pick() % (sizeof temporaryLetters - 1)];
+        temp += temporaryEnding;
         // O_EXCL also refuses a link planted at that name.
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -349,6 +366,42 @@ wxString dmConfigFile::GetProblem() const
     // TRANSLATORS: a line in the main window and a message of the settings dialog: %1$s is why
     // (for example "Permission denied"), %2$s the configuration file.
     return wxString::Format(_("Not saved: %1$s (%2$s)"), reason, ShownPath(path));
+}
+
+std::string dmConfigFile::TargetOf(const std::string& path)
+{
+    std::string target;
+    return ResolveTarget(path, target) == 0 ? target : std::string();
+}
+
+void dmConfigFile::RemoveLeftovers(const wxString& configPath)
+{
+    const std::string target = TargetOf(std::string(configPath.fn_str()));
+    const std::string::size_type slash = target.rfind('/');
+    if (target.empty() || slash == std::string::npos)
+        return;
+    const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+    const std::string targetName = target.substr(slash + 1);
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* entries = fdopendir(dirFd);
+    if (!entries)
+    {
+        close(dirFd);
+        return;
+    }
+    while (const dirent* entry = readdir(entries))
+    {
+        const std::string name = entry->d_name;
+        struct stat info;
+        // Looked at where it is, without following a link: a link of that name, a folder, or a
+        // file of another user's is not one of ours.
+        if (IsTemporaryName(name, targetName) && fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == getuid())
+            unlinkat(dirFd, name.c_str(), 0);
+    }
+    closedir(entries);
 }
 
 wxString dmConfigFile::ShownPath(const wxString& path)

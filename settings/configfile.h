@@ -29,6 +29,14 @@ public:
     static dmConfigFile* Installed();
     // A path as the user knows it: with ~ for the home folder.
     static wxString ShownPath(const wxString& path);
+    // The file that a save of the configuration at this path replaces: behind a symbolic link
+    // (or a chain of them), the file the last one names, whether it is there yet or not. Empty
+    // when the links cannot be followed.
+    static std::string TargetOf(const std::string& path);
+    // Removes the temporary files that saves cut short (by a crash or a kill) left beside the
+    // file the configuration at this path is saved to: only regular files of this user's named
+    // as the writer names them. Called by the program that holds the file, before it writes.
+    static void RemoveLeftovers(const wxString& path);
 
     // Writes the file now: true once it is on disk.
     bool Flush(bool currentOnly = false) override;
