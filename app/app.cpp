@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <iterator>
+#include <mutex>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
@@ -15,10 +16,45 @@
 #include "app/windowkeeper.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
+#include "settings/gamelogstore.h"
 #include "settings/settingsstore.h"
 
-dmApp::dmApp() = default;
-dmApp::~dmApp() = default;
+namespace
+{
+constexpr int logRetryMs = 5000;
+
+// Whether calls from other threads are taken (CallOnWindowThread). Both are trivially destroyed,
+// so that a thread still running at the very end finds them as they were left.
+std::mutex callsMutex;
+bool takingCalls = false;
+
+void TakeCalls(bool take)
+{
+    const std::lock_guard lock(callsMutex);
+    takingCalls = take;
+}
+} // namespace
+
+void dmApp::CallOnWindowThread(std::function<void()> call)
+{
+    const std::lock_guard lock(callsMutex);
+    if (takingCalls && wxTheApp)
+        wxTheApp->CallAfter(std::move(call));
+}
+
+dmApp::dmApp()
+{
+    TakeCalls(true);
+    logRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (frame && frame->controller)
+            frame->controller->GetLogStore().Retry();
+    });
+}
+
+dmApp::~dmApp()
+{
+    TakeCalls(false);
+}
 
 bool dmApp::OnInit()
 {
@@ -135,11 +171,13 @@ void dmApp::Build(const dmTimeSource& timeSource)
 
 void dmApp::WatchSaves()
 {
-    dmConfigFile* file = dmConfigFile::Installed();
-    if (!file)
-        return;
-    // The file's writer tells of a change from its own thread; the window hears of it on its own.
-    file->SetProblemListener([] { wxTheApp->CallAfter([] { wxGetApp().ShowSaveProblem(); }); });
+    // The writers tell of a change from their own threads; the window hears of it on its own. The
+    // log's writer ends with the controller, before the program does.
+    const auto tell = [] { wxTheApp->CallAfter([] { wxGetApp().ShowSaveProblem(); }); };
+    if (frame && frame->controller)
+        frame->controller->GetLogStore().SetProblemListener(tell);
+    if (dmConfigFile* file = dmConfigFile::Installed())
+        file->SetProblemListener(tell);
     // A file that is never replaced is known from the start.
     ShowSaveProblem();
 }
@@ -149,7 +187,27 @@ void dmApp::ShowSaveProblem()
     if (!frame)
         return;
     const dmConfigFile* file = dmConfigFile::Installed();
-    frame->ShowSaveProblem(file ? file->GetProblem() : wxString());
+    wxString text = file ? file->GetProblem() : wxString();
+    wxString logProblem;
+    if (frame->controller)
+    {
+        const dmGameLogStore& log = frame->controller->GetLogStore();
+        const std::string reason = log.GetProblem();
+        if (!reason.empty())
+            // TRANSLATORS: a line in the main window: %1$s is why (for example "No space left on
+            // device"), %2$s the folder of the games' logs.
+            logProblem = wxString::Format(_("Game log not written: %1$s (%2$s)"),
+                                          wxGetTranslation(wxString::FromUTF8(reason)),
+                                          dmConfigFile::ShownPath(wxString::FromUTF8(log.GetFolder())));
+    }
+    if (!text.empty() && !logProblem.empty())
+        text << "  " << wxUniChar(0x00B7) << "  ";
+    text << logProblem;
+    if (logProblem.empty())
+        logRetry.Stop();
+    else if (!logRetry.IsRunning())
+        logRetry.Start(logRetryMs);
+    frame->ShowSaveProblem(text);
 }
 
 int dmApp::OnRun()
@@ -166,6 +224,8 @@ int dmApp::OnExit()
     // here on it has nobody to tell.
     if (dmConfigFile* file = dmConfigFile::Installed())
         file->SetProblemListener(nullptr);
+    logRetry.Stop();
+    TakeCalls(false);
     // The toolkit's end deletes the configuration, which writes what is unsaved; the lock goes
     // after it, when nothing more is written, so that a start waiting for it reads the last save.
     const int code = wxApp::OnExit();

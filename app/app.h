@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 class dmFrame;
@@ -31,18 +32,25 @@ public:
     // When set, receives the time-expired text instead of the modal message box (tests).
     std::function<void(const wxString&)> messageSink;
 
-    // Has the main window show why the settings are not being kept, or nothing.
+    // Has the main window show why the settings or the game's log are not being kept, or nothing.
     void ShowSaveProblem();
     // A later start is no longer told that this program came to the front: it is ending. The later
     // start waits and plays once this one has ended, on the game it saved.
     void StopAnswering();
+    // Has the call made on the window's thread soon, from any thread; dropped once the program
+    // ends (from OnExit on), so that a thread that outlives it touches nothing that is gone.
+    static void CallOnWindowThread(std::function<void()> call);
 
 private:
     std::unique_ptr<dmSingleInstance> instance; // the program's claim on its configuration file
     int exitCode = -1;                          // set when this start hands over to another
     void InstallSignalHandlers();
-    // Shows the configuration file's save problems in the main window as they come and go.
+    // Shows the configuration file's and the game log's save problems in the main window as they
+    // come and go.
     void WatchSaves();
+    // While the game's log cannot be written, its lines are tried again now and then, so that they
+    // reach the disk once it takes them also when no move is played.
+    wxTimer logRetry;
 };
 
 wxDECLARE_APP(dmApp);

@@ -17,11 +17,15 @@
 #include "data/appicon.h"
 #include "display/backbuffer.h"
 #include "display/namedcolour.h"
+#include "settings/configfile.h"
 #include "settings/gamelogstore.h"
 #include "settings/settingsstore.h"
 
 namespace
 {
+// How long the line that says an export is written stays.
+constexpr int noticeMs = 8000;
+
 // A new label replaces the accelerator shown with it too.
 wxString PauseLabel()
 {
@@ -298,14 +302,58 @@ void dmFrame::ExportGameLog()
         ExportGameLogTo(dialog.GetPath());
 }
 
-bool dmFrame::ExportGameLogTo(const wxString& path)
+void dmFrame::ExportGameLogTo(const wxString& path)
 {
-    const std::string failure = dmGameLogStore::WriteFile(path.utf8_string(), dmGameLogText::ToCsv(controller->GetShownLog()));
+    if (!controller)
+        return;
+    ++exportsUnderWay;
+    // The thread may end after the window: it holds the window only as what expires with it, and
+    // its word comes back on the window's thread.
+    const std::weak_ptr<dmFrame*> window = self;
+    const std::string target = path.utf8_string();
+    dmGameLogStore::WriteFileInBackground(target, dmGameLogText::ToCsv(controller->GetShownLog()), beforeExport,
+                                          [window, target](const std::string& failure) {
+                                              dmApp::CallOnWindowThread([window, target, failure] {
+                                                  if (const std::shared_ptr<dmFrame*> alive = window.lock())
+                                                      (*alive)->ExportDone(wxString::FromUTF8(target), failure);
+                                              });
+                                          });
+}
+
+void dmFrame::ExportDone(const wxString& path, const std::string& failure)
+{
+    --exportsUnderWay;
+    // A window on its way out shows nothing more.
+    if (!controller)
+        return;
     if (failure.empty())
-        return true;
+    {
+        // TRANSLATORS: a passing line in the main window once File > Export Game Log... has
+        // written its file; %s is the file.
+        ShowNotice(wxString::Format(_("Game log exported to %s"), dmConfigFile::ShownPath(path)));
+        return;
+    }
     // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.csv: Permission denied".
     ShowMessage(wxString::Format(_("The game log could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
-    return false;
+}
+
+void dmFrame::ShowNotice(const wxString& text)
+{
+    if (!notice)
+    {
+        // Under the save problem's line, in the black band above the faces.
+        const wxSize client = GetClientSize();
+        const int top = GetSize().y / 5 + 8 + 28;
+        notice = new wxStaticText(this, wxID_ANY, text, wxPoint(5, top), wxSize(client.x - 10, 24),
+                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+        notice->SetBackgroundColour(dmNamedColour("BLACK"));
+        notice->SetForegroundColour(wxColour(150, 200, 150));
+        notice->SetFont(wxFont(11, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        noticeTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { notice->Hide(); });
+    }
+    notice->SetLabel(text);
+    notice->Show();
+    noticeTimer.StartOnce(noticeMs);
 }
 
 void dmFrame::AnnounceExpiry(dmSide side)

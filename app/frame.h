@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "app/heldkeys.h"
 #include "engine/side.h"
@@ -54,8 +56,13 @@ public:
     dmGameLogFrame* GetGameLog() const { return gameLog; }
     // Asks where, and writes the game the chart shows as CSV there.
     void ExportGameLog();
-    // Writes the game the chart shows as CSV to the path; tells the players when that fails.
-    bool ExportGameLogTo(const wxString& path);
+    // Writes the game the chart shows as CSV to the path, on a thread of its own, and returns at
+    // once; once written, a short line in the window says so, and a message why when that failed.
+    void ExportGameLogTo(const wxString& path);
+    // Exports begun and not yet told of.
+    int GetExportsUnderWay() const { return exportsUnderWay; }
+    // The line that says an export is written, or null while none has been.
+    wxStaticText* GetNoticeLine() const { return notice; }
     // The players' keys (CTRL, ENTER), from whichever of our windows: true when it was one.
     bool PlayersKey(wxKeyEvent& event);
     // A request to end the program from outside (a signal): saves and closes as the close box
@@ -99,11 +106,17 @@ public:
     dmSettingsDialog* settingsDialog = nullptr;
     // When set, receives the time-expired and sleep texts instead of the modal message box (tests).
     std::function<void(const wxString&)> messageSink;
+    // When set, called on an export's thread before it writes (tests hold the write with it).
+    std::function<void()> beforeExport;
 
 private:
     void Settings();
     void UpdatePauseItemAfterKey();
     void ShowMessage(const wxString& text);
+    // An export is over: `failure` is why it failed, or empty.
+    void ExportDone(const wxString& path, const std::string& failure);
+    // Shows a passing word in a line under the save problem's, for some seconds.
+    void ShowNotice(const wxString& text);
 
     wxMenu* settingsMenu = nullptr;
     wxDialog* message = nullptr; // the time-expired message while it is open
@@ -113,6 +126,11 @@ private:
     dmGameLogFrame* gameLog = nullptr;
     dmHeldKeys heldKeys;
     std::unique_ptr<dmWindowKeeper> keeper;
+    wxStaticText* notice = nullptr;
+    wxTimer noticeTimer;
+    int exportsUnderWay = 0;
+    // Held by the window alone: what another thread holds of it expires with the window.
+    std::shared_ptr<dmFrame*> self = std::make_shared<dmFrame*>(this);
 
     wxDECLARE_EVENT_TABLE();
 };

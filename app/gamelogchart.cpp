@@ -1,6 +1,7 @@
 #include "app/gamelogchart.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcgraph.h>
@@ -11,12 +12,14 @@
 namespace
 {
 // Margins of the plot in the client area: room for the figures above, the time scale on the left
-// and the move numbers below.
-constexpr int marginLeft = 70;
+// (at least this much, and as much as its widest label takes) and the move numbers below.
+constexpr int leastMarginLeft = 70;
 constexpr int marginRight = 20;
 constexpr int marginTop = 50;
 constexpr int marginBottom = 36;
 constexpr int gap = 16; // between the lines' area and the bars'
+constexpr int labelGap = 6; // between a time label and the plot, and between two move numbers
+constexpr int edge = 8;     // between the window's left edge and the widest time label
 
 const wxColour background(0, 0, 0);
 const wxColour gridColour(70, 70, 70);
@@ -50,6 +53,8 @@ dmGameLogChart::dmGameLogChart(wxWindow* parent)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE);
+    // The font the chart draws with, so that the window measures its labels as they are drawn.
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     Bind(wxEVT_PAINT, &dmGameLogChart::OnPaint, this);
     Bind(wxEVT_MOTION, &dmGameLogChart::OnMouse, this);
     Bind(wxEVT_LEFT_DOWN, &dmGameLogChart::OnMouse, this);
@@ -75,6 +80,14 @@ void dmGameLogChart::SetLog(const dmGameLog& log)
         mostLeft = std::max({mostLeft, entry.leftMs[dmSide::White], entry.leftMs[dmSide::Black]});
         mostTook = std::max(mostTook, entry.tookMs);
     }
+    // The time scale's labels are drawn right-aligned before the plot; the widest decides where
+    // it begins (ten hours and more take another digit).
+    const auto room = [this](long long ms) {
+        return GetTextExtent(ClockText(static_cast<int>(ms))).x + labelGap + edge;
+    };
+    marginLeft = std::max(leastMarginLeft, room(mostTook));
+    for (int step = 1; step <= 3; ++step)
+        marginLeft = std::max(marginLeft, room(static_cast<long long>(mostLeft) * step / 3));
     if (selected >= static_cast<long>(moves.size()))
     {
         selected = -1;
@@ -85,9 +98,10 @@ void dmGameLogChart::SetLog(const dmGameLog& log)
 
 wxRect dmGameLogChart::PlotArea(const wxSize& size) const
 {
-    const int width = std::max(1, size.x - marginLeft - marginRight);
+    const int left = std::max(marginLeft, leastMarginLeft);
+    const int width = std::max(1, size.x - left - marginRight);
     const int height = std::max(1, (size.y - marginTop - marginBottom - gap) * 3 / 4);
-    return {marginLeft, marginTop, width, height};
+    return {left, marginTop, width, height};
 }
 
 wxRect dmGameLogChart::BarArea(const wxSize& size) const
@@ -148,33 +162,23 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
         dc.DrawText(_("No moves yet."), plot.x, plot.y);
         return;
     }
-    dc.DrawText(figures, marginLeft, 8);
+    dc.DrawText(figures, plot.x, 8);
 
-    // The time scale: zero, the most and two steps between.
+    // The time scale (zero, the most and two steps between) and the bars' most, and the move
+    // numbers of White's moves below the bars.
     dc.SetPen(wxPen(gridColour, 1));
     for (int step = 0; step <= 3; ++step)
     {
         const int y = plot.GetBottom() - (plot.height - 1) * step / 3;
         dc.DrawLine(plot.x, y, plot.GetRight(), y);
-        const wxString label = ClockText(static_cast<int>(static_cast<long long>(mostLeft) * step / 3));
-        dc.DrawText(label, plot.x - dc.GetTextExtent(label).x - 6, y - dc.GetTextExtent(label).y / 2);
     }
     dc.DrawLine(bars.x, bars.GetBottom(), bars.GetRight(), bars.GetBottom());
-    const wxString most = ClockText(mostTook);
-    dc.DrawText(most, bars.x - dc.GetTextExtent(most).x - 6, bars.y);
-
-    // The move numbers of White's moves below the bars, as many as there is room for.
-    const int labelWidth = dc.GetTextExtent("0000").x;
-    int lastLabel = -labelWidth;
-    for (size_t i = 0; i < moves.size(); ++i)
-    {
-        const int at = X(i, plot);
-        if (moves[i].side != dmSide::White || at - lastLabel < labelWidth)
-            continue;
-        const wxString number = wxString::Format("%d", moves[i].moveNumber);
-        dc.DrawText(number, at - dc.GetTextExtent(number).x / 2, bars.GetBottom() + 6);
-        lastLabel = at;
-    }
+    std::vector<Label> times;
+    std::vector<Label> numbers;
+    AxisLabels(dc, size, times, numbers);
+    for (const std::vector<Label>* labels : {&times, &numbers})
+        for (const Label& label : *labels)
+            dc.DrawText(label.text, label.rect.GetPosition());
 
     // The bars of the time each move took, in the colour of its side.
     const double slot = static_cast<double>(plot.width) / static_cast<double>(moves.size());
@@ -216,6 +220,41 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
             dc.DrawCircle(points.front(), 3);
         if (selected >= 0)
             dc.DrawCircle(points[static_cast<size_t>(selected)], 5);
+    }
+}
+
+void dmGameLogChart::AxisLabels(wxDC& dc, const wxSize& size, std::vector<Label>& times, std::vector<Label>& numbers) const
+{
+    times.clear();
+    numbers.clear();
+    if (moves.empty())
+        return;
+    const wxRect plot = PlotArea(size);
+    const wxRect bars = BarArea(size);
+    const auto label = [&dc](const wxString& text, int right, int top, bool centred) {
+        const wxSize extent = dc.GetTextExtent(text);
+        return Label{text, wxRect(wxPoint(right - extent.x, centred ? top - extent.y / 2 : top), extent)};
+    };
+    for (int step = 0; step <= 3; ++step)
+    {
+        const int y = plot.GetBottom() - (plot.height - 1) * step / 3;
+        times.push_back(label(ClockText(static_cast<int>(static_cast<long long>(mostLeft) * step / 3)), plot.x - labelGap, y, true));
+    }
+    times.push_back(label(ClockText(mostTook), bars.x - labelGap, bars.y, false));
+
+    // As many as there is room for, each as wide as its text and clear of the one before.
+    int lastRight = std::numeric_limits<int>::min() / 2;
+    for (size_t i = 0; i < moves.size(); ++i)
+    {
+        if (moves[i].side != dmSide::White)
+            continue;
+        const wxString number = wxString::Format("%d", moves[i].moveNumber);
+        const int width = dc.GetTextExtent(number).x;
+        Label next = label(number, X(i, plot) + width - width / 2, bars.GetBottom() + 6, false);
+        if (next.rect.x < lastRight + labelGap || next.rect.GetRight() >= size.x)
+            continue;
+        lastRight = next.rect.GetRight() + 1;
+        numbers.push_back(std::move(next));
     }
 }
 

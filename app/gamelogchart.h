@@ -35,6 +35,17 @@ public:
     // The chart's centre of a move (an index into the moves), in the client area.
     wxPoint MovePoint(size_t index, dmSide side) const;
 
+    // A label of the axes, and where it is drawn in the client area.
+    struct Label
+    {
+        wxString text;
+        wxRect rect;
+    };
+    // The labels of the time scale (left of the lines and the bars) and of White's move numbers
+    // (below the bars), as Draw puts them with that DC for a client area of that size: the move
+    // numbers as many as fit side by side with room between them.
+    void AxisLabels(wxDC& dc, const wxSize& size, std::vector<Label>& times, std::vector<Label>& numbers) const;
+
     static wxColour WhiteLine() { return {255, 255, 255}; }
     static wxColour BlackLine() { return {255, 140, 0}; }
 
@@ -50,6 +61,7 @@ private:
     std::vector<dmLogEntry> moves;
     std::vector<size_t> periodStarts; // the index of the first move of each later period
     std::vector<int> periodNumbers;
+    int marginLeft = 0;  // room for the widest time label, set with the log
     int mostLeft = 1000; // the scale of the lines, ms
     int mostTook = 1000; // the scale of the bars, ms
     long selected = -1;  // the move whose figures are shown

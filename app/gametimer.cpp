@@ -266,7 +266,7 @@ void dmGameTimer::SetPreferences(const dmPreferences& preferences)
 bool dmGameTimer::SaveAll()
 {
     settings.game = game.Snapshot();
-    return dmSettingsStore::Save(settings);
+    return dmSettingsStore::SaveAndWait(settings);
 }
 
 void dmGameTimer::SaveProgress()

@@ -43,7 +43,8 @@ public:
     dmSettings GetSettings() const;
     // Plays on with these settings: the presets and preset in play, and the game as given.
     void ApplySettings(const dmSettings& settings);
-    // Writes everything to the configuration file; false when the write failed.
+    // Writes everything to the configuration file and waits for the disk (the close's save); false
+    // when the write failed.
     bool SaveAll();
     void ShowClocks();
     void RedrawAll();
@@ -53,7 +54,7 @@ public:
     int GetRelayoutCount() const { return relayouts; }
     void UpdateStatus();
     // Takes the preferences from the menu: the warning and the sounds follow at once, and the
-    // preferences are written to disk.
+    // preferences are handed to the configuration file's writer (no wait for the disk).
     void SetPreferences(const dmPreferences& preferences);
     dmAlerts& GetAlerts() const { return *alerts; }
 

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 namespace
@@ -75,16 +78,15 @@ bool OwnFolder(const std::string& path)
 dmGameLogStore::dmGameLogStore(std::string folder_)
     : folder(std::move(folder_)), writer([this](const std::string& bytes) { return WriteBatches(bytes); })
 {
-    // One line when writing starts to fail, or fails for another reason; none per move.
-    writer.SetOnChange([this] {
-        const std::string failure = writer.LastFailure();
-        if (!failure.empty())
-            std::fprintf(stderr, "duomark: could not write the game's log in %s: %s\n", folder.c_str(), failure.c_str());
-    });
+    SetProblemListener(nullptr);
 }
 
-// Ends the writer (writing what is still waiting) before the members it uses go.
-dmGameLogStore::~dmGameLogStore() = default;
+// Ends the writer before the members it uses go, after one more try of what a failed write left.
+dmGameLogStore::~dmGameLogStore()
+{
+    if (!writer.LastFailure().empty())
+        Retry();
+}
 
 std::string dmGameLogStore::DefaultFolder()
 {
@@ -153,34 +155,64 @@ std::string dmGameLogStore::Wait()
     return writer.Wait();
 }
 
+void dmGameLogStore::Retry()
+{
+    // An empty piece: the write it makes is of what waits.
+    writer.Append(std::string());
+}
+
+void dmGameLogStore::SetProblemListener(std::function<void()> listener)
+{
+    writer.SetOnChange([this, listener = std::move(listener)] {
+        // One line when writing starts to fail, or fails for another reason; none per move.
+        const std::string failure = writer.LastFailure();
+        if (!failure.empty())
+            std::fprintf(stderr, "duomark: could not write the game's log in %s: %s\n", folder.c_str(), failure.c_str());
+        if (listener)
+            listener();
+    });
+}
+
 std::string dmGameLogStore::WriteBatches(const std::string& bytes)
 {
+    // What a failed write left goes first, and the new lines after it, so that every file gets its
+    // lines in the order they came. Beyond the bound the newest are lost rather than the memory.
+    if (backlog.empty() || backlog.size() + bytes.size() <= maxBacklog)
+        backlog.append(bytes);
     std::string failure;
-    // Writes the lines gathered for one file.
-    const auto writeGathered = [&] {
-        if (current.empty())
-            return;
-        if (std::string problem = WriteOut(currentName, current); !problem.empty())
-            failure = std::move(problem);
+    size_t done = 0; // the backlog before this is on disk
+    // Writes the lines gathered for one file, which were framed in the backlog up to `end`.
+    const auto writeGathered = [&](size_t end) {
+        if (!current.empty())
+            failure = WriteOut(currentName, current);
         current.clear();
+        if (failure.empty())
+            done = end;
+        return failure.empty();
     };
     size_t at = 0;
-    while (at < bytes.size())
+    while (at < backlog.size())
     {
-        const size_t end = bytes.find('\n', at);
-        const size_t space = end == std::string::npos ? end : bytes.rfind(' ', end);
+        const size_t end = backlog.find('\n', at);
+        const size_t space = end == std::string::npos ? end : backlog.rfind(' ', end);
         if (space == std::string::npos || space < at)
             break; // not framed by Append: cannot happen
         size_t length = 0;
-        std::from_chars(bytes.data() + space + 1, bytes.data() + end, length);
-        length = std::min(length, bytes.size() - end - 1);
-        if (bytes.compare(at, space - at, currentName) != 0)
-            writeGathered();
-        currentName.assign(bytes, at, space - at);
-        current.append(bytes, end + 1, length);
+        std::from_chars(backlog.data() + space + 1, backlog.data() + end, length);
+        length = std::min(length, backlog.size() - end - 1);
+        if (backlog.compare(at, space - at, currentName) != 0)
+        {
+            if (!writeGathered(at))
+                break;
+            currentName.assign(backlog, at, space - at);
+        }
+        current.append(backlog, end + 1, length);
         at = end + 1 + length;
     }
-    writeGathered();
+    if (failure.empty())
+        writeGathered(at);
+    // Keeps the lines of the file that failed and all after them (erase keeps the memory).
+    backlog.erase(0, done);
     return failure;
 }
 
@@ -197,7 +229,8 @@ std::string dmGameLogStore::MakeFolder() const
     }
     const std::string parent = folder.substr(0, folder.rfind('/'));
     if (!OwnFolder(parent) || !OwnFolder(folder))
-        return "not a folder of this user's own (a link, or another's folder)";
+        // Translated where it is shown, as the system's reasons come translated.
+        return wxTRANSLATE("not a folder of this user's own (a link, or another's folder)");
     return {};
 }
 
@@ -220,16 +253,29 @@ std::string dmGameLogStore::WriteOut(const std::string& name, const std::string&
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         failure = "not a regular file";
     const bool created = failure.empty() && status.st_size == 0;
-    // A file this program ends with a line cut short (a crash of an earlier run): the new lines
-    // begin on a line of their own.
+    off_t whole = status.st_size; // the file up to its last whole line
+    // A file this program ends with a line cut short (a crash of an earlier run, or a write whose
+    // cut line could not be taken back): the new lines begin on a line of their own.
     if (failure.empty() && name != openedName && status.st_size > 0)
     {
         char last = '\n';
-        if (pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n' && !WriteAll(fd, "\n", 1))
-            failure = Reason(errno);
+        if (pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n')
+        {
+            if (WriteAll(fd, "\n", 1))
+                ++whole;
+            else
+                failure = Reason(errno);
+        }
     }
     if (failure.empty() && (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0))
+    {
         failure = Reason(errno);
+        // The lines are written again later, whole: what got through of them now (a full disk
+        // takes part of a write) is cut back off, and should that fail, the next write checks the
+        // file's end again.
+        if (ftruncate(fd, whole) != 0 || fsync(fd) != 0)
+            openedName.clear();
+    }
     close(fd);
     if (failure.empty())
     {
@@ -334,4 +380,26 @@ std::string dmGameLogStore::WriteFile(const std::string& path, const std::string
     if (!failure.empty())
         unlink(temporary.c_str());
     return failure;
+}
+
+void dmGameLogStore::WriteFileInBackground(std::string path, std::string bytes, std::function<void()> before,
+                                           std::function<void(const std::string& failure)> done)
+{
+    const auto write = [path = std::move(path), bytes = std::move(bytes), before = std::move(before),
+                        done = std::move(done)] {
+        if (before)
+            before();
+        done(WriteFile(path, bytes));
+    };
+    try
+    {
+        // Nothing waits for it: a hung disk must not hold up the program's end either. It owns
+        // everything it uses.
+        std::thread(write).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: written here, as a slow export is better than none.
+        write();
+    }
 }

@@ -15,9 +15,14 @@
 // clock; whatever was handed over is written in order, and destroying the store waits for it. Only the 50 most recent games
 // are kept: a new file removes the oldest ones beyond that.
 //
+// A write that fails (a full disk, a folder gone) loses nothing: a line it wrote in part is cut
+// back off the file, and the lines it was to write wait, in order, with everything handed over
+// after them, for the next write (the next Append, or Retry), up to maxBacklog bytes. GetProblem
+// says why meanwhile.
+//
 // The folders are made with mode 0700. "duomark" and "games" must be real folders of this user:
 // a symbolic link or someone else's folder there is not followed, and nothing is logged (one line
-// on stderr says why). Files are opened without following links, and only regular files with
+// on stderr and GetProblem say why). Files are opened without following links, and only regular files with
 // names of the store's form are read or removed; anything else in the folder is left alone.
 class dmGameLogStore
 {
@@ -41,6 +46,13 @@ public:
     void Append(const std::string& name, const std::string& text);
     // Returns once everything handed over is written: why the last write failed, or "".
     std::string Wait();
+    // Writes again what a failed write left waiting, on the writer's thread; returns at once.
+    void Retry();
+    // Why the lines are not being written (the system's reason), or "" while they are.
+    std::string GetProblem() const { return writer.LastFailure(); }
+    // Called on the writer's thread when GetProblem changes; once this returns, the listener it
+    // replaces is neither running nor called again. Not to be called from a listener.
+    void SetProblemListener(std::function<void()> listener);
     // Called on the writer's thread before each write; tests hold a write up with it.
     void SetBeforeWrite(std::function<void()> beforeWrite) { writer.SetBeforeWrite(std::move(beforeWrite)); }
 
@@ -53,9 +65,16 @@ public:
     // it, renamed over it, so that a failed write leaves an older file as it was. Returns why it
     // failed, or "".
     static std::string WriteFile(const std::string& path, const std::string& bytes);
+    // Writes the file as WriteFile does, on a thread of its own, and returns at once, so that no
+    // window waits for the disk. On that thread, `before` (when set; tests hold the write with it)
+    // is called first, and `done` last, with why the write failed, or "".
+    static void WriteFileInBackground(std::string path, std::string bytes, std::function<void()> before,
+                                      std::function<void(const std::string& failure)> done);
 
     static constexpr size_t kept = 50;
     static constexpr size_t maxFileSize = 4 * 1024 * 1024;
+    // The most that waits for a disk that refuses it; what comes beyond is lost (hours of moves).
+    static constexpr size_t maxBacklog = 1024 * 1024;
 
     // Whether the name is one of the store's; the order of two such names, oldest first.
     static bool IsGameName(const std::string& name);
@@ -77,5 +96,6 @@ private:
     std::string currentName;
     std::string current;
     std::string openedName; // the file last written to, whose end has been checked
+    std::string backlog;    // the framed batches a failed write left, and those after them
     dmFileWriter writer;    // last: its thread uses everything above and ends before it goes
 };

@@ -242,7 +242,7 @@ void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
 bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)
 {
     WritePreferences(preferences);
-    return Flush();
+    return FlushInBackground();
 }
 
 void dmSettingsStore::WriteGame(const dmSettings& settings)
@@ -340,13 +340,10 @@ void dmSettingsStore::WriteWindow(const dmWindowPlace& place)
 bool dmSettingsStore::SaveGame(const dmSettings& settings)
 {
     WriteGame(settings);
-    // Written on the file's own thread: a slow disk must not hold up the clock.
-    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
-        return file->FlushInBackground();
-    return Flush();
+    return FlushInBackground();
 }
 
-bool dmSettingsStore::Save(const dmSettings& settings)
+void dmSettingsStore::WriteAll(const dmSettings& settings)
 {
     WriteGame(settings);
     if (wxConfigBase* config = wxConfigBase::Get())
@@ -355,6 +352,17 @@ bool dmSettingsStore::Save(const dmSettings& settings)
             WritePreset(config, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
     }
     WritePreferences(settings.preferences);
+}
+
+bool dmSettingsStore::Save(const dmSettings& settings)
+{
+    WriteAll(settings);
+    return FlushInBackground();
+}
+
+bool dmSettingsStore::SaveAndWait(const dmSettings& settings)
+{
+    WriteAll(settings);
     return Flush();
 }
 
@@ -362,4 +370,12 @@ bool dmSettingsStore::Flush()
 {
     wxConfigBase* config = wxConfigBase::Get();
     return config && config->Flush();
+}
+
+bool dmSettingsStore::FlushInBackground()
+{
+    // Written on the file's own thread: a slow disk must not hold up the clock.
+    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
+        return file->FlushInBackground();
+    return Flush();
 }

@@ -60,12 +60,18 @@ public:
 
     // Reads everything. A preset group that is missing is written with its built-in values.
     static dmSettings Load();
-    // The state group and the ten presets, written to disk.
+    // The saves below but SaveAndWait are handed to the configuration file's writer thread and
+    // return without waiting for the disk (dmConfigFile::FlushInBackground), so that a slow disk
+    // holds up no key and no window; a write that then fails is told by the file's problem
+    // listener. They return false when the file is one that is never replaced.
+    //
+    // Everything: the state group, the ten presets and the preferences (the settings dialog's OK).
     static bool Save(const dmSettings& settings);
-    // The state group alone, after every move, pause, period change and reset: handed to the
-    // configuration file's writer thread, without waiting for the disk (dmConfigFile).
+    // The same, written to disk before it returns (at the program's close); false when that failed.
+    static bool SaveAndWait(const dmSettings& settings);
+    // The state group alone, after every move, pause, period change and reset.
     static bool SaveGame(const dmSettings& settings);
-    // The preferences group alone, written to disk: after each change from the menu.
+    // The preferences group alone, after each change from the menu or the M key.
     static bool SavePreferences(const dmPreferences& preferences);
     // The main window's place, from the group "/Window". The numbers are only made sane as numbers
     // (no size below 1 or beyond a limit no screen reaches); fitting them to the screens is the
@@ -80,5 +86,7 @@ public:
 private:
     static void WriteGame(const dmSettings& settings);
     static void WritePreferences(const dmPreferences& preferences);
+    static void WriteAll(const dmSettings& settings);
     static bool Flush();
+    static bool FlushInBackground();
 };

@@ -8,6 +8,7 @@
 
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -119,11 +120,23 @@ TEST_F(ProgramTest, TheLogGoesOnAfterARestartAndTheExportWritesIt)
     ASSERT_TRUE(store.Read(name, onDisk));
     EXPECT_EQ(onDisk.entries, game().GetShownLog().entries);
 
+    // The export is written on a thread of its own; the window hears of it on its own.
+    const auto exported = [this](const wxString& path) {
+        frame()->ExportGameLogTo(path);
+        while (frame()->GetExportsUnderWay() > 0)
+        {
+            dmPumpEvents();
+            wxMilliSleep(1);
+        }
+    };
     const wxString csv = wxFileName::CreateTempFileName("duomark-export");
-    ASSERT_TRUE(frame()->ExportGameLogTo(csv));
+    exported(csv);
     EXPECT_EQ(ReadFile(csv.ToStdString()), dmGameLogText::ToCsv(onDisk));
+    ASSERT_NE(frame()->GetNoticeLine(), nullptr);
+    EXPECT_TRUE(frame()->GetNoticeLine()->IsShown());
+    EXPECT_EQ(messages.size(), 0u);
     wxRemoveFile(csv);
-    EXPECT_FALSE(frame()->ExportGameLogTo("/nonexistent-folder/game.csv"));
+    exported("/nonexistent-folder/game.csv");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("/nonexistent-folder/game.csv"), std::string::npos) << messages[0];
 
@@ -177,4 +190,51 @@ TEST_F(ProgramTest, ACorrectionGoesIntoTheGameAnotherPresetOrAFlagEndsIt)
     ASSERT_FALSE(over.entries.empty());
     EXPECT_EQ(over.entries.back().kind, dmLogKind::Flag);
     EXPECT_EQ(over.entries.back().side, dmSide::Black);
+}
+
+// A long game: the move numbers of four digits under the bars stand apart, each clear of the next,
+// and the time scale's labels of ten hours and more are whole inside the window, left of the plot.
+TEST_F(ProgramTest, TheChartsLabelsOfALongGameStayApartAndInsideTheWindow)
+{
+    Start();
+    Key('L');
+    dmGameLogFrame* window = frame()->GetGameLog();
+    ASSERT_NE(window, nullptr);
+    dmPumpEvents();
+    dmGameLogChart& chart = window->GetChart();
+    dmGameLog log;
+    for (int number = 990; number < 1100; ++number)
+    {
+        for (dmSide side : {dmSide::White, dmSide::Black})
+        {
+            dmLogEntry move;
+            move.side = side;
+            move.moveNumber = number;
+            move.tookMs = 11 * 3600000;
+            move.leftMs = {dmMaxClockMs - (number - 990) * 1000, dmMaxClockMs - (number - 990) * 2000};
+            log.entries.push_back(move);
+        }
+    }
+    chart.SetLog(log);
+    const wxSize size = chart.GetClientSize();
+    wxBitmap picture(size);
+    wxMemoryDC memory(picture);
+    wxGCDC dc(memory);
+    std::vector<dmGameLogChart::Label> times;
+    std::vector<dmGameLogChart::Label> numbers;
+    chart.AxisLabels(dc, size, times, numbers);
+    const int plotLeft = chart.MovePoint(0, dmSide::White).x;
+    ASSERT_EQ(times.size(), 5u);
+    EXPECT_EQ(times[3].text, "99:59:59.9");
+    for (const dmGameLogChart::Label& label : times)
+    {
+        EXPECT_GE(label.rect.x, 0) << label.text;
+        EXPECT_LT(label.rect.GetRight(), plotLeft) << label.text;
+    }
+    ASSERT_GT(numbers.size(), 5u);
+    for (size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_GT(numbers[i].rect.x - numbers[i - 1].rect.GetRight(), 2) << numbers[i - 1].text << " " << numbers[i].text;
+    EXPECT_LE(numbers.back().rect.GetRight(), size.x);
+    window->Close(true);
+    dmPumpEvents();
 }

@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include "app/settingsdialog.h"
+#include "settings/gamelogstore.h"
 #include "tests/app/fixture.h"
 #include "tests/settings/filesizelimit.h"
 
@@ -119,5 +122,82 @@ TEST_F(SaveProblemTest, AFileOverTheBoundIsShownFromTheStartAndNeverReplaced)
     EXPECT_EQ(Line(), "Not saved: the file is larger than 64 KiB, and it is left as it is (~/.duomark)");
     Close();
     EXPECT_EQ(FileBytes(), text);
+}
+
+// OK in the settings dialog does not wait for the disk: on a full disk the dialog closes at once
+// and the line says why; the next save that succeeds writes what OK set, and the line goes.
+TEST_F(SaveProblemTest, OkOnAFullDiskClosesTheDialogAndTheLineSaysWhy)
+{
+    Start();
+    Ctrl();
+    Pass(500);
+    std::unique_ptr<FileSizeLimit> limit;
+    frame()->CallAfter([&] {
+        limit = std::make_unique<FileSizeLimit>(256);
+        frame()->settingsDialog->whiteStartMinutesCtrl->ChangeValue("7");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        frame()->settingsDialog->GetEventHandler()->ProcessEvent(ok);
+    });
+    Key('S');
+    EXPECT_FALSE(frame()->settingsDialog->IsShown());
+    EXPECT_EQ(settings().presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds(), 7 * 60000);
+    Settle();
+    EXPECT_EQ(Line(), "Not saved: File too large (~/.duomark)");
+    limit.reset();
+    Key('P');
+    Pass(100);
+    Ctrl(); // White's move is saved, and with it what OK set
+    Settle();
+    EXPECT_EQ(Line(), "");
+    const std::string text = FileBytes();
+    const size_t group = text.find("[UserIncrement]\n");
+    ASSERT_NE(group, std::string::npos) << text;
+    EXPECT_NE(text.substr(group, text.find('[', group + 1) - group).find("\nWhiteStartTime=420000\n"), std::string::npos)
+        << text;
+}
+
+// The game's log that cannot be written says so in the same line, and loses no line: once its
+// folder is back, the next write brings every move to the file and the line goes.
+TEST_F(SaveProblemTest, AGameLogThatCannotBeWrittenIsShownAndLosesNoMove)
+{
+    struct DataFolder
+    {
+        explicit DataFolder(const std::filesystem::path& path) : previous(getenv("XDG_DATA_HOME"))
+        {
+            setenv("XDG_DATA_HOME", path.c_str(), 1);
+        }
+        ~DataFolder() { setenv("XDG_DATA_HOME", previous.c_str(), 1); }
+        std::string previous;
+    } data(home / "data");
+    Start();
+    Ctrl();
+    Pass(1000);
+    Ctrl();
+    dmGameLogStore& log = game().GetLogStore();
+    ASSERT_EQ(log.Wait(), "");
+    const std::filesystem::path games = home / "data/duomark/games";
+    std::filesystem::rename(games, home / "away");
+    std::ofstream(games) << "not a folder\n";
+    Pass(700);
+    Enter();
+    Pass(300);
+    Key('P');
+    log.Wait();
+    Settle();
+    EXPECT_EQ(Line(), "Game log not written: not a folder of this user's own (a link, or another's folder) "
+                      "(~/data/duomark/games)");
+
+    std::filesystem::remove(games);
+    std::filesystem::rename(home / "away", games);
+    Key('P');
+    Pass(400);
+    Ctrl();
+    EXPECT_EQ(log.Wait(), "");
+    Settle();
+    EXPECT_EQ(Line(), "");
+    dmGameLog onDisk;
+    ASSERT_TRUE(log.Read(game().GetLogName(), onDisk));
+    EXPECT_EQ(onDisk.entries, game().GetShownLog().entries);
+    EXPECT_EQ(onDisk.MoveCount(), 3);
 }
 } // namespace

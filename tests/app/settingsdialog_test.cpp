@@ -326,6 +326,7 @@ TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControl
 
     // Every tournament record is saved with the number of controls, and the game stays in its period.
     Click(dialog->okButton);
+    ASSERT_TRUE(dmConfigFile::Installed()->WaitForWrites());
     dmConfigFile written(configPath);
     for (const char* group : {"/UserTournament1", "/UserTournament2", "/UserTournament3"})
         EXPECT_EQ(2, written.ReadLong(wxString(group) + "/NumControls", 0)) << group;
@@ -667,7 +668,7 @@ TEST_F(SettingsDialogTest, CancellingAfterAResetRestoresEverythingAndWritesNothi
         game.toMove = dmSide::Black;
         game.state = dmControlState::Paused;
         game.whitePosition = dmPosition::Right;
-        ASSERT_TRUE(dmSettingsStore::Save(settings));
+        ASSERT_TRUE(dmSettingsStore::SaveAndWait(settings));
         const std::string fileBefore = FileBytes(configPath);
         ASSERT_FALSE(fileBefore.empty());
         const dmSettings before = settings;
@@ -725,6 +726,8 @@ TEST_F(SettingsDialogTest, OkWritesThePresetsAndTheClockStateToTheFile)
     EXPECT_EQ(wxID_OK, result);
     EXPECT_EQ(dmPosition::Right, settings.game.whitePosition);
 
+    // Written on the configuration file's thread: OK does not wait for the disk.
+    ASSERT_TRUE(dmConfigFile::Installed()->WaitForWrites());
     dmConfigFile written(configPath);
     EXPECT_EQ(7 * 60000, written.ReadLong("/UserIncrement/WhiteStartTime", 0));
     EXPECT_EQ(9, written.ReadLong("/TimerState/BlackMoveNum", 0));
@@ -734,35 +737,35 @@ TEST_F(SettingsDialogTest, OkWritesThePresetsAndTheClockStateToTheFile)
         EXPECT_TRUE(written.HasGroup(group)) << group;
 }
 
-// OK that cannot save says why, and the dialog stays open with what was entered. Cancel then puts
-// back the settings as they were, in the configuration too, so that the game's next save does not
-// write what was cancelled.
+// OK on a file that is never replaced (one over the size bound here) says why, and the dialog
+// stays open with what was entered. Cancel then puts back the settings as they were, in the
+// configuration too, so that nothing cancelled is kept. (A write that fails on the disk is told
+// in the main window: OK does not wait for the disk.)
 TEST_F(SettingsDialogTest, OkThatCannotSaveSaysWhyAndKeepsTheDialogOpen)
 {
     std::vector<wxString> messages;
     dialog->messageSink = [&](const wxString& text) { messages.push_back(text); };
-    ASSERT_TRUE(dmSettingsStore::Save(settings));
+    {
+        std::ofstream oversized(configPath.utf8_string(), std::ios::binary);
+        oversized << "[UserIncrement]\nWhiteStartTime=300000\n#" << std::string(dmConfigFile::maxFileSize, 'x') << "\n";
+    }
+    delete wxConfigBase::Set(new dmConfigFile(configPath));
+    settings = dmSettingsStore::Load();
     const dmSettings before = settings;
     const int result = RunModal([&] {
         dialog->whiteStartMinutesCtrl->ChangeValue("7");
-        {
-            const FileSizeLimit fullDisk(256);
-            Click(dialog->okButton);
-        }
+        Click(dialog->okButton);
         EXPECT_TRUE(dialog->IsModal());
-        EXPECT_EQ(messages, std::vector<wxString>{"Not saved: File too large (" + configPath + ")"});
+        EXPECT_EQ(messages, std::vector<wxString>{"Not saved: the file is larger than 64 KiB, and it is left as it is (" +
+                                                  configPath + ")"});
         EXPECT_EQ("7", dialog->whiteStartMinutesCtrl->GetValue());
         EXPECT_EQ(7 * 60000, settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
         Click(dialog->cancelButton);
     });
     EXPECT_EQ(wxID_CANCEL, result);
     ExpectSameContents(before, settings);
-
-    ASSERT_TRUE(dmSettingsStore::SaveGame(settings)); // as after the game's next move
-    ASSERT_TRUE(dmConfigFile::Installed()->WaitForWrites());
-    dmConfigFile written(configPath);
     EXPECT_EQ(before.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds(),
-              written.ReadLong("/UserIncrement/WhiteStartTime", 0));
+              dmSettingsStore::Load().presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
 }
 
 // The constraints are applied at the built size and again on every resize; the dialog is no

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/gamelogstore.h"
+#include "tests/settings/filesizelimit.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +141,63 @@ TEST(GameLogStore, LinesWaitingTogetherReachTheirOwnGamesInOrder)
     store.SetBeforeWrite(nullptr);
     EXPECT_EQ(ReadFile(folder / first), dmGameLogText::Header(noon) + move + end);
     EXPECT_EQ(ReadFile(folder / second), dmGameLogText::Header(noon + 60) + reply);
+}
+
+// A disk that refuses the lines (full; here a limit on the size of a file) loses none of them and
+// leaves no line cut: what a write took in part is cut back off, and the lines wait, with those
+// handed over after them, until the disk takes them again, in order, a game's first lines too.
+TEST(GameLogStore, LinesARefusingDiskFailedAreWrittenLaterWholeAndInOrder)
+{
+    DataHome data;
+    const fs::path folder = dmGameLogStore::DefaultFolder();
+    dmGameLogStore store(folder.string());
+    const auto move = [](dmSide side, int number) {
+        return dmGameLogText::Line(Move(side, number, 1000 * number, 57000, 58000, noon + number));
+    };
+
+    // The game's first write is cut in its header.
+    const std::string first = store.NewName(noon);
+    std::string firstText = dmGameLogText::Header(noon) + move(dmSide::White, 1);
+    {
+        const FileSizeLimit full(10);
+        store.Append(first, dmGameLogText::Header(noon));
+        store.Append(first, move(dmSide::White, 1));
+        EXPECT_EQ(store.Wait(), "File too large");
+        EXPECT_EQ(store.GetProblem(), "File too large");
+        EXPECT_EQ(ReadFile(folder / first), "");
+    }
+    store.Append(first, move(dmSide::Black, 1));
+    firstText += move(dmSide::Black, 1);
+    ASSERT_EQ(store.Wait(), "");
+    EXPECT_EQ(store.GetProblem(), "");
+    EXPECT_EQ(ReadFile(folder / first), firstText);
+
+    // Later lines are cut halfway; the game ends and the next begins while the disk refuses.
+    const std::string second = store.NewName(noon + 60);
+    {
+        const FileSizeLimit full(firstText.size() + 20);
+        for (int number = 2; number <= 4; ++number)
+        {
+            store.Append(first, move(dmSide::White, number));
+            firstText += move(dmSide::White, number);
+            EXPECT_NE(store.Wait(), "");
+            EXPECT_EQ(ReadFile(folder / first).back(), '\n') << "a line is left cut";
+        }
+        store.Append(first, dmGameLogText::EndLine(dmLogEnd::Reset));
+        firstText += dmGameLogText::EndLine(dmLogEnd::Reset);
+        store.Append(second, dmGameLogText::Header(noon + 60));
+        store.Append(second, move(dmSide::White, 1));
+        EXPECT_NE(store.Wait(), "");
+        EXPECT_EQ(ReadFile(folder / first), dmGameLogText::Header(noon) + move(dmSide::White, 1) + move(dmSide::Black, 1));
+    }
+    store.Retry();
+    ASSERT_EQ(store.Wait(), "");
+    EXPECT_EQ(ReadFile(folder / first), firstText);
+    EXPECT_EQ(ReadFile(folder / second), dmGameLogText::Header(noon + 60) + move(dmSide::White, 1));
+    dmGameLog log;
+    ASSERT_TRUE(store.Read(first, log));
+    EXPECT_EQ(log.MoveCount(), 5);
+    EXPECT_TRUE(log.ended);
 }
 
 // Hand-edited and damaged files: what can be read is read, the rest is passed over.

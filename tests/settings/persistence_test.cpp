@@ -454,7 +454,7 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
         ::testing::internal::CaptureStderr();
         Open();
         const dmSettings settings = dmSettingsStore::Load();
-        dmSettingsStore::Save(settings);
+        dmSettingsStore::SaveAndWait(settings);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_EQ(StoreProblem(settings), "") << c.what;
         if (c.check)
