@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -41,6 +42,8 @@ public:
     void Append(const std::string& name, const std::string& text);
     // Returns once everything handed over is written: why the last write failed, or "".
     std::string Wait();
+    // As Wait, but only until the deadline: false when a write is still under way then.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) { return writer.WaitUntil(deadline); }
     // Called on the writer's thread before each write; tests hold a write up with it.
     void SetBeforeWrite(std::function<void()> beforeWrite) { writer.SetBeforeWrite(std::move(beforeWrite)); }
 

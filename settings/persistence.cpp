@@ -340,13 +340,10 @@ void dmSettingsStore::WriteWindow(const dmWindowPlace& place)
 bool dmSettingsStore::SaveGame(const dmSettings& settings)
 {
     WriteGame(settings);
-    // Written on the file's own thread: a slow disk must not hold up the clock.
-    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
-        return file->FlushInBackground();
-    return Flush();
+    return FlushInBackground();
 }
 
-bool dmSettingsStore::Save(const dmSettings& settings)
+void dmSettingsStore::WriteAll(const dmSettings& settings)
 {
     WriteGame(settings);
     if (wxConfigBase* config = wxConfigBase::Get())
@@ -355,6 +352,25 @@ bool dmSettingsStore::Save(const dmSettings& settings)
             WritePreset(config, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
     }
     WritePreferences(settings.preferences);
+}
+
+bool dmSettingsStore::Save(const dmSettings& settings)
+{
+    WriteAll(settings);
+    return Flush();
+}
+
+bool dmSettingsStore::SaveInBackground(const dmSettings& settings)
+{
+    WriteAll(settings);
+    return FlushInBackground();
+}
+
+bool dmSettingsStore::FlushInBackground()
+{
+    // Written on the file's own thread: a slow disk must not hold up the clock.
+    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
+        return file->FlushInBackground();
     return Flush();
 }
 

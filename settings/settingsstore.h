@@ -65,6 +65,9 @@ public:
     // The state group alone, after every move, pause, period change and reset: handed to the
     // configuration file's writer thread, without waiting for the disk (dmConfigFile).
     static bool SaveGame(const dmSettings& settings);
+    // What Save writes, handed to the writer thread in the same way: the caller waits for it as
+    // long as it may (the close, dmConfigFile::WaitForWritesUntil).
+    static bool SaveInBackground(const dmSettings& settings);
     // The preferences group alone, written to disk: after each change from the menu.
     static bool SavePreferences(const dmPreferences& preferences);
     // The main window's place, from the group "/Window". The numbers are only made sane as numbers
@@ -80,5 +83,7 @@ public:
 private:
     static void WriteGame(const dmSettings& settings);
     static void WritePreferences(const dmPreferences& preferences);
+    static void WriteAll(const dmSettings& settings);
     static bool Flush();
+    static bool FlushInBackground();
 };
