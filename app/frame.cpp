@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <chrono>
+#include <utility>
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -444,7 +445,8 @@ void dmFrame::OnClose(wxCloseEvent&)
         gameLog->Destroy();
     gameLog = nullptr;
     SaveAtEnd(place);
-    delete controller;
-    controller = nullptr;
+    // Out of reach before it goes: the display lost while its windows are torn down saves nothing
+    // from a half-destroyed game.
+    delete std::exchange(controller, nullptr);
     Destroy();
 }
