@@ -14,7 +14,8 @@
 
 namespace
 {
-std::function<void()> onDisplayLost;
+// A plain function: the handler may run late in the exit, when no object is left to call.
+void (*onDisplayLost)() = nullptr;
 
 #if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
 XIOErrorHandler toolkitHandler = nullptr;
@@ -41,13 +42,13 @@ void dmFlushDisplay()
 #endif
 }
 
-void dmWhenDisplayLost(std::function<void()> save)
+void dmWhenDisplayLost(void (*save)())
 {
 #if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display) || onDisplayLost)
         return;
-    onDisplayLost = std::move(save);
+    onDisplayLost = save;
     // GDK set its handler when it opened the display; ours goes before it.
     toolkitHandler = XSetIOErrorHandler(OnDisplayLost);
 #else

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class wxDialog;
 
 // What the program needs of GTK and X11 beneath the toolkit's own interface: the display
@@ -13,8 +11,9 @@ void dmFlushDisplay();
 
 // On X11, calls `save` when the connection to the display is lost (the X server ended, as at
 // many a logout), before the toolkit ends the program as it does then. Once per program.
-void dmWhenDisplayLost(std::function<void()> save);
+void dmWhenDisplayLost(void (*save)());
 
-// Ends a modal dialog that GTK runs itself (a GTK message box, the file chooser) as its Cancel
-// would, or its close box where it has no Cancel; false when the dialog is not one of these.
+// Ends a modal dialog that GTK runs itself (a GTK message box, the file chooser) with GTK's
+// Cancel response, as its Cancel button (or, without one, its close box) would; false when the
+// dialog is not one of these.
 bool dmEndNativeDialog(wxDialog& dialog);
