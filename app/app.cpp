@@ -13,6 +13,7 @@
 #include "app/gametimer.h"
 #include "app/language.h"
 #include "app/singleinstance.h"
+#include "app/toolkitgtk.h"
 #include "app/windowkeeper.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
@@ -100,6 +101,12 @@ bool dmApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
     Build(dmTimeSource::Steady());
+    // A logout on X11 often ends the X server before any signal comes, and the toolkit then ends
+    // the program at once: the move in progress is saved first, as at a close.
+    dmWhenDisplayLost([] {
+        if (dmFrame* mainFrame = wxGetApp().frame)
+            mainFrame->SaveAtDisplayLoss();
+    });
     return true;
 }
 

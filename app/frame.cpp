@@ -1,5 +1,8 @@
 #include "app/frame.h"
 
+#include <chrono>
+#include <utility>
+
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -12,7 +15,9 @@
 #include "app/gamelogframe.h"
 #include "app/gametimer.h"
 #include "app/helpframe.h"
+#include "app/modaldialogs.h"
 #include "app/settingsdialog.h"
+#include "app/toolkitgtk.h"
 #include "app/windowkeeper.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
@@ -25,6 +30,11 @@ namespace
 {
 // How long the line that says an export is written stays.
 constexpr int noticeMs = 8000;
+
+// How long the end of the program waits for the disk to take the last saves. A disk that hangs
+// longer keeps the files it had (they are replaced whole or not at all), and the program ends
+// anyway: it must not stay, unseen, holding the configuration file from the next start.
+constexpr std::chrono::seconds endingWait{5};
 
 // A new label replaces the accelerator shown with it too.
 wxString PauseLabel()
@@ -64,6 +74,8 @@ dmFrame::dmFrame(wxWindow* parent, const wxString& title, const wxPoint& positio
     SetAutoLayout(true);
     SetIcons(dmAppIcons());
     keeper = std::make_unique<dmWindowKeeper>(*this);
+    modals = std::make_unique<dmModalDialogs>(*this);
+    closeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestClose(); });
 }
 
 dmFrame::~dmFrame() = default;
@@ -137,11 +149,15 @@ void dmFrame::Settings()
         settingsDialog->messageSink = messageSink;
     }
     settingsDialog->SetSettings(&edited);
-    if (settingsDialog->ShowModal() == wxID_OK)
+    const int answer = settingsDialog->ShowModal();
+    settingsDialog->SetSettings(nullptr);
+    // A modal loop runs anything, the end of the program included.
+    if (!controller)
+        return;
+    if (answer == wxID_OK)
         controller->ApplySettings(edited);
     else
         controller->RedrawAll();
-    settingsDialog->SetSettings(nullptr);
 }
 
 void dmFrame::OnPause(wxCommandEvent&)
@@ -298,7 +314,7 @@ void dmFrame::ExportGameLog()
     wxFileDialog dialog(this, _("Export Game Log"), wxEmptyString, name,
                         // TRANSLATORS: the file types the export's file dialog offers.
                         _("CSV files (*.csv)|*.csv|All files|*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
+    if (dialog.ShowModal() == wxID_OK && controller)
         ExportGameLogTo(dialog.GetPath());
 }
 
@@ -379,12 +395,6 @@ void dmFrame::AnnounceSleep(long long sleptMs)
     ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration));
 }
 
-void dmFrame::DismissMessage()
-{
-    if (message && message->IsModal())
-        message->EndModal(wxID_OK);
-}
-
 void dmFrame::ShowMessage(const wxString& text)
 {
     if (messageSink)
@@ -396,9 +406,7 @@ void dmFrame::ShowMessage(const wxString& text)
     // (it is the toolkit's default), and a close request from outside must be able to end it.
     // TRANSLATORS: the caption of the box that says whose time has expired.
     wxGenericMessageDialog dialog(this, text, _("Message"), wxOK);
-    message = &dialog;
     dialog.ShowModal();
-    message = nullptr;
 }
 
 void dmFrame::ShowSaveProblem(const wxString& text)
@@ -442,19 +450,14 @@ void dmFrame::RequestClose()
 {
     if (!controller)
         return;
-    // Leave a modal window of ours as its Cancel or OK button would, then close once its modal
-    // loop has unwound.
-    if (settingsDialog && settingsDialog->IsModal())
+    // Leave every modal dialog over the window as its Cancel would, innermost first, each once
+    // the one inside it has unwound its modal loop; close when none is left. The code after a
+    // dialog's ShowModal then runs while the game is still there.
+    if (modals->EndInnermost())
     {
-        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-        settingsDialog->GetEventHandler()->ProcessEvent(cancel);
-        CallAfter(&dmFrame::RequestClose);
-        return;
-    }
-    if (controller->IsAnnouncing())
-    {
-        DismissMessage();
-        CallAfter(&dmFrame::RequestClose);
+        // Looked at again a little later rather than at once: a modal loop asked to end returns
+        // only once the toolkit stops finding work to do at idle time.
+        closeRetry.StartOnce(20);
         return;
     }
     Close(true);
@@ -463,19 +466,33 @@ void dmFrame::RequestClose()
     wxWakeUpIdle();
 }
 
+void dmFrame::SaveAtEnd(const dmWindowPlace& place)
+{
+    if (!controller)
+        return;
+    // Taken along by the save of everything.
+    dmSettingsStore::WriteWindow(place);
+    controller->SaveAtEnd(std::chrono::steady_clock::now() + endingWait);
+}
+
+void dmFrame::SaveAtDisplayLoss()
+{
+    SaveAtEnd(keeper->Current());
+}
+
 void dmFrame::OnClose(wxCloseEvent&)
 {
     wxGetApp().StopAnswering();
+    const dmWindowPlace place = keeper->Current();
+    // Gone from the screen at once, also while the disk keeps the program a few seconds more.
+    Hide();
+    dmFlushDisplay();
     if (gameLog)
         gameLog->Destroy();
     gameLog = nullptr;
-    if (controller)
-    {
-        // Taken along by the save of everything.
-        dmSettingsStore::WriteWindow(keeper->Current());
-        controller->SaveAll();
-        delete controller;
-        controller = nullptr;
-    }
+    SaveAtEnd(place);
+    // Out of reach before it goes: the display lost while its windows are torn down saves nothing
+    // from a half-destroyed game.
+    delete std::exchange(controller, nullptr);
     Destroy();
 }

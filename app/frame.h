@@ -12,9 +12,10 @@
 
 class dmGameLogFrame;
 class dmGameTimer;
+class dmModalDialogs;
 class dmSettingsDialog;
 class dmWindowKeeper;
-class wxDialog;
+struct dmWindowPlace;
 class wxMenu;
 class wxStaticText;
 
@@ -65,16 +66,17 @@ public:
     wxStaticText* GetNoticeLine() const { return notice; }
     // The players' keys (CTRL, ENTER), from whichever of our windows: true when it was one.
     bool PlayersKey(wxKeyEvent& event);
-    // A request to end the program from outside (a signal): saves and closes as the close box
-    // does, once no modal window of ours is in the way.
+    // A request to end the program from outside (a signal): ends every modal dialog over the
+    // window as its Cancel would, innermost first, then saves and closes as the close box does.
     void RequestClose();
+    // The display is lost and the program is about to end: saves everything as the close does,
+    // the window's place as last known, and returns once it is on disk (or the disk hangs).
+    void SaveAtDisplayLoss();
     // Tells the players whose flag fell; returns when the message is dismissed.
     void AnnounceExpiry(dmSide side);
     // Tells the players that the game was paused because the machine slept this many
     // milliseconds; returns when the message is dismissed.
     void AnnounceSleep(long long sleptMs);
-    // Ends the time-expired message as its OK button would, if it is open.
-    void DismissMessage();
     // Shows why the settings are not being kept in a line between the status panel and the faces,
     // while the game goes on; an empty text takes the line away. The line is made the first time
     // there is something to show, so that a window without trouble looks as it always did.
@@ -117,9 +119,10 @@ private:
     void ExportDone(const wxString& path, const std::string& failure);
     // Shows a passing word in a line under the save problem's, for some seconds.
     void ShowNotice(const wxString& text);
+    // The saves of the end of the program, the window's place with them, given a few seconds.
+    void SaveAtEnd(const dmWindowPlace& place);
 
     wxMenu* settingsMenu = nullptr;
-    wxDialog* message = nullptr; // the time-expired message while it is open
     wxStaticText* saveProblem = nullptr;
     bool paused = false;
     bool helpOpen = false;
@@ -131,6 +134,8 @@ private:
     int exportsUnderWay = 0;
     // Held by the window alone: what another thread holds of it expires with the window.
     std::shared_ptr<dmFrame*> self = std::make_shared<dmFrame*>(this);
+    std::unique_ptr<dmModalDialogs> modals;
+    wxTimer closeRetry; // RequestClose again, while a modal dialog unwinds
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,12 +1,15 @@
 #include "app/gametimer.h"
 
+#include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "app/alerts.h"
 #include "app/frame.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/statuspanel.h"
+#include "settings/configfile.h"
 #include "settings/gamelogstore.h"
 
 namespace
@@ -181,9 +184,7 @@ void dmGameTimer::Notify()
     {
         SaveProgress();
         TakeLog();
-        announcing = true;
         frame.AnnounceSleep(slept);
-        announcing = false;
         return;
     }
     bool expired = false;
@@ -203,9 +204,7 @@ void dmGameTimer::FlagFell()
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
-    announcing = true;
     frame.AnnounceExpiry(loser);
-    announcing = false;
     ResetGame();
 }
 
@@ -263,10 +262,25 @@ void dmGameTimer::SetPreferences(const dmPreferences& preferences)
     dmSettingsStore::SavePreferences(preferences);
 }
 
-bool dmGameTimer::SaveAll()
+bool dmGameTimer::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
 {
     settings.game = game.Snapshot();
-    return dmSettingsStore::SaveAndWait(settings);
+    dmSettingsStore::Save(settings);
+    dmConfigFile* file = dmConfigFile::Installed();
+    const bool configWritten = !file || file->WaitForWritesUntil(deadline);
+    const bool logWritten = !logStore || logStore->WaitUntil(deadline);
+    if (configWritten && logWritten)
+        return true;
+    std::fprintf(stderr, "duomark: the disk did not finish the last save in time; ending without it\n");
+    if (!configWritten)
+        dmConfigFile::AbandonInstalled();
+    if (!logWritten)
+    {
+        // Never destroyed, and kept where a leak checker sees it.
+        static auto* const abandoned = new std::vector<dmGameLogStore*>;
+        abandoned->push_back(logStore.release());
+    }
+    return false;
 }
 
 void dmGameTimer::SaveProgress()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include <wx/timer.h>
@@ -43,9 +44,11 @@ public:
     dmSettings GetSettings() const;
     // Plays on with these settings: the presets and preset in play, and the game as given.
     void ApplySettings(const dmSettings& settings);
-    // Writes everything to the configuration file and waits for the disk (the close's save); false
-    // when the write failed.
-    bool SaveAll();
+    // At the end of the program: everything handed to the writers (the configuration file's and
+    // the game log's), which are given until the deadline. One still writing then hangs on the
+    // disk: it is left to it, never joined, so that the program can end, and the files keep what
+    // was last written whole. False then.
+    bool SaveAtEnd(std::chrono::steady_clock::time_point deadline);
     void ShowClocks();
     void RedrawAll();
     // Lays the faces and the status panel out for the client area as it is now, and redraws.
@@ -69,7 +72,6 @@ public:
     const std::string& GetLogName() const { return logName; }
     dmGameLogStore& GetLogStore() const { return *logStore; }
 
-    bool IsAnnouncing() const { return announcing; }
     const dmPlayerClock& GetWhiteClock() const { return game.GetClock(dmSide::White); }
     const dmPlayerClock& GetBlackClock() const { return game.GetClock(dmSide::Black); }
     const dmTimeControl& GetCurrent() const { return game.GetCurrent(); }
@@ -107,7 +109,6 @@ private:
     std::unique_ptr<dmAlerts> alerts;
     int relayouts = 0;
     wxTimer timer;
-    bool announcing = false;
     std::unique_ptr<dmGameLogStore> logStore;
     std::string logName;
     dmGameLog currentLog;

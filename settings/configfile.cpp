@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <dirent.h>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,6 +341,27 @@ bool dmConfigFile::FlushInBackground()
 bool dmConfigFile::WaitForWrites()
 {
     return writer.Wait().empty();
+}
+
+bool dmConfigFile::WaitForWritesUntil(std::chrono::steady_clock::time_point deadline)
+{
+    return writer.WaitUntil(deadline);
+}
+
+void dmConfigFile::AbandonInstalled()
+{
+    dmConfigFile* file = Installed();
+    if (!file)
+        return;
+    // Its writer would tell a window that is gone, should the disk ever answer.
+    file->SetProblemListener(nullptr);
+    // The toolkit's own file would be made on the next Get, and written at the exit without a
+    // sync (and in place of ours).
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase::Set(nullptr);
+    // Kept where a leak checker sees it, by a list that is never destroyed either.
+    static auto* const abandoned = new std::vector<dmConfigFile*>;
+    abandoned->push_back(file);
 }
 
 // On the writer's thread.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -46,6 +47,14 @@ public:
     bool FlushInBackground();
     // Waits until everything handed over is written; false when the last write failed.
     bool WaitForWrites();
+    // Waits as WaitForWrites, but only until the deadline: false when a write is still under way
+    // then (a disk that hangs).
+    bool WaitForWritesUntil(std::chrono::steady_clock::time_point deadline);
+    // Takes the application's configuration away (wxConfigBase::Set) without waiting for its
+    // writer, stuck on a disk that hangs, so that the program can end: the object is never
+    // destroyed, its thread is let be, and the file on disk stays the last one written whole.
+    // Nothing makes a toolkit configuration in its place.
+    static void AbandonInstalled();
 
     const wxString& GetFilePath() const { return path; }
     // Why the settings are not kept, as the line the window shows: "Not saved: <reason> (<path>)",

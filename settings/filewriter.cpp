@@ -61,6 +61,12 @@ std::string dmFileWriter::Wait()
     return lastFailure;
 }
 
+bool dmFileWriter::WaitUntil(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock lock(mutex);
+    return idle.wait_until(lock, deadline, [this] { return !hasPending && !writing && !notifying; });
+}
+
 std::string dmFileWriter::LastFailure() const
 {
     const std::lock_guard lock(mutex);

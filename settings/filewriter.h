@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -36,6 +37,9 @@ public:
     void Append(const std::string& bytes);
     // Returns once everything handed over is written and told of: why the last write failed, or "".
     std::string Wait();
+    // As Wait, but only until the deadline: false when a write is still under way then (a disk
+    // that hangs), which the caller may then leave to it.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline);
     // Why the last write failed, or "" (also before the first write).
     std::string LastFailure() const;
 

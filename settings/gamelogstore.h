@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -53,6 +54,8 @@ public:
     // Called on the writer's thread when GetProblem changes; once this returns, the listener it
     // replaces is neither running nor called again. Not to be called from a listener.
     void SetProblemListener(std::function<void()> listener);
+    // As Wait, but only until the deadline: false when a write is still under way then.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) { return writer.WaitUntil(deadline); }
     // Called on the writer's thread before each write; tests hold a write up with it.
     void SetBeforeWrite(std::function<void()> beforeWrite) { writer.SetBeforeWrite(std::move(beforeWrite)); }
 

@@ -67,7 +67,7 @@ public:
     //
     // Everything: the state group, the ten presets and the preferences (the settings dialog's OK).
     static bool Save(const dmSettings& settings);
-    // The same, written to disk before it returns (at the program's close); false when that failed.
+    // The same, written to disk before it returns; false when that failed.
     static bool SaveAndWait(const dmSettings& settings);
     // The state group alone, after every move, pause, period change and reset.
     static bool SaveGame(const dmSettings& settings);

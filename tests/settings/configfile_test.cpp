@@ -63,6 +63,24 @@ TEST_F(ConfigFile, ASaveInTheBackgroundWaitsForNoDiskAndClosingWaitsForIt)
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"duomark.cfg"});
 }
 
+// The end of the program waits for a disk that hangs only until a deadline; the file is then
+// still the old one, whole, and the object can be let go without waiting for its writer.
+TEST_F(ConfigFile, AWaitWithADeadlineGivesUpOnAHangingWrite)
+{
+    WriteFile(oldContents);
+    dmConfigFile* config = Open();
+    HeldWrites held(*config);
+    config->Write("/UserGong/Duration", 5000L);
+    EXPECT_TRUE(config->FlushInBackground());
+    held.WaitUntilHeld();
+    EXPECT_FALSE(config->WaitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    EXPECT_EQ(ReadFile(), oldContents);
+    EXPECT_FALSE(held.Stuck());
+    held.Release();
+    EXPECT_TRUE(config->WaitForWritesUntil(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    EXPECT_EQ(ReadFile(), "[UserGong]\nDuration=5000\n# kept as the user left it\n");
+}
+
 TEST_F(ConfigFile, AFirstFileGetsThePermissionsTheUmaskGives)
 {
     const mode_t previous = umask(027);
