@@ -26,8 +26,11 @@ struct dmHmsTexts
     wxString hours, minutes, seconds;
 
     void Fill(const dmTime& time);
-    // The fields show no tenths, so the caller says which tenths the time read back keeps.
-    dmTime Read(int tenths) const;
+    // The time the texts give: `shown` itself, to the millisecond, while they are still the ones
+    // it filled in; else their parts brought into range, with `tenths` (the fields show none).
+    dmTime Read(const dmTime& shown, int tenths) const;
+
+    bool operator==(const dmHmsTexts& other) const = default;
 };
 
 // The settings dialog: edits the settings it is given in place while it is open (the presets,

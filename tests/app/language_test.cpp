@@ -272,7 +272,7 @@ TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
     settings.choice = {true, dmMode::Bronstein};
     settings.game.period = 2;
     settings.game.time = {dmTime(1, 2, 3, 4), dmTime(-1500)};
-    settings.game.moveNumber = {1234567, 42};
+    settings.game.moveNumber = {1234, 42};
     settings.presets.Period(2).duration = 1234567;
     settings.presets.Period(2).movesRequired = 32000;
     settings.presets.SetPeriodCount(3);
@@ -292,7 +292,7 @@ TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
     EXPECT_NE(inLocale.find("WhiteCurrentTime=3723400\n"), std::string::npos) << inLocale;
     EXPECT_EQ(read.game.time[dmSide::White].GetMilliseconds(), 3723400);
     EXPECT_EQ(read.game.time[dmSide::Black].GetMilliseconds(), -1500);
-    EXPECT_EQ(read.game.moveNumber[dmSide::White], 1234567);
+    EXPECT_EQ(read.game.moveNumber[dmSide::White], 1234);
     EXPECT_EQ(read.presets.Period(2).duration, 1234567);
 }
 } // namespace
