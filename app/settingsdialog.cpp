@@ -74,12 +74,38 @@ bool dmSettingsDialog::Layout()
     // The panel's controls follow its size; they are laid out here, not later, so that their texts
     // are fitted to the rectangles they have.
     if (panel)
+        LayOutPanel();
+    return true;
+}
+
+void dmSettingsDialog::LayOutPanel()
+{
+    WidenFields();
+    panel->Layout();
+    FitTexts();
+    // A radio box's font fitted to its width (smaller, or the panel's again) needs another height.
+    // Heights change no width, so the second pass fits the same fonts.
+    if (HeightenRadioBoxes())
     {
-        WidenFields();
         panel->Layout();
         FitTexts();
     }
-    return true;
+}
+
+bool dmSettingsDialog::HeightenRadioBoxes()
+{
+    bool changed = false;
+    const int share = panel->GetSize().y * radioBoxPercent / 100;
+    for (wxRadioBox* box : {programTypeBox, controlTypeBox, whitesSideBox})
+    {
+        wxIndividualLayoutConstraint& height = box->GetConstraints()->height;
+        const int wanted = std::max(share, box->GetBestSize().y);
+        if (height.GetRelationship() == wxAbsolute && height.GetValue() == wanted)
+            continue;
+        height.Absolute(wanted);
+        changed = true;
+    }
+    return changed;
 }
 
 void dmSettingsDialog::WidenFields()

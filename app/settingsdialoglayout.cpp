@@ -212,7 +212,7 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, this, wxWidth}, {wxHeight, sameAs, this, wxHeight}}},
         {&programTypeBox, idProgramType, wxTRANSLATE("Program Type"), wxRA_SPECIFY_COLS, &programTypeChoice,
          {{wxTop, sameAs, &panel, wxTop, 5}, {wxLeft, sameAs, &panel, wxLeft, 10},
-          {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, 10}},
+          {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Tournament"), wxTRANSLATE("Non-tournament")}},
         {&controlNumberLabel, wxID_ANY, "", wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &programTypeBox, wxBottom, 5}, {wxLeft, sameAs, &programTypeBox, wxLeft},
@@ -234,12 +234,13 @@ void dmSettingsDialog::CreateControls()
 
         {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
-          {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, sameAs, &programTypeBox, wxHeight}},
-         // Seven modes do not fit on one line of the dialog's width: two lines.
+          {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
+         // Seven modes do not fit on one line of the dialog's width: rows of four, as many as the
+         // modes need (HeightenRadioBoxes).
          modeLabels, 4},
         {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
-          {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, sameAs, &controlTypeBox, wxHeight}},
+          {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Left"), wxTRANSLATE("Right")}},
 
         {&whiteLabel, wxID_ANY, wxTRANSLATE("White"), wxALIGN_CENTRE, {},
@@ -399,5 +400,5 @@ void dmSettingsDialog::CreateControls()
     panel->Layout();
     // Measured now, while every radio box has the font it was made with.
     radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};
-    FitTexts();
+    LayOutPanel();
 }

@@ -928,6 +928,11 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
             for (size_t i = 1; i < row.size(); ++i)
                 EXPECT_LT(row[i - 1]->GetRect().GetRight(), row[i]->GetRect().GetLeft()) << row[i]->GetLabel();
         EXPECT_LE(dialog->movesCtrl->GetRect().GetRight(), client.x);
+        // The radio boxes hold their rows whole, and the buttons below them are still in the window.
+        for (wxRadioBox* box : {dialog->programTypeBox, dialog->controlTypeBox, dialog->whitesSideBox})
+            EXPECT_GE(box->GetSize().y, box->GetBestSize().y) << box->GetLabel();
+        EXPECT_LT(dialog->whitesSideBox->GetRect().GetBottom(), dialog->whiteLabel->GetRect().GetTop());
+        EXPECT_LE(panel.y + dialog->okButton->GetRect().GetBottom(), client.y);
 
         // A relabelled label keeps the size the constraints gave it.
         const wxSize incrementLabel = dialog->incrementLabel->GetSize();
