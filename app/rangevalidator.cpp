@@ -92,8 +92,9 @@ void dmRangeValidator::OnChar(wxKeyEvent& event)
     event.Skip();
     const wxChar c = event.GetUnicodeKey();
     // Keys that type nothing (moves, deletions) and shortcuts (the clipboard's among them, whose
-    // paste comes back as its own event) go to the field.
-    if (!Entry() || c == WXK_NONE || c < WXK_SPACE || c == WXK_DELETE || event.HasAnyModifiers())
+    // paste comes back as its own event) go to the field. Shift types: "+", or a digit on some
+    // keyboards.
+    if (!Entry() || c == WXK_NONE || c < WXK_SPACE || c == WXK_DELETE || event.HasModifiers())
         return;
     if (!Accepts(WithInserted(wxString(c))))
     {

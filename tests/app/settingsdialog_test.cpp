@@ -589,6 +589,19 @@ TEST_F(SettingsDialogTest, FieldsRefuseWhatIsOutOfRangeAsItIsTypedOrPasted)
             EXPECT_EQ(c.after ? c.after : c.before, field->GetValue());
         }
     }
+    // What Shift types is checked like any character: "+" and "_" are refused, a digit (on a French
+    // keyboard) is typed.
+    for (const char key : {'+', '_', '5'})
+    {
+        dialog->whiteMoveNumCtrl->ChangeValue("1");
+        dialog->whiteMoveNumCtrl->SetInsertionPointEnd();
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_uniChar = static_cast<wxChar>(key);
+        event.m_keyCode = key;
+        event.m_shiftDown = true;
+        dialog->whiteMoveNumCtrl->GetValidator()->ProcessEvent(event);
+        EXPECT_EQ(key == '5', event.GetSkipped()) << key;
+    }
     // Keys that type nothing go to the field.
     for (const int key : {WXK_BACK, WXK_DELETE, WXK_LEFT})
     {
