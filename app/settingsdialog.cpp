@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "engine/saturate.h"
+#include "settings/bounds.h"
 #include "settings/configfile.h"
 
 #include <algorithm>
@@ -24,6 +25,15 @@ wxString Decimal(int value)
 int Number(const wxString& text)
 {
     return dmParseInt(text.utf8_string());
+}
+
+// A field read back. Left as it was filled in, it keeps the value it showed, so that OK changes
+// only what the player changed; otherwise its number, brought into the field's range (the
+// validator keeps typing in it, but an emptied field or one whose digits were deleted can be
+// below it).
+int ReadNumber(const wxString& text, int shown, const dmRange& range)
+{
+    return text == Decimal(shown) ? shown : range.Clamp(Number(text));
 }
 } // namespace
 
@@ -64,12 +74,38 @@ bool dmSettingsDialog::Layout()
     // The panel's controls follow its size; they are laid out here, not later, so that their texts
     // are fitted to the rectangles they have.
     if (panel)
+        LayOutPanel();
+    return true;
+}
+
+void dmSettingsDialog::LayOutPanel()
+{
+    WidenFields();
+    panel->Layout();
+    FitTexts();
+    // A radio box's font fitted to its width (smaller, or the panel's again) needs another height.
+    // Heights change no width, so the second pass fits the same fonts.
+    if (HeightenRadioBoxes())
     {
-        WidenFields();
         panel->Layout();
         FitTexts();
     }
-    return true;
+}
+
+bool dmSettingsDialog::HeightenRadioBoxes()
+{
+    bool changed = false;
+    const int share = panel->GetSize().y * radioBoxPercent / 100;
+    for (wxRadioBox* box : {programTypeBox, controlTypeBox, whitesSideBox})
+    {
+        wxIndividualLayoutConstraint& height = box->GetConstraints()->height;
+        const int wanted = std::max(share, box->GetBestSize().y);
+        if (height.GetRelationship() == wxAbsolute && height.GetValue() == wanted)
+            continue;
+        height.Absolute(wanted);
+        changed = true;
+    }
+    return changed;
 }
 
 void dmSettingsDialog::WidenFields()
@@ -112,11 +148,16 @@ void dmHmsTexts::Fill(const dmTime& time)
     seconds = Decimal(time.GetSeconds());
 }
 
-dmTime dmHmsTexts::Read(int tenths) const
+dmTime dmHmsTexts::Read(const dmTime& shown, int tenths) const
 {
-    // The faces show two digits of hours; no time goes beyond 99:59:59.9.
-    const dmTime time(std::min(Number(hours), 99), Number(minutes), Number(seconds), tenths);
-    return time.GetMilliseconds() > dmMaxClockMs ? dmTime(dmMaxClockMs) : time;
+    dmHmsTexts untouched;
+    untouched.Fill(shown);
+    if (*this == untouched)
+        return shown;
+    // Each part has two digits; 99 hours 99 minutes would still pass what the faces show.
+    const dmTime time(dmBounds::hours.Clamp(Number(hours)), dmBounds::minutes.Clamp(Number(minutes)),
+                      dmBounds::seconds.Clamp(Number(seconds)), tenths);
+    return time.GetMilliseconds() > dmBounds::clockMs.max ? dmTime(dmBounds::clockMs.max) : time;
 }
 
 dmSetting& dmSettingsDialog::Shown() const
@@ -142,19 +183,22 @@ void dmSettingsDialog::ReadFields()
 {
     dmSetting& setting = Shown();
     dmSavedGame& game = settings->game;
-    setting.startTime[dmSide::White] = whiteStartTexts.Read(0);
-    setting.startTime[dmSide::Black] = blackStartTexts.Read(0);
-    // The remaining times keep their tenths, so that an untouched time reads back unchanged. A time
-    // corrected by hand is the time from now on: a move in progress starts again from it.
+    // A start time set by hand has whole seconds. A remaining time set by hand keeps its tenths
+    // (a negative one none: that was a flag); it is the time from now on, and a move in progress
+    // starts again from it.
+    for (const auto& [side, texts] : {std::pair{dmSide::White, &whiteStartTexts}, {dmSide::Black, &blackStartTexts}})
+        setting.startTime[side] = texts->Read(setting.startTime[side], 0);
     const dmPerSide<dmTime> shown = game.time;
-    game.time[dmSide::White] = whiteCurrentTexts.Read(game.time[dmSide::White].GetTenths());
-    game.time[dmSide::Black] = blackCurrentTexts.Read(game.time[dmSide::Black].GetTenths());
+    for (const auto& [side, texts] : {std::pair{dmSide::White, &whiteCurrentTexts}, {dmSide::Black, &blackCurrentTexts}})
+        game.time[side] = texts->Read(shown[side], std::max(shown[side].GetTenths(), 0));
     if (!(game.time == shown))
         game.moveElapsed = 0;
-    setting.movesRequired = Number(movesRequiredText);
-    setting.duration = dmSaturate(static_cast<long long>(Number(incrementSecondsText)) * 1000);
-    game.moveNumber[dmSide::White] = Number(whiteMoveNumText);
-    game.moveNumber[dmSide::Black] = Number(blackMoveNumText);
+    setting.movesRequired = ReadNumber(movesRequiredText, setting.movesRequired, dmBounds::movesRequired);
+    const int seconds = ReadNumber(incrementSecondsText, setting.duration / 1000, dmBounds::amountSeconds);
+    if (seconds != setting.duration / 1000)
+        setting.duration = seconds * 1000;
+    game.moveNumber[dmSide::White] = ReadNumber(whiteMoveNumText, game.moveNumber[dmSide::White], dmBounds::moveNumber);
+    game.moveNumber[dmSide::Black] = ReadNumber(blackMoveNumText, game.moveNumber[dmSide::Black], dmBounds::moveNumber);
 }
 
 void dmSettingsDialog::SyncChoices()

@@ -26,8 +26,11 @@ struct dmHmsTexts
     wxString hours, minutes, seconds;
 
     void Fill(const dmTime& time);
-    // The fields show no tenths, so the caller says which tenths the time read back keeps.
-    dmTime Read(int tenths) const;
+    // The time the texts give: `shown` itself, to the millisecond, while they are still the ones
+    // it filled in; else their parts brought into range, with `tenths` (the fields show none).
+    dmTime Read(const dmTime& shown, int tenths) const;
+
+    bool operator==(const dmHmsTexts& other) const = default;
 };
 
 // The settings dialog: edits the settings it is given in place while it is open (the presets,
@@ -78,6 +81,11 @@ public:
     // panel's width the table gives them, or more where the font needs it (a large font, a scale of
     // 2, another desktop's borders).
     void WidenFields();
+    // Makes each radio box as tall as its title and its rows of items need at its font, or the
+    // share of the panel's height the table gives it where that is more; a share alone cuts off a
+    // second row when a window manager's decorations leave the panel less height. Says whether a
+    // height changed.
+    bool HeightenRadioBoxes();
     // Shows another record: the single-period preset of a mode, or a tournament control.
     void ShowRecord(const dmPresetChoice& choice, int period);
     void ShowUserPreset();
@@ -174,8 +182,13 @@ private:
     // The share of the panel's width an hours field has at least (every other field follows it).
     static constexpr int fieldPercent = 5;
 
+    // The share of the panel's height a radio box has at least.
+    static constexpr int radioBoxPercent = 10;
+
     // Builds the panel and its controls from the table in settingsdialoglayout.cpp.
     void CreateControls();
+    // Lays the panel's controls out, fitted to the texts they show.
+    void LayOutPanel();
     // Ends the modal showing; when the dialog is not modal (driven directly) it only hides.
     void Finish(int returnCode);
 

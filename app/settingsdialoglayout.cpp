@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
-#include <wx/valtext.h>
 
+#include "app/rangevalidator.h"
 #include "app/settingsdialog.h"
 #include "engine/mode.h"
 
@@ -45,8 +45,15 @@ struct Rule
     int value = 0; // the margin in pixels, or for percentOf the percentage
 };
 
-// The text a field's validator reads and writes, or the choice a radio box's does.
-using Binding = std::variant<std::monostate, wxString*, int*>;
+// A field's text, which its validator reads and writes, and the range of the number it holds.
+struct Field
+{
+    wxString* text;
+    dmRange range;
+};
+
+// A field's text, or the choice a radio box's validator reads and writes.
+using Binding = std::variant<std::monostate, Field, int*>;
 
 struct Row
 {
@@ -173,13 +180,11 @@ public:
                                       wxDefaultValidator);
     }
 
-    // The toolkit's numeric filter also lets through the letters of an exponent and a plus sign; the
-    // fields take digits, ",", "-" and "." only.
     wxWindow* operator()(wxTextCtrl** member) const
     {
-        wxTextValidator numeric(wxFILTER_NUMERIC | wxFILTER_EXCLUDE_CHAR_LIST, std::get<wxString*>(row.boundTo));
-        numeric.SetCharExcludes("eE+");
-        return *member = new wxTextCtrl(panel, row.id, row.text, origin, none, row.style, numeric);
+        const Field& field = std::get<Field>(row.boundTo);
+        return *member = new wxTextCtrl(panel, row.id, row.text, origin, none, row.style,
+                                        dmRangeValidator(field.range, field.text));
     }
 
 private:
@@ -207,7 +212,7 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, this, wxWidth}, {wxHeight, sameAs, this, wxHeight}}},
         {&programTypeBox, idProgramType, wxTRANSLATE("Program Type"), wxRA_SPECIFY_COLS, &programTypeChoice,
          {{wxTop, sameAs, &panel, wxTop, 5}, {wxLeft, sameAs, &panel, wxLeft, 10},
-          {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, 10}},
+          {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Tournament"), wxTRANSLATE("Non-tournament")}},
         {&controlNumberLabel, wxID_ANY, "", wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &programTypeBox, wxBottom, 5}, {wxLeft, sameAs, &programTypeBox, wxLeft},
@@ -229,12 +234,13 @@ void dmSettingsDialog::CreateControls()
 
         {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
-          {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, sameAs, &programTypeBox, wxHeight}},
-         // Seven modes do not fit on one line of the dialog's width: two lines.
+          {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
+         // Seven modes do not fit on one line of the dialog's width: rows of four, as many as the
+         // modes need (HeightenRadioBoxes).
          modeLabels, 4},
         {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
-          {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, sameAs, &controlTypeBox, wxHeight}},
+          {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Left"), wxTRANSLATE("Right")}},
 
         {&whiteLabel, wxID_ANY, wxTRANSLATE("White"), wxALIGN_CENTRE, {},
@@ -249,21 +255,21 @@ void dmSettingsDialog::CreateControls()
          {{wxTop, below, &whiteLabel, wxBottom}, {wxLeft, sameAs, &whitesSideBox, wxLeft},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 86}}},
         // The two hours fields' widths are at least this share of the panel's (WidenFields).
-        {&whiteStartHoursCtrl, wxID_ANY, "00", 0, &whiteStartTexts.hours,
+        {&whiteStartHoursCtrl, wxID_ANY, "00", 0, Field{&whiteStartTexts.hours, dmBounds::hours},
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &startTimeLabel, wxRight, 55},
           {wxWidth, percentOf, &panel, wxWidth, fieldPercent}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         // TRANSLATORS: the unit under a field of hours.
         {&whiteStartHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteStartHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartHoursCtrl, wxLeft},
           {wxWidth, sameAs, &whiteStartHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartHoursCtrl, wxHeight}}},
-        {&whiteStartMinutesCtrl, wxID_ANY, "00", 0, &whiteStartTexts.minutes,
+        {&whiteStartMinutesCtrl, wxID_ANY, "00", 0, Field{&whiteStartTexts.minutes, dmBounds::minutes},
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &whiteStartHoursCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteStartHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         // TRANSLATORS: the unit under a field of minutes.
         {&whiteStartMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &whiteStartMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteStartMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &whiteStartMinutesCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartMinutesCtrl, wxHeight}}},
-        {&whiteStartSecondsCtrl, wxID_ANY, "00", 0, &whiteStartTexts.seconds,
+        {&whiteStartSecondsCtrl, wxID_ANY, "00", 0, Field{&whiteStartTexts.seconds, dmBounds::seconds},
          {{wxTop, sameAs, &startTimeLabel, wxTop}, {wxLeft, rightOf, &whiteStartMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteStartMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         // TRANSLATORS: the unit under a field of seconds.
@@ -281,13 +287,13 @@ void dmSettingsDialog::CreateControls()
         {&blackStartSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, sameAs, &blackStartMinutesUnit, wxTop}, {wxLeft, rightOf, &blackStartMinutesUnit, wxRight, 10},
           {wxWidth, sameAs, &blackStartMinutesUnit, wxWidth}, {wxHeight, sameAs, &blackStartMinutesUnit, wxHeight}}},
-        {&blackStartHoursCtrl, wxID_ANY, "00", 0, &blackStartTexts.hours,
+        {&blackStartHoursCtrl, wxID_ANY, "00", 0, Field{&blackStartTexts.hours, dmBounds::hours},
          {{wxTop, sameAs, &whiteStartHoursCtrl, wxTop}, {wxLeft, sameAs, &blackStartHoursUnit, wxLeft},
           {wxWidth, sameAs, &whiteStartHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartHoursCtrl, wxHeight}}},
-        {&blackStartMinutesCtrl, wxID_ANY, "00", 0, &blackStartTexts.minutes,
+        {&blackStartMinutesCtrl, wxID_ANY, "00", 0, Field{&blackStartTexts.minutes, dmBounds::minutes},
          {{wxTop, sameAs, &whiteStartHoursCtrl, wxTop}, {wxLeft, sameAs, &blackStartMinutesUnit, wxLeft},
           {wxWidth, sameAs, &whiteStartMinutesCtrl, wxWidth}, {wxHeight, sameAs, &whiteStartMinutesCtrl, wxHeight}}},
-        {&blackStartSecondsCtrl, wxID_ANY, "00", 0, &blackStartTexts.seconds,
+        {&blackStartSecondsCtrl, wxID_ANY, "00", 0, Field{&blackStartTexts.seconds, dmBounds::seconds},
          {{wxTop, sameAs, &whiteStartHoursCtrl, wxTop}, {wxLeft, sameAs, &blackStartSecondsUnit, wxLeft},
           {wxWidth, sameAs, &blackStartSecondsUnit, wxWidth}, {wxHeight, sameAs, &blackStartSecondsUnit, wxHeight}}},
 
@@ -295,19 +301,19 @@ void dmSettingsDialog::CreateControls()
         {&currentTimeLabel, wxID_ANY, wxTRANSLATE("Current time remaining:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &startTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &startTimeLabel, wxLeft},
           {wxWidth, sameAs, &startTimeLabel, wxWidth}, {wxHeight, sameAs, &startTimeLabel, wxHeight}}},
-        {&whiteCurrentHoursCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.hours,
+        {&whiteCurrentHoursCtrl, wxID_ANY, "00", 0, Field{&whiteCurrentTexts.hours, dmBounds::hours},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &currentTimeLabel, wxRight, 55},
           {wxWidth, percentOf, &panel, wxWidth, fieldPercent}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         {&whiteCurrentHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &whiteCurrentHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentHoursCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentHoursCtrl, wxHeight}}},
-        {&whiteCurrentMinutesCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.minutes,
+        {&whiteCurrentMinutesCtrl, wxID_ANY, "00", 0, Field{&whiteCurrentTexts.minutes, dmBounds::minutes},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &whiteCurrentHoursCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         {&whiteCurrentMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &whiteCurrentMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &whiteCurrentMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &whiteCurrentMinutesCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentMinutesCtrl, wxHeight}}},
-        {&whiteCurrentSecondsCtrl, wxID_ANY, "00", 0, &whiteCurrentTexts.seconds,
+        {&whiteCurrentSecondsCtrl, wxID_ANY, "00", 0, Field{&whiteCurrentTexts.seconds, dmBounds::seconds},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &whiteCurrentMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &whiteCurrentMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         {&whiteCurrentSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
@@ -315,19 +321,19 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &whiteCurrentSecondsCtrl, wxWidth}, {wxHeight, sameAs, &whiteCurrentSecondsCtrl, wxHeight}}},
 
         // Black's current row lines up with Black's start row, its seconds placed like White's.
-        {&blackCurrentHoursCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.hours,
+        {&blackCurrentHoursCtrl, wxID_ANY, "00", 0, Field{&blackCurrentTexts.hours, dmBounds::hours},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, sameAs, &blackStartHoursCtrl, wxLeft},
           {wxWidth, sameAs, &blackStartHoursCtrl, wxWidth}, {wxHeight, sameAs, &blackStartHoursCtrl, wxHeight}}},
         {&blackCurrentHoursUnit, wxID_ANY, wxTRANSLATE("Hr."), 0, {},
          {{wxTop, below, &blackCurrentHoursCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentHoursCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentHoursCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentHoursCtrl, wxHeight}}},
-        {&blackCurrentMinutesCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.minutes,
+        {&blackCurrentMinutesCtrl, wxID_ANY, "00", 0, Field{&blackCurrentTexts.minutes, dmBounds::minutes},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, sameAs, &blackStartMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &blackStartMinutesCtrl, wxWidth}, {wxHeight, sameAs, &blackStartMinutesCtrl, wxHeight}}},
         {&blackCurrentMinutesUnit, wxID_ANY, wxTRANSLATE("Min."), 0, {},
          {{wxTop, below, &blackCurrentMinutesCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentMinutesCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentMinutesCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentMinutesCtrl, wxHeight}}},
-        {&blackCurrentSecondsCtrl, wxID_ANY, "00", 0, &blackCurrentTexts.seconds,
+        {&blackCurrentSecondsCtrl, wxID_ANY, "00", 0, Field{&blackCurrentTexts.seconds, dmBounds::seconds},
          {{wxTop, sameAs, &currentTimeLabel, wxTop}, {wxLeft, rightOf, &blackCurrentMinutesCtrl, wxRight, 10},
           {wxWidth, sameAs, &blackCurrentMinutesCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
         {&blackCurrentSecondsUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
@@ -337,10 +343,10 @@ void dmSettingsDialog::CreateControls()
         {&moveNumberLabel, wxID_ANY, wxTRANSLATE("Current move #:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &currentTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &currentTimeLabel, wxLeft},
           {wxWidth, sameAs, &currentTimeLabel, wxWidth}, {wxHeight, sameAs, &currentTimeLabel, wxHeight}}},
-        {&whiteMoveNumCtrl, wxID_ANY, "1", 0, &whiteMoveNumText,
+        {&whiteMoveNumCtrl, wxID_ANY, "1", 0, Field{&whiteMoveNumText, dmBounds::moveNumber},
          {{wxTop, sameAs, &moveNumberLabel, wxTop}, {wxCentreX, sameAs, &whiteCurrentMinutesCtrl, wxCentreX},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
-        {&blackMoveNumCtrl, wxID_ANY, "1", 0, &blackMoveNumText,
+        {&blackMoveNumCtrl, wxID_ANY, "1", 0, Field{&blackMoveNumText, dmBounds::moveNumber},
          {{wxTop, sameAs, &moveNumberLabel, wxTop}, {wxCentreX, sameAs, &blackLabel, wxCentreX},
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
 
@@ -350,14 +356,14 @@ void dmSettingsDialog::CreateControls()
         {&incrementLabel, wxID_ANY, wxTRANSLATE("Increment to be added after each move:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, sameAs, &moveNumberLabel, wxCentreX},
           {wxWidth, percentOf, &panel, wxWidth, 27}, {wxHeight, sameAs, &moveNumberLabel, wxHeight}}},
-        {&incrementCtrl, wxID_ANY, "10", 0, &incrementSecondsText,
+        {&incrementCtrl, wxID_ANY, "10", 0, Field{&incrementSecondsText, dmBounds::amountSeconds},
          {{wxTop, sameAs, &incrementLabel, wxTop}, {wxLeft, sameAs, &whiteCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteMoveNumCtrl, wxWidth}, {wxHeight, sameAs, &whiteMoveNumCtrl, wxHeight}}},
         // Between the increment's field and the moves' field, which stands under Black's seconds.
         {&movesLabel, wxID_ANY, wxTRANSLATE("Moves required to make control:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
          {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, rightOf, &incrementCtrl, wxRight, 10},
           {wxRight, leftOf, &blackCurrentSecondsCtrl, wxLeft, 10}, {wxHeight, sameAs, &incrementLabel, wxHeight}}},
-        {&movesCtrl, idMoves, "40", 0, &movesRequiredText,
+        {&movesCtrl, idMoves, "40", 0, Field{&movesRequiredText, dmBounds::movesRequired},
          {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, percentOf, &blackCurrentMinutesCtrl, wxWidth, 200},
           {wxHeight, sameAs, &blackCurrentMinutesCtrl, wxHeight}}},
@@ -394,5 +400,5 @@ void dmSettingsDialog::CreateControls()
     panel->Layout();
     // Measured now, while every radio box has the font it was made with.
     radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};
-    FitTexts();
+    LayOutPanel();
 }

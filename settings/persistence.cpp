@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/saturate.h"
+#include "settings/bounds.h"
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 
@@ -99,16 +100,17 @@ void WritePreset(wxConfigBase* config, const wxString& group, const dmSetting& r
     WriteInt(config, "MovesRequired", record.movesRequired);
 }
 
-// A time as the clocks can hold it: never more than the faces show.
+// A remaining time as the clocks can hold it: never more than the faces show. A negative one is
+// a flag that fell, and is kept.
 int ClockTime(int ms)
 {
-    return std::min(ms, dmMaxClockMs);
+    return std::min(ms, dmBounds::clockMs.max);
 }
 
 // Reads a preset group into the record and returns the group's NumControls; a missing group is
 // written with the record's built-in values, which the record keeps, and so does a missing key.
-// Values are brought into the ranges a game can be played with: no negative amount or start
-// time, no time beyond what the faces show, and at least one move to a control.
+// Values are brought into the ranges the settings dialog sets (dmBounds): no negative amount or
+// start time, no time beyond what the faces show, and at least one move to a control.
 int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, GroupPlace builtInPlace)
 {
     PathKeeper keep(config);
@@ -119,13 +121,13 @@ int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, G
         return builtInPlace.numControls;
     }
     config->SetPath("/" + group);
-    record.duration = std::clamp(ReadInt(config, "Duration", record.duration), 0, dmMaxClockMs);
+    record.duration = dmBounds::amountMs.Clamp(ReadInt(config, "Duration", record.duration));
     for (const auto& [side, key] : {std::pair{dmSide::White, "WhiteStartTime"}, {dmSide::Black, "BlackStartTime"}})
     {
         const int ms = ReadInt(config, key, record.startTime[side].GetMilliseconds());
-        record.startTime[side].SetMilliseconds(std::clamp(ms, 0, dmMaxClockMs));
+        record.startTime[side].SetMilliseconds(dmBounds::clockMs.Clamp(ms));
     }
-    record.movesRequired = std::max(ReadInt(config, "MovesRequired", record.movesRequired), 1);
+    record.movesRequired = dmBounds::movesRequired.Clamp(ReadInt(config, "MovesRequired", record.movesRequired));
     record.mode = dmModeFromCode(ReadInt(config, "ControlType", dmModeCode(record.mode)));
     return ReadInt(config, "NumControls", builtInPlace.numControls);
 }
@@ -182,13 +184,13 @@ dmSettings dmSettingsStore::Load()
         game.time[dmSide::White].SetMilliseconds(ClockTime(ReadInt(config, "WhiteCurrentTime", 60000)));
         game.time[dmSide::Black].SetMilliseconds(ClockTime(ReadInt(config, "BlackCurrentTime", 60000)));
         // A move in progress: the part used and the times before it (written only while there is one).
-        game.moveElapsed = std::clamp(ReadInt(config, "MoveElapsed", 0), 0, dmMaxClockMs);
+        game.moveElapsed = dmBounds::clockMs.Clamp(ReadInt(config, "MoveElapsed", 0));
         game.committed[dmSide::White].SetMilliseconds(
             ClockTime(ReadInt(config, "WhiteCommittedTime", game.time[dmSide::White].GetMilliseconds())));
         game.committed[dmSide::Black].SetMilliseconds(
             ClockTime(ReadInt(config, "BlackCommittedTime", game.time[dmSide::Black].GetMilliseconds())));
-        game.moveNumber[dmSide::White] = ReadInt(config, "WhiteMoveNum", 1);
-        game.moveNumber[dmSide::Black] = ReadInt(config, "BlackMoveNum", 1);
+        game.moveNumber[dmSide::White] = dmBounds::moveNumber.Clamp(ReadInt(config, "WhiteMoveNum", 1));
+        game.moveNumber[dmSide::Black] = dmBounds::moveNumber.Clamp(ReadInt(config, "BlackMoveNum", 1));
         game.state = StateFromLevel(ReadInt(config, "ActivityLevel", 0));
         game.whitePosition = dmPositionFromIndex(ReadInt(config, "WhitesSide", 0));
         settingType = ReadInt(config, "SettingType", 1);

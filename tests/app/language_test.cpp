@@ -174,7 +174,9 @@ TEST_F(LanguageTest, StatusLineAndLegendFit)
 
 // The settings dialog on each kind of record: every static text, wrapped at its spaces, fits its
 // rectangle; every button's caption fits inside its margins; every radio box's items fit its
-// width. In English no control's font is changed.
+// width, and all its rows its height. In English no control's font is changed. All of it at the
+// client area the dialog has on a bare X server, and at the lower one a window manager leaves
+// it (its decorations are counted in the dialog's size).
 TEST(Language, EveryDialogTextFitsItsControl)
 {
     dmSettings edited;
@@ -218,39 +220,50 @@ TEST(Language, EveryDialogTextFitsItsControl)
         {"hourglass", {false, dmMode::Hourglass}, 1},
         {"gong", {false, dmMode::Gong}, 1},
     };
-    for (const auto& record : records)
+    const int builtHeight = dialog->GetSize().y;
+    dialog->SetMinSize(wxDefaultSize);
+    for (const int decorations : {0, 25}) // openbox's title bar and border take 25 px
     {
-        edited.choice = record.choice;
-        edited.game.period = record.period;
-        wxInitDialogEvent init;
-        dialog->OnInitDialog(init);
-        dmPumpEvents();
-        for (wxWindow* child : dialog->panel->GetChildren())
+        dialog->SetClientSize(dialog->GetSize().x, builtHeight - decorations);
+        for (const auto& record : records)
         {
-            const wxSize room = child->GetClientSize();
-            const wxFont font = child->GetFont();
-            if (English())
+            edited.choice = record.choice;
+            edited.game.period = record.period;
+            wxInitDialogEvent init;
+            dialog->OnInitDialog(init);
+            dmPumpEvents();
+            for (wxWindow* child : dialog->panel->GetChildren())
             {
-                EXPECT_EQ(font, panelFont) << record.shown << ": " << Text(child->GetLabel());
-            }
-            EXPECT_LE(font.GetPointSize(), panelFont.GetPointSize());
-            if (auto* label = dynamic_cast<wxStaticText*>(child))
-            {
-                // No word is wider than the label, and the lines fit its height.
-                for (const wxString& word : wxSplit(label->GetLabelText(), ' ', '\0'))
-                    EXPECT_LE(label->GetTextExtent(word).x, room.x) << record.shown << ": " << Text(word);
-                const wxSize wrapped =
-                    dmTextSize(*label, label->GetLabelText(), font, dmTextFlow::wrapped, room.x);
-                EXPECT_LE(wrapped.y, room.y) << record.shown << ": " << Text(label->GetLabel());
-            }
-            else if (auto* button = dynamic_cast<wxButton*>(child))
-                EXPECT_LE(button->GetTextExtent(button->GetLabelText()).x, room.x - 2 * dmButtonTextMargin)
-                    << record.shown << ": " << Text(button->GetLabel());
-            else if (auto* box = dynamic_cast<wxRadioBox*>(child))
-            {
-                const int texts = textsOf(*box, *box);
-                EXPECT_LE(texts + overheadOf(*box), box->GetSize().x) << record.shown << ": " << Text(box->GetLabel());
-                EXPECT_LE(box->GetTextExtent(box->GetLabel()).x, box->GetSize().x) << Text(box->GetLabel());
+                const wxSize room = child->GetClientSize();
+                const wxFont font = child->GetFont();
+                // (Under a window manager a two-line label may take a point less: its height is a
+                // share of the window's.)
+                if (English() && decorations == 0)
+                {
+                    EXPECT_EQ(font, panelFont) << record.shown << ": " << Text(child->GetLabel());
+                }
+                EXPECT_LE(font.GetPointSize(), panelFont.GetPointSize());
+                if (auto* label = dynamic_cast<wxStaticText*>(child))
+                {
+                    // No word is wider than the label, and the lines fit its height.
+                    for (const wxString& word : wxSplit(label->GetLabelText(), ' ', '\0'))
+                        EXPECT_LE(label->GetTextExtent(word).x, room.x) << record.shown << ": " << Text(word);
+                    const wxSize wrapped =
+                        dmTextSize(*label, label->GetLabelText(), font, dmTextFlow::wrapped, room.x);
+                    EXPECT_LE(wrapped.y, room.y) << record.shown << ": " << Text(label->GetLabel());
+                }
+                else if (auto* button = dynamic_cast<wxButton*>(child))
+                    EXPECT_LE(button->GetTextExtent(button->GetLabelText()).x, room.x - 2 * dmButtonTextMargin)
+                        << record.shown << ": " << Text(button->GetLabel());
+                else if (auto* box = dynamic_cast<wxRadioBox*>(child))
+                {
+                    const int texts = textsOf(*box, *box);
+                    EXPECT_LE(texts + overheadOf(*box), box->GetSize().x) << record.shown << ": " << Text(box->GetLabel());
+                    EXPECT_LE(box->GetTextExtent(box->GetLabel()).x, box->GetSize().x) << Text(box->GetLabel());
+                    // Its rows of items and its title, at the font it has, take the box's best height.
+                    EXPECT_GE(box->GetSize().y, box->GetBestSize().y)
+                        << record.shown << ", " << decorations << " px of decorations: " << Text(box->GetLabel());
+                }
             }
         }
     }
@@ -272,7 +285,7 @@ TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
     settings.choice = {true, dmMode::Bronstein};
     settings.game.period = 2;
     settings.game.time = {dmTime(1, 2, 3, 4), dmTime(-1500)};
-    settings.game.moveNumber = {1234567, 42};
+    settings.game.moveNumber = {1234, 42};
     settings.presets.Period(2).duration = 1234567;
     settings.presets.Period(2).movesRequired = 32000;
     settings.presets.SetPeriodCount(3);
@@ -292,7 +305,7 @@ TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
     EXPECT_NE(inLocale.find("WhiteCurrentTime=3723400\n"), std::string::npos) << inLocale;
     EXPECT_EQ(read.game.time[dmSide::White].GetMilliseconds(), 3723400);
     EXPECT_EQ(read.game.time[dmSide::Black].GetMilliseconds(), -1500);
-    EXPECT_EQ(read.game.moveNumber[dmSide::White], 1234567);
+    EXPECT_EQ(read.game.moveNumber[dmSide::White], 1234);
     EXPECT_EQ(read.presets.Period(2).duration, 1234567);
 }
 } // namespace

@@ -14,11 +14,13 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 
 #include "app/settingsdialog.h"
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
+#include "tests/app/fixture.h"
 #include "tests/common/guitest.h"
 #include "tests/settings/filesizelimit.h"
 
@@ -505,33 +507,111 @@ TEST_F(SettingsDialogTest, DefaultsOnASecondControlOfTwoKeepsTheNumberOfControls
     EXPECT_TRUE(dialog->addControlButton->IsEnabled());
 }
 
-TEST_F(SettingsDialogTest, FieldsAcceptOnlyNumericKeys)
+// Each field refuses, as it is typed or pasted, whatever would leave in it anything but a number in
+// its range: no sign or other character, no part of a time past two digits, no amount past an
+// hour, no move number past 9999 or below 1, no more than 32768 moves to a control. Typing or
+// pasting over a selection replaces it; a paste loses the blanks around it.
+TEST_F(SettingsDialogTest, FieldsRefuseWhatIsOutOfRangeAsItIsTypedOrPasted)
 {
-    struct Key
+    using Field = wxTextCtrl* dmSettingsDialog::*;
+    using D = dmSettingsDialog;
+    enum How
     {
-        int code;
-        bool accepted;
+        typed,
+        pasted
     };
-    const Key keys[] = {{'0', true}, {'7', true}, {',', true}, {'-', true},     {'.', true},
-                        {WXK_BACK, true}, {'a', false}, {'Z', false}, {' ', false}, {'/', false}, {'e', false}, {'+', false}};
-    for (wxTextCtrl* field : {dialog->whiteStartHoursCtrl, dialog->incrementCtrl, dialog->movesCtrl})
+    struct Case
     {
-        wxValidator* validator = field->GetValidator();
-        ASSERT_NE(nullptr, validator);
-        for (const Key& k : keys)
+        Field field;
+        const char* before;
+        long from, to; // the selection, or the insertion point when equal
+        How how;
+        const char* input;
+        const char* after; // nullptr: refused, the field keeps what it had
+    };
+    const Case cases[] = {
+        {&D::whiteCurrentHoursCtrl, "", 0, 0, typed, "-", nullptr},
+        {&D::whiteCurrentHoursCtrl, "1", 0, 0, typed, "-", nullptr},
+        {&D::whiteCurrentHoursCtrl, "9", 1, 1, typed, "9", "99"},
+        {&D::whiteCurrentHoursCtrl, "99", 2, 2, typed, "0", nullptr},
+        {&D::whiteCurrentHoursCtrl, "10", 0, 2, typed, "7", "7"},
+        {&D::blackStartMinutesCtrl, "9", 1, 1, typed, "0", "90"},
+        {&D::blackStartMinutesCtrl, "90", 2, 2, typed, "0", nullptr},
+        {&D::whiteStartSecondsCtrl, "0", 1, 1, typed, "5", "05"},
+        {&D::incrementCtrl, "", 0, 0, typed, "-", nullptr},
+        {&D::incrementCtrl, "360", 3, 3, typed, "0", "3600"},
+        {&D::incrementCtrl, "360", 3, 3, typed, "1", nullptr},
+        {&D::whiteMoveNumCtrl, "", 0, 0, typed, "0", nullptr},
+        {&D::whiteMoveNumCtrl, "999", 3, 3, typed, "9", "9999"},
+        {&D::blackMoveNumCtrl, "9999", 4, 4, typed, "9", nullptr},
+        {&D::movesCtrl, "3276", 4, 4, typed, "8", "32768"},
+        {&D::movesCtrl, "3276", 4, 4, typed, "9", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, "a", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, ",", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, ".", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, " ", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, "+", nullptr},
+        {&D::whiteStartHoursCtrl, "5", 1, 1, typed, "e", nullptr},
+        {&D::whiteCurrentHoursCtrl, "", 0, 0, pasted, "-1", nullptr},
+        {&D::incrementCtrl, "", 0, 0, pasted, "-5", nullptr},
+        {&D::incrementCtrl, "", 0, 0, pasted, "3601", nullptr},
+        {&D::incrementCtrl, "", 0, 0, pasted, "1e3", nullptr},
+        {&D::incrementCtrl, "10", 0, 2, pasted, " 15\n", "15"},
+        {&D::whiteMoveNumCtrl, "", 0, 0, pasted, "-7", nullptr},
+        {&D::whiteMoveNumCtrl, "", 0, 0, pasted, "2147483647", nullptr},
+        {&D::whiteMoveNumCtrl, "12", 1, 1, pasted, "3", "132"},
+        {&D::movesCtrl, "40", 0, 2, pasted, "99999", nullptr},
+        {&D::movesCtrl, "40", 0, 2, pasted, "32768", "32768"},
+    };
+    Open(tournament); // every field editable
+    for (const Case& c : cases)
+    {
+        wxTextCtrl* field = dialog->*c.field;
+        SCOPED_TRACE(std::string(c.how == typed ? "typed \"" : "pasted \"") + c.input + "\" into \"" + c.before + "\"");
+        field->ChangeValue(c.before);
+        field->SetSelection(c.from, c.to);
+        if (c.how == typed)
         {
+            // The validator decides; a key it passes on, the field itself types.
             wxKeyEvent event(wxEVT_CHAR);
-            event.m_keyCode = k.code;
-            event.m_uniChar = static_cast<wxChar>(k.code);
+            event.m_uniChar = static_cast<wxChar>(c.input[0]);
+            event.m_keyCode = c.input[0];
             event.SetEventObject(field);
-            validator->ProcessEvent(event);
-            EXPECT_EQ(k.accepted, event.GetSkipped()) << "key " << k.code;
+            field->GetValidator()->ProcessEvent(event);
+            EXPECT_EQ(c.after != nullptr, event.GetSkipped());
+        }
+        else
+        {
+            ASSERT_TRUE(wxTheClipboard->Open());
+            wxTheClipboard->SetData(new wxTextDataObject(c.input));
+            wxTheClipboard->Close();
+            field->Paste();
+            dmPumpEvents();
+            EXPECT_EQ(c.after ? c.after : c.before, field->GetValue());
         }
     }
-    const auto* textValidator = dynamic_cast<wxTextValidator*>(dialog->whiteMoveNumCtrl->GetValidator());
-    ASSERT_NE(nullptr, textValidator);
-    EXPECT_FALSE(textValidator->IsValid("12a").empty());
-    EXPECT_TRUE(textValidator->IsValid("-1,5").empty());
+    // What Shift types is checked like any character: "+" and "_" are refused, a digit (on a French
+    // keyboard) is typed.
+    for (const char key : {'+', '_', '5'})
+    {
+        dialog->whiteMoveNumCtrl->ChangeValue("1");
+        dialog->whiteMoveNumCtrl->SetInsertionPointEnd();
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_uniChar = static_cast<wxChar>(key);
+        event.m_keyCode = key;
+        event.m_shiftDown = true;
+        dialog->whiteMoveNumCtrl->GetValidator()->ProcessEvent(event);
+        EXPECT_EQ(key == '5', event.GetSkipped()) << key;
+    }
+    // Keys that type nothing go to the field.
+    for (const int key : {WXK_BACK, WXK_DELETE, WXK_LEFT})
+    {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = key;
+        event.m_uniChar = key == WXK_LEFT ? static_cast<wxChar>(WXK_NONE) : static_cast<wxChar>(key);
+        dialog->whiteMoveNumCtrl->GetValidator()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSkipped()) << key;
+    }
 }
 
 // The fields read the way atoi reads, but a number too large for a millisecond count stops at the
@@ -555,23 +635,24 @@ TEST_F(SettingsDialogTest, TypedTextReadsAsItsLeadingNumberSaturated)
         Read read;
         int expected;
     };
+    // Text the validators would have refused (set here without them) is brought into each field's
+    // range: a move number is at least 1, an amount at most an hour, a part of a time two digits.
     const Case cases[] = {
-        {&dmSettingsDialog::whiteMoveNumCtrl, "", whiteMove, 0},
+        {&dmSettingsDialog::whiteMoveNumCtrl, "", whiteMove, 1},
         {&dmSettingsDialog::whiteMoveNumCtrl, "1,5", whiteMove, 1},
-        {&dmSettingsDialog::blackMoveNumCtrl, "-3", blackMove, -3},
+        {&dmSettingsDialog::blackMoveNumCtrl, "-3", blackMove, 1},
         {&dmSettingsDialog::blackMoveNumCtrl, "12-4", blackMove, 12},
-        {&dmSettingsDialog::whiteMoveNumCtrl, "99999999999", whiteMove, INT_MAX},
-        {&dmSettingsDialog::whiteMoveNumCtrl, "-99999999999", whiteMove, INT_MIN},
+        {&dmSettingsDialog::whiteMoveNumCtrl, "99999999999", whiteMove, 9999},
+        {&dmSettingsDialog::whiteMoveNumCtrl, "-99999999999", whiteMove, 1},
         {&dmSettingsDialog::incrementCtrl, "1,5", duration, 1000},
         {&dmSettingsDialog::incrementCtrl, "", duration, 0},
-        {&dmSettingsDialog::incrementCtrl, "-3", duration, -3000},
-        {&dmSettingsDialog::incrementCtrl, "2147484", duration, INT_MAX},
-        {&dmSettingsDialog::incrementCtrl, "-99999999999", duration, INT_MIN},
-        // The faces show two digits of hours: the field stops at 99, and no time passes 99:59:59.9.
+        {&dmSettingsDialog::incrementCtrl, "-3", duration, 0},
+        {&dmSettingsDialog::incrementCtrl, "2147484", duration, 3600000},
+        {&dmSettingsDialog::incrementCtrl, "-99999999999", duration, 0},
         {&dmSettingsDialog::whiteStartHoursCtrl, "99999999", whiteStart, 99 * 3600000 + 5 * 60000},
         {&dmSettingsDialog::whiteStartHoursCtrl, "100", whiteStart, 99 * 3600000 + 5 * 60000},
-        {&dmSettingsDialog::whiteCurrentMinutesCtrl, "99999", whiteNow, dmMaxClockMs},
-        {&dmSettingsDialog::blackCurrentHoursCtrl, "-99999999", blackNow, INT_MIN},
+        {&dmSettingsDialog::whiteCurrentMinutesCtrl, "99999", whiteNow, 99 * 60000},
+        {&dmSettingsDialog::blackCurrentHoursCtrl, "-99999999", blackNow, 60000},
         {&dmSettingsDialog::whiteCurrentMinutesCtrl, "90", whiteNow, 90 * 60000},
     };
     for (const Case& c : cases)
@@ -583,6 +664,13 @@ TEST_F(SettingsDialogTest, TypedTextReadsAsItsLeadingNumberSaturated)
         ReadBack();
         EXPECT_EQ(c.expected, c.read(settings));
     }
+
+    // Every part at its most still passes no time beyond what the faces show, 99:59:59.9.
+    Open(Single(dmMode::AddAfter));
+    for (wxTextCtrl* part : {dialog->whiteCurrentHoursCtrl, dialog->whiteCurrentMinutesCtrl, dialog->whiteCurrentSecondsCtrl})
+        part->ChangeValue("99");
+    ReadBack();
+    EXPECT_EQ(dmMaxClockMs, settings.game.time[dmSide::White].GetMilliseconds());
 }
 
 // Twelve fields, four times of three parts each: every field shows, and reads back into, its own part
@@ -631,20 +719,58 @@ TEST_F(SettingsDialogTest, EachTimeFieldShowsAndSetsItsOwnPartOfItsOwnTime)
     }
 }
 
-TEST_F(SettingsDialogTest, RemainingTimesKeepTheirTenthsAndStartTimesDropThem)
+// The fields show no tenths. A time whose fields are left as they were comes back to the
+// millisecond; a time set by hand keeps the remaining time's tenths (a start time has none).
+TEST_F(SettingsDialogTest, TimesLeftAsTheyWereComeBackExactlyAndSetOnesTakeTheFields)
 {
-    settings.game.time = {dmTime(299700), dmTime(-1500)}; // White: 4 min 59.7 s
-    settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White] = dmTime(299700);
+    dmSetting& preset = settings.presets.Single(dmMode::AddAfter);
+    settings.game.time = {dmTime(299765), dmTime(-1500)}; // White: 4 min 59.765 s
+    preset.startTime = {dmTime(299700), dmTime(299700)};
     Open(Single(dmMode::AddAfter));
     EXPECT_EQ("0", dialog->whiteCurrentHoursCtrl->GetValue());
     EXPECT_EQ("4", dialog->whiteCurrentMinutesCtrl->GetValue());
     EXPECT_EQ("59", dialog->whiteCurrentSecondsCtrl->GetValue());
 
     ReadBack();
-    EXPECT_EQ(299700, settings.game.time[dmSide::White].GetMilliseconds());
-    EXPECT_EQ(7, settings.game.time[dmSide::White].GetTenths());
+    EXPECT_EQ(299765, settings.game.time[dmSide::White].GetMilliseconds());
     EXPECT_EQ(-1500, settings.game.time[dmSide::Black].GetMilliseconds());
-    EXPECT_EQ(299000, settings.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(299700, preset.startTime[dmSide::White].GetMilliseconds());
+
+    dialog->whiteCurrentSecondsCtrl->ChangeValue("30");
+    dialog->blackCurrentSecondsCtrl->ChangeValue("5");
+    dialog->whiteStartMinutesCtrl->ChangeValue("3");
+    ReadBack();
+    EXPECT_EQ(4 * 60000 + 30700, settings.game.time[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(5000, settings.game.time[dmSide::Black].GetMilliseconds());
+    EXPECT_EQ(3 * 60000 + 59000, preset.startTime[dmSide::White].GetMilliseconds());
+    EXPECT_EQ(299700, preset.startTime[dmSide::Black].GetMilliseconds());
+}
+
+// OK with nothing touched changes nothing: not a clock, not a move number, not an amount kept in
+// milliseconds, and the file holds what it held.
+TEST_F(SettingsDialogTest, OkWithNothingChangedKeepsEveryValueExactly)
+{
+    for (const dmPresetChoice& choice : {Single(dmMode::Delay), tournament})
+    {
+        SCOPED_TRACE(choice.tournament ? "tournament" : "delay");
+        settings = dmSettings{};
+        settings.choice = choice;
+        settings.game.time = {dmTime(3599876), dmTime(3598765)};
+        settings.game.moveNumber = {7, 7};
+        settings.game.state = dmControlState::Paused;
+        dmSetting& shown = settings.presets.Record(choice, 1);
+        shown.duration = 1500;
+        shown.startTime = {dmTime(299765), dmTime(61)};
+        const dmSettings before = settings;
+        Open(choice);
+        Click(dialog->okButton);
+        ExpectSameContents(before, settings);
+
+        ASSERT_TRUE(dmConfigFile::Installed()->WaitForWrites());
+        dmConfigFile written(configPath);
+        EXPECT_EQ(3599876, written.ReadLong("/TimerState/WhiteCurrentTime", 0));
+        EXPECT_EQ(3598765, written.ReadLong("/TimerState/BlackCurrentTime", 0));
+    }
 }
 
 // Reset to start times changes the game state; every way of cancelling puts all of it back and
@@ -819,6 +945,11 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
             for (size_t i = 1; i < row.size(); ++i)
                 EXPECT_LT(row[i - 1]->GetRect().GetRight(), row[i]->GetRect().GetLeft()) << row[i]->GetLabel();
         EXPECT_LE(dialog->movesCtrl->GetRect().GetRight(), client.x);
+        // The radio boxes hold their rows whole, and the buttons below them are still in the window.
+        for (wxRadioBox* box : {dialog->programTypeBox, dialog->controlTypeBox, dialog->whitesSideBox})
+            EXPECT_GE(box->GetSize().y, box->GetBestSize().y) << box->GetLabel();
+        EXPECT_LT(dialog->whitesSideBox->GetRect().GetBottom(), dialog->whiteLabel->GetRect().GetTop());
+        EXPECT_LE(panel.y + dialog->okButton->GetRect().GetBottom(), client.y);
 
         // A relabelled label keeps the size the constraints gave it.
         const wxSize incrementLabel = dialog->incrementLabel->GetSize();
@@ -890,3 +1021,29 @@ TEST_F(SettingsDialogTest, OnlyAnotherPresetOrNumberOfControlsStartsTheGameAfres
     }
 }
 } // namespace
+
+// A game in progress, S, then OK with nothing touched: the clocks keep their milliseconds (the
+// dialog shows only whole seconds), the file holds them, and the game's log notes no correction.
+TEST_F(ProgramTest, SettingsLeftUntouchedAreNoCorrection)
+{
+    WriteConfig("[TimerState]\nCurrentSetting=UserStandard\nWhiteCurrentTime=3599876\nBlackCurrentTime=3598765\n"
+                "WhiteMoveNum=7\nBlackMoveNum=7\nActivityLevel=1\nWhosTurn=0\n");
+    Start();
+    Ctrl(); // White's move 7 goes on
+    Pass(1234);
+    frame()->CallAfter([this] {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        frame()->settingsDialog->GetEventHandler()->ProcessEvent(ok);
+    });
+    Key('S');
+    EXPECT_EQ(white(), 3599876 - 1234);
+    EXPECT_EQ(black(), 3598765);
+    EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 7);
+    const std::vector<dmLogEntry>& entries = game().GetShownLog().entries;
+    ASSERT_FALSE(entries.empty());
+    for (const dmLogEntry& entry : entries)
+        EXPECT_NE(entry.kind, dmLogKind::Correction);
+    dmConfigFile written(configPath);
+    EXPECT_EQ(3599876 - 1234, written.ReadLong("/TimerState/WhiteCurrentTime", 0));
+    EXPECT_EQ(3598765, written.ReadLong("/TimerState/BlackCurrentTime", 0));
+}

@@ -368,13 +368,14 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
          "[TimerState]\nWhiteCurrentTime=4294967296\nBlackCurrentTime=-99999999999\nWhiteMoveNum=+2147483647\n",
          [](const dmSettings& s, const ConfigEntries&) {
              const dmSetting& gong = s.presets.Single(dmMode::Gong);
-             // No time beyond what the faces show (99:59:59.9), no negative start time.
-             EXPECT_EQ(gong.duration, dmMaxClockMs);
+             // No time beyond what the faces show (99:59:59.9), no negative start time, nothing
+             // the settings dialog could not set.
+             EXPECT_EQ(gong.duration, 3600000);
              EXPECT_EQ(gong.startTime[dmSide::White].GetMilliseconds(), 0);
-             EXPECT_EQ(gong.movesRequired, INT_MAX);
+             EXPECT_EQ(gong.movesRequired, dmNoMoveLimit);
              EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), dmMaxClockMs);
              EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), INT_MIN);
-             EXPECT_EQ(s.game.moveNumber[dmSide::White], INT_MAX);
+             EXPECT_EQ(s.game.moveNumber[dmSide::White], 9999);
          }},
         {"text where numbers belong",
          "[UserGong]\nDuration=ten\nWhiteStartTime=12abc\nBlackStartTime=0x10\nMovesRequired=\nControlType=1e3\n"
@@ -469,7 +470,7 @@ TEST_F(Persistence, UnusualButLegalValuesLoadUnchanged)
 {
     WriteFile("[UserTournament1]\nControlType=99\nDuration=0\nMovesRequired=32000\nNumControls=2\n"
               "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
-              "WhiteCurrentTime=-60000\nBlackCurrentTime=-1\nWhiteMoveNum=-3\nActivityLevel=2\n");
+              "WhiteCurrentTime=-60000\nBlackCurrentTime=-1\nActivityLevel=2\n");
     Open();
     const dmSettings s = dmSettingsStore::Load();
     // A mode code that names no mode reads as Standard.
@@ -479,22 +480,82 @@ TEST_F(Persistence, UnusualButLegalValuesLoadUnchanged)
     EXPECT_EQ(s.presets.GetPeriodCount(), 2);
     EXPECT_EQ(s.game.time[dmSide::White].GetMilliseconds(), -60000);
     EXPECT_EQ(s.game.time[dmSide::Black].GetMilliseconds(), -1);
-    EXPECT_EQ(s.game.moveNumber[dmSide::White], -3);
     EXPECT_EQ(s.game.state, dmControlState::Running);
     EXPECT_EQ(s.choice, (dmPresetChoice{true, dmMode::Standard}));
     EXPECT_EQ(s.game.period, 1);
     EXPECT_EQ(StoreProblem(s), "");
 
-    // ... and is played as Standard: a move costs the mover its time and nothing else.
+    // ... and is played as Standard: the move costs the mover its time and nothing else (and as
+    // White's time was out already, the key that ends it is too late).
     dmManualTimeSource now;
     dmGame game(now);
     game.Setup(s.presets.PeriodsOf(s.choice), s.game);
     EXPECT_EQ(game.GetCurrent().GetMode(), dmMode::Standard);
     EXPECT_TRUE(game.PlayerKey(dmPosition::Left).started);
     now.Advance(1500);
-    EXPECT_TRUE(game.PlayerKey(dmPosition::Left).moved);
+    EXPECT_TRUE(game.PlayerKey(dmPosition::Left).flagFell);
     EXPECT_EQ(game.GetClock(dmSide::White).GetDisplayed().GetMilliseconds(), -61500);
     EXPECT_EQ(game.GetClock(dmSide::Black).GetDisplayed().GetMilliseconds(), -1);
+}
+
+// The loader takes every value the settings dialog can set as it is, and brings what lies beyond
+// into the same ranges, so that a hand-edited file sets nothing the dialog could not. A remaining
+// time is the exception below zero: a flag that fell stays fallen.
+TEST_F(Persistence, ValuesAreBroughtIntoTheRangesTheDialogSets)
+{
+    using Value = int (*)(const dmSettings&);
+    const Value gongAmount = [](const dmSettings& s) { return s.presets.Single(dmMode::Gong).duration; };
+    const Value delayAmount = [](const dmSettings& s) { return s.presets.Single(dmMode::Delay).duration; };
+    const Value gongStart = [](const dmSettings& s) {
+        return s.presets.Single(dmMode::Gong).startTime[dmSide::White].GetMilliseconds();
+    };
+    const Value moves = [](const dmSettings& s) { return s.presets.Period(1).movesRequired; };
+    const Value whiteMove = [](const dmSettings& s) { return s.game.moveNumber[dmSide::White]; };
+    const Value blackMove = [](const dmSettings& s) { return s.game.moveNumber[dmSide::Black]; };
+    const Value whiteNow = [](const dmSettings& s) { return s.game.time[dmSide::White].GetMilliseconds(); };
+    struct Case
+    {
+        const char* group;
+        const char* key;
+        const char* written;
+        Value loaded;
+        int expected;
+    };
+    const Case cases[] = {
+        {"UserGong", "Duration", "-5000", gongAmount, 0},
+        {"UserGong", "Duration", "3600000", gongAmount, 3600000}, // an hour per move, the most
+        {"UserGong", "Duration", "3600001", gongAmount, 3600000},
+        {"UserDelay", "Duration", "1500", delayAmount, 1500},
+        {"UserDelay", "Duration", "86400000", delayAmount, 3600000},
+        {"UserGong", "WhiteStartTime", "-1", gongStart, 0},
+        {"UserGong", "WhiteStartTime", "0", gongStart, 0},
+        {"UserGong", "WhiteStartTime", "359999900", gongStart, dmMaxClockMs},
+        {"UserGong", "WhiteStartTime", "359999901", gongStart, dmMaxClockMs},
+        {"UserTournament1", "MovesRequired", "-7", moves, 1},
+        {"UserTournament1", "MovesRequired", "1", moves, 1},
+        {"UserTournament1", "MovesRequired", "32768", moves, dmNoMoveLimit},
+        {"UserTournament1", "MovesRequired", "2147483647", moves, dmNoMoveLimit},
+        {"TimerState", "WhiteMoveNum", "-7", whiteMove, 1},
+        {"TimerState", "WhiteMoveNum", "0", whiteMove, 1},
+        {"TimerState", "BlackMoveNum", "9999", blackMove, 9999},
+        {"TimerState", "BlackMoveNum", "2147483647", blackMove, 9999},
+        {"TimerState", "WhiteCurrentTime", "-3600000", whiteNow, -3600000},
+        {"TimerState", "WhiteCurrentTime", "359999901", whiteNow, dmMaxClockMs},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.group) + "/" + c.key + "=" + c.written);
+        Close();
+        WriteFile(std::string("[") + c.group + "]\n" + c.key + "=" + c.written + "\n");
+        Open();
+        const dmSettings loaded = dmSettingsStore::Load();
+        EXPECT_EQ(c.loaded(loaded), c.expected);
+        // What was brought into range is saved so, and loads back the same: a restart changes nothing.
+        ASSERT_TRUE(dmSettingsStore::Save(loaded));
+        Close();
+        Open();
+        EXPECT_EQ(c.loaded(dmSettingsStore::Load()), c.expected);
+    }
 }
 
 TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplaced)
