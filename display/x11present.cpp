@@ -139,8 +139,8 @@ bool dmX11Present::CheckAnswers()
 
 // The requests go out through XCB on the toolkit's connection, each checked: an error comes back
 // to this unit, not to the toolkit's handler, which would end the program. The first is waited
-// for, a round trip once per connection; the others are not, and their answers are read as they
-// come in.
+// for, a round trip once per connection; the others are not, and their answers are read after the
+// server has been made to answer, every 64 puts.
 bool dmX11Present::Present(wxWindow* window, const dmPixelImage& image, int scale, const wxRect& rect)
 {
     wxASSERT_MSG(wxIsMainThread(), "the X11 fast path shares the toolkit's connection: GUI thread only");
@@ -168,7 +168,9 @@ bool dmX11Present::Present(wxWindow* window, const dmPixelImage& image, int scal
     if (gdkDisplay != display)
         UseDisplay(gdkDisplay);
     auto* c = static_cast<xcb_connection_t*>(connection);
-    if (xcb_connection_has_error(c) || !CheckAnswers())
+    // The answers are read once the server has been made to answer (see below): asking before
+    // that would cost a read from the socket at every change, to learn nothing.
+    if (xcb_connection_has_error(c) || (unanswered.size() >= mostUnanswered && !CheckAnswers()))
     {
         failedThisSession = true;
         // A put the server refused left the screen behind the picture.

@@ -33,7 +33,7 @@ struct dmPixelImage
 // parent's), a large rectangle (better sent the toolkit's way, through shared memory), a window
 // that is not an X11 one or keeps its pixels otherwise than the image, and for the rest of the
 // session once the server has answered any of its requests with an error. The first request on
-// each connection is waited for; the later ones are checked as their answers come in.
+// each connection is waited for; the later ones are checked in batches, without waiting.
 //
 // DUOMARK_NO_X11_PRESENT set to anything but "" or "0" turns it off, for a desktop where it shows
 // something wrong or to rule it out in a bug report.
