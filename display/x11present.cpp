@@ -137,10 +137,6 @@ bool dmX11Present::CheckAnswers()
     return !error;
 }
 
-// The requests go out through XCB on the toolkit's connection, each checked: an error comes back
-// to this unit, not to the toolkit's handler, which would end the program. The first is waited
-// for, a round trip once per connection; the others are not, and their answers are read after the
-// server has been made to answer, every 64 puts.
 bool dmX11Present::Present(wxWindow* window, const dmPixelImage& image, int scale, const wxRect& rect)
 {
     wxASSERT_MSG(wxIsMainThread(), "the X11 fast path shares the toolkit's connection: GUI thread only");
@@ -167,31 +163,11 @@ bool dmX11Present::Present(wxWindow* window, const dmPixelImage& image, int scal
     GdkDisplay* gdkDisplay = gdk_window_get_display(native);
     if (gdkDisplay != display)
         UseDisplay(gdkDisplay);
-    auto* c = static_cast<xcb_connection_t*>(connection);
-    // The answers are read once the server has been made to answer (see below): asking before
-    // that would cost a read from the socket at every change, to learn nothing.
-    if (xcb_connection_has_error(c) || (unanswered.size() >= mostUnanswered && !CheckAnswers()))
-    {
-        failedThisSession = true;
-        // A put the server refused left the screen behind the picture.
-        window->Refresh(false);
-        return false;
-    }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(height);
     if (!usable || bytes + sizeof(xcb_put_image_request_t) > maxRequestBytes)
         return false;
 
-    const auto xWindow = static_cast<xcb_window_t>(GDK_WINDOW_XID(native));
-    xcb_void_cookie_t created{0};
-    if (!gc || target != xWindow)
-    {
-        if (gc)
-            xcb_discard_reply(c, xcb_free_gc_checked(c, gc).sequence);
-        gc = xcb_generate_id(c);
-        created = xcb_create_gc_checked(c, gc, xWindow, 0, nullptr);
-        target = xWindow;
-    }
     // The rectangle's rows, one after another, as the request carries them.
     rows.resize(bytes);
     for (int row = 0; row < height; ++row)
@@ -199,28 +175,51 @@ bool dmX11Present::Present(wxWindow* window, const dmPixelImage& image, int scal
                     image.data + static_cast<std::size_t>(top + row) * static_cast<std::size_t>(image.stride) +
                         static_cast<std::size_t>(left) * 4,
                     rowBytes);
+    if (Send(static_cast<std::uint32_t>(GDK_WINDOW_XID(native)), at.x * scale, at.y * scale, width, height))
+        return true;
+    failedThisSession = true;
+    // A put the server refused left the screen behind the picture.
+    window->Refresh(false);
+    return false;
+}
+
+// The requests go out through XCB on the toolkit's connection, each checked: an error comes back
+// to this unit, not to the toolkit's handler, which would end the program. The first is waited
+// for, a round trip once per connection; the others are not, and their answers are read after the
+// server has been made to answer, every 64 puts.
+bool dmX11Present::Send(std::uint32_t window, int x, int y, int width, int height)
+{
+    auto* c = static_cast<xcb_connection_t*>(connection);
+    // Asking for the answers before the server has been made to answer would cost a read from the
+    // socket at every change, to learn nothing.
+    if (xcb_connection_has_error(c) || (unanswered.size() >= mostUnanswered && !CheckAnswers()))
+        return false;
+    xcb_void_cookie_t created{0};
+    if (!gc || target != window)
+    {
+        if (gc)
+            xcb_discard_reply(c, xcb_free_gc_checked(c, gc).sequence);
+        gc = xcb_generate_id(c);
+        created = xcb_create_gc_checked(c, gc, window, 0, nullptr);
+        target = window;
+    }
     const xcb_void_cookie_t put = xcb_put_image_checked(
-        c, XCB_IMAGE_FORMAT_Z_PIXMAP, xWindow, gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-        static_cast<std::int16_t>(at.x * scale), static_cast<std::int16_t>(at.y * scale), 0, 24,
-        static_cast<std::uint32_t>(bytes), rows.data());
+        c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, 24, static_cast<std::uint32_t>(rows.size()),
+        rows.data());
 
     if (!firstChecked)
     {
-        xcb_generic_error_t* errors[] = {created.sequence ? xcb_request_check(c, created) : nullptr,
-                                         xcb_request_check(c, put)};
-        for (xcb_generic_error_t* error : errors)
-            if (error)
-            {
-                failedThisSession = true;
-                std::free(error);
-            }
-        if (failedThisSession)
-        {
-            window->Refresh(false);
-            return false;
-        }
-        firstChecked = true;
-        return true;
+        bool answered = true;
+        for (const xcb_void_cookie_t cookie : {created, put})
+            if (cookie.sequence)
+                if (xcb_generic_error_t* error = xcb_request_check(c, cookie))
+                {
+                    answered = false;
+                    std::free(error);
+                }
+        firstChecked = answered;
+        return answered;
     }
     if (created.sequence)
         unanswered.push_back(created.sequence);

@@ -58,6 +58,8 @@ public:
 private:
     // Sets up for the display's connection, dropping what was kept for another one.
     void UseDisplay(void* gdkDisplay);
+    // Puts `rows` into the X window at that place; false when the server answered with an error.
+    bool Send(std::uint32_t window, int x, int y, int width, int height);
     // Reads the answers already in to the requests sent; false on an error among them.
     bool CheckAnswers();
     // Lets go of the graphics context and the requests still unanswered, while the display is
