@@ -85,7 +85,6 @@ dmBackBuffer::dmBackBuffer(wxWindow* w) : window(w)
 
 dmBackBuffer::~dmBackBuffer()
 {
-    ReleaseShowNow();
     dc.SelectObject(wxNullBitmap);
 }
 
@@ -156,8 +155,10 @@ void dmBackBuffer::Flush(const wxRect& rect)
 
 void dmBackBuffer::Show(const wxRect& rect)
 {
-    if (!repaintOnly && ShowNow(rect))
+#ifdef DUOMARK_X11_PRESENT
+    if (!repaintOnly && PresentNow(rect))
         return;
+#endif
     // The plain window's refresh, not the frame's: a top-level window's own Refresh ignores the
     // rectangle and repaints the whole window with all its children (the legend's HTML among
     // them), where only the rectangle has changed.

@@ -5,9 +5,11 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
+
+#ifdef DUOMARK_X11_PRESENT
+#include "display/x11present.h"
+#endif
 
 class wxColour;
 class wxRegion;
@@ -24,8 +26,8 @@ struct dmPixelRun
 // The picture of a window's client area that the clocks draw into. Drawing straight onto a window
 // through a client drawing context has no effect under Wayland and is deprecated elsewhere, so
 // everything the faces draw goes into this bitmap instead. The changed rectangle then goes to the
-// screen at once: on X11 straight from the bitmap into the window, elsewhere invalidated and
-// painted. The window's paint handler only copies the bitmap.
+// screen at once: on X11 straight from the bitmap into the window (dmX11Present), elsewhere, or
+// where that says no, invalidated and painted. The window's paint handler only copies the bitmap.
 //
 // Use:
 //   - Drawing code:   wxDC& dc = dmBackBuffer::For(window).DC();  ...draw...;
@@ -122,8 +124,8 @@ private:
     int DevicePixels(int windowPixels) const;
     void Show(const wxRect& rect);
 
-    // The six below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
-    // cairo (and XCB, on X11) with GTK 3, and elsewhere find nothing and do nothing.
+    // The members below, like SetPixels, are in backbuffer_gtk.cpp: they go past the toolkit to
+    // cairo.
 
     // The cairo surface the DC draws into, or null.
     void* DrawingSurface();
@@ -134,11 +136,10 @@ private:
     // Paint's fast path: copies the update region onto the paint's cairo context. False, with
     // nothing painted, where there is no such context.
     bool CopyToPaintContext();
-    // Flush's fast path: puts the rectangle of the bitmap into the window at once, past the
-    // toolkit's repaint. False, with nothing done, where it cannot.
-    bool ShowNow(const wxRect& rect);
-    // Lets go of what ShowNow keeps for the window.
-    void ReleaseShowNow();
+#ifdef DUOMARK_X11_PRESENT
+    // Show's fast path, where the build has it: the rectangle straight into the window.
+    bool PresentNow(const wxRect& rect);
+#endif
 
     // The bitmap's memory, where the DC draws into a cairo image surface that allows writing
     // pixels straight into it; found when the bitmap is selected. surface is null otherwise.
@@ -160,18 +161,7 @@ private:
     int batchDepth = 0;
     int paintDepth = 0;
     wxRect pending; // united rectangles of the open batch; empty when nothing changed
-    // ShowNow's state: the X connection it found, whether the server takes the bitmap's pixels
-    // as they are, the graphics context for the window it last drew into, and the rows of the
-    // last rectangle (kept, so that their memory is reused).
-    struct Direct
-    {
-        void* connection = nullptr;
-        bool usable = false;
-        std::size_t maxRequestBytes = 0;
-        std::uint32_t gc = 0;
-        std::uint32_t window = 0;
-        int unanswered = 0; // requests sent since the last one the server answers
-        std::vector<unsigned char> rows;
-    };
-    Direct direct;
+#ifdef DUOMARK_X11_PRESENT
+    dmX11Present present;
+#endif
 };

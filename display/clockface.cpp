@@ -81,6 +81,7 @@ void dmClockFace::SetLayoutSize(int newWidth, int newHeight)
 // toward the middle of its half by half of the width it no longer takes.
 void dmClockFace::Build()
 {
+    TakeBuffer();
     const int widthUnit = (width / 3) / 16;
     const int u = std::max(1, std::min(widthUnit, (height / 8 - 6) * 10 / 21));
     const int inward = 12 * (widthUnit - u);
@@ -88,7 +89,7 @@ void dmClockFace::Build()
     const float radius = std::floor(u * 0.25f);
 
     const auto digit = [&](int x, int y, float scale) {
-        return std::make_unique<dmDigitDisplay>(window, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, wxPoint(x, y));
+        return std::make_unique<dmDigitDisplay>(*buffer, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, wxPoint(x, y));
     };
 
     static_assert(std::size(placements) == elementCount);
@@ -107,7 +108,7 @@ void dmClockFace::Build()
             element = digit(x, yMid, static_cast<float>(u));
             break;
         case ElementKind::colon:
-            element = std::make_unique<dmColonDisplay>(window, x, yMid, static_cast<int>(radius));
+            element = std::make_unique<dmColonDisplay>(*buffer, x, yMid, static_cast<int>(radius));
             break;
         }
         if (lowTime)
@@ -134,6 +135,16 @@ void dmClockFace::Build()
                 overlapsLater[i] |= 1 << j;
     }
     shownMasks.fill(unknownMask);
+}
+
+// Taken when first drawn, not when the face is made: making the buffer pins the window's font and
+// colours as its own, which children made after that no longer inherit (the status panel is made
+// after the faces).
+dmBackBuffer& dmClockFace::TakeBuffer()
+{
+    if (!buffer)
+        buffer = &dmBackBuffer::For(window);
+    return *buffer;
 }
 
 void dmClockFace::ForgetShown(const wxRect& painted)
@@ -176,7 +187,7 @@ void dmClockFace::ShowTime(const dmTime& t, int)
             whole |= overlapsLater[i];
         }
 
-    const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    const dmBackBuffer::Batch batch(*buffer);
     for (int i = 0; i < elementCount; ++i)
         if (paint & (1 << i))
         {
@@ -199,8 +210,7 @@ void dmClockFace::ShowMoveNumber(int n)
     if (shown != 1)
         return;
 
-    dmBackBuffer& buffer = dmBackBuffer::For(window);
-    wxDC& dc = buffer.DC();
+    wxDC& dc = buffer->DC();
     dc.SetTextForeground(dmNamedColour("WHITE"));
     dc.SetTextBackground(dmNamedColour("BLACK"));
     // Only the glyphs are painted; the rectangle below has already cleared the ground.
@@ -231,7 +241,7 @@ void dmClockFace::ShowMoveNumber(int n)
 
     const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
     ForgetShown(painted);
-    buffer.Flush(painted);
+    buffer->Flush(painted);
     // The clear above took the delay line with it.
     delayDrawn = false;
     if (delaySeconds > 0)
@@ -255,8 +265,7 @@ void dmClockFace::ShowDelay(int seconds)
 
 void dmClockFace::DrawDelay()
 {
-    dmBackBuffer& buffer = dmBackBuffer::For(window);
-    wxDC& dc = buffer.DC();
+    wxDC& dc = buffer->DC();
     dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
     wxRect painted = DelayArea();
@@ -277,7 +286,7 @@ void dmClockFace::DrawDelay()
         painted.Union(wxRect(at, size));
     }
     ForgetShown(painted);
-    buffer.Flush(painted);
+    buffer->Flush(painted);
 }
 
 void dmClockFace::SetLowTime(bool low)
@@ -308,8 +317,7 @@ void dmClockFace::SetSideIndex(int i)
 
 void dmClockFace::DrawFrame(const wxString& colour)
 {
-    dmBackBuffer& buffer = dmBackBuffer::For(window);
-    wxDC& dc = buffer.DC();
+    wxDC& dc = buffer->DC();
     const wxColour c = dmNamedColour(colour);
     dc.SetPen(wxPen(c, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_TRANSPARENT));
@@ -320,7 +328,7 @@ void dmClockFace::DrawFrame(const wxString& colour)
     for (int i = 0; i < elementCount; ++i)
         if (bounds[i].Intersects(frame) && !inside.Contains(bounds[i]))
             shownMasks[i] = unknownMask;
-    buffer.Flush(frame);
+    buffer->Flush(frame);
 }
 
 void dmClockFace::ShowActive()
@@ -347,7 +355,7 @@ void dmClockFace::SetToMove(bool flag)
 
 void dmClockFace::Redraw()
 {
-    const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    const dmBackBuffer::Batch batch(TakeBuffer());
     shownMasks.fill(unknownMask);
     ShowTime(time, 1);
     ShowMoveNumber(moveNumber);

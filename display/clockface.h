@@ -64,6 +64,8 @@ private:
     static constexpr int unknownMask = -1; // SegmentMask never gives it
 
     void Build();
+    // The window's backing bitmap, found once.
+    dmBackBuffer& TakeBuffer();
     void DrawFrame(const wxString& colour);
     // Paints the delay line (cleared, and its text while a delay runs).
     void DrawDelay();
@@ -73,6 +75,7 @@ private:
     void ForgetShown(const wxRect& painted);
 
     wxWindow* window;
+    dmBackBuffer* buffer = nullptr; // the window's, once drawn or built
     std::map<wxString, std::unique_ptr<dmSegmentDisplay>> elements;
     // The elements in the order ShowTime sets them, the segment mask each one shows on screen (or
     // unknownMask), and for each the later elements whose bounds meet its own: painting one

@@ -18,7 +18,7 @@ int CeilingOf(float value)
 }
 } // namespace
 
-dmSegmentDisplay::dmSegmentDisplay(wxWindow* w) : window(w)
+dmSegmentDisplay::dmSegmentDisplay(dmBackBuffer& b) : buffer(b)
 {
 }
 
@@ -36,7 +36,7 @@ void dmSegmentDisplay::ShowChange(int shownMask, float value)
 
 void dmSegmentDisplay::PaintSegments(int draw, int mask)
 {
-    const dmBackBuffer::Batch batch(dmBackBuffer::For(window));
+    const dmBackBuffer::Batch batch(buffer);
     const int count = static_cast<int>(segments.size());
     for (int i = 0; i < count; ++i)
     {
@@ -110,9 +110,9 @@ wxRect dmSegmentDisplay::GetBounds() const
     return bounds;
 }
 
-dmDigitDisplay::dmDigitDisplay(wxWindow* w, float tipInset_, float bevel_, float scaleY_, float scaleX_,
+dmDigitDisplay::dmDigitDisplay(dmBackBuffer& b, float tipInset_, float bevel_, float scaleY_, float scaleX_,
                                float thickness_, float gap_, float slantDegrees_, const wxPoint& anchor)
-    : dmSegmentDisplay(w), thickness(thickness_), tipInset(tipInset_), bevel(bevel_), gap(gap_),
+    : dmSegmentDisplay(b), thickness(thickness_), tipInset(tipInset_), bevel(bevel_), gap(gap_),
       slantDegrees(slantDegrees_), scaleX(scaleX_), scaleY(scaleY_), anchorX(anchor.x), anchorY(anchor.y)
 {
     Build();
@@ -164,7 +164,7 @@ void dmDigitDisplay::Build()
     };
     for (const Segment& s : cell)
     {
-        auto shape = std::make_unique<dmPolygonShape>(window, "GREEN");
+        auto shape = std::make_unique<dmPolygonShape>(buffer, "GREEN");
         for (const Vertex& v : s.v)
             shape->AddVertex(v.x, v.y);
         segments[s.bit] = std::move(shape);
@@ -176,7 +176,7 @@ void dmDigitDisplay::Build()
     Translate(static_cast<float>(anchorX), static_cast<float>(anchorY));
 }
 
-dmColonDisplay::dmColonDisplay(wxWindow* w, int x, int y, int r) : dmSegmentDisplay(w), anchorX(x), anchorY(y), radius(r)
+dmColonDisplay::dmColonDisplay(dmBackBuffer& b, int x, int y, int r) : dmSegmentDisplay(b), anchorX(x), anchorY(y), radius(r)
 {
     Build();
 }
@@ -189,9 +189,9 @@ int dmColonDisplay::SegmentMask(int value) const
 void dmColonDisplay::Build()
 {
     const float r = static_cast<float>(radius);
-    auto lower = std::make_unique<dmCircleShape>(window, "GREEN", r);
+    auto lower = std::make_unique<dmCircleShape>(buffer, "GREEN", r);
     lower->AddVertex(0, -2 * r);
-    auto upper = std::make_unique<dmCircleShape>(window, "GREEN", r);
+    auto upper = std::make_unique<dmCircleShape>(buffer, "GREEN", r);
     upper->AddVertex(0, 2 * r);
     segments[1] = std::move(lower);
     segments[2] = std::move(upper);

@@ -9,15 +9,13 @@
 
 #include "display/shape.h"
 
-class wxWindow;
-
 // One display element: a set of segments, each stored under its bit (1, 2, 4, ...), that a value
 // lights or darkens. Every SetValue paints every segment, lit or dark, so no erase is needed and
 // nothing remembers what was shown before.
 class dmSegmentDisplay : public wxObject
 {
 public:
-    explicit dmSegmentDisplay(wxWindow* window);
+    explicit dmSegmentDisplay(dmBackBuffer& buffer);
 
     void SetValue(float value);
     // The same pixels as SetValue, for an element whose pixels show the lit segments of
@@ -40,7 +38,7 @@ public:
 protected:
     virtual void Build() = 0;
 
-    wxWindow* window;
+    dmBackBuffer& buffer;
     std::map<int, std::unique_ptr<dmShape>> segments;
 
 private:
@@ -58,7 +56,7 @@ private:
 class dmDigitDisplay : public dmSegmentDisplay
 {
 public:
-    dmDigitDisplay(wxWindow* window, float tipInset, float bevel, float scaleY, float scaleX, float thickness,
+    dmDigitDisplay(dmBackBuffer& buffer, float tipInset, float bevel, float scaleY, float scaleX, float thickness,
                    float gap, float slantDegrees, const wxPoint& anchor);
 
     int SegmentMask(int value) const override;
@@ -82,7 +80,7 @@ private:
 class dmColonDisplay : public dmSegmentDisplay
 {
 public:
-    dmColonDisplay(wxWindow* window, int anchorX, int anchorY, int radius);
+    dmColonDisplay(dmBackBuffer& buffer, int anchorX, int anchorY, int radius);
 
     int SegmentMask(int value) const override;
 

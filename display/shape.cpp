@@ -33,8 +33,8 @@ int RoundToPixel(double v)
 constexpr int maxKeptSide = 1024;
 } // namespace
 
-dmShape::dmShape(wxWindow* w, const wxString& colour)
-    : window(w), colourName(colour), litColour(dmNamedColour(colour)), darkColour(dmNamedColour("BLACK"))
+dmShape::dmShape(dmBackBuffer& b, const wxString& colour)
+    : buffer(b), colourName(colour), litColour(dmNamedColour(colour)), darkColour(dmNamedColour("BLACK"))
 {
 }
 
@@ -103,7 +103,6 @@ void dmShape::Draw(bool lit)
 {
     if (pixelVertices.empty())
         return;
-    dmBackBuffer& buffer = dmBackBuffer::For(window);
     if (!runsRect.IsEmpty() && buffer.GetScale() != runsScale)
         ForgetRuns();
     // A shape drawn only once (a frame, a label's digit at a layout) is not worth its runs; one
@@ -131,7 +130,7 @@ bool dmShape::MakeRuns()
     const wxColour& colour = litColour;
     const wxColour ground = colour == *wxBLACK ? *wxWHITE : *wxBLACK;
     // At the buffer's scale, so that the runs are the buffer's own pixels.
-    const double scale = dmBackBuffer::For(window).GetScale();
+    const double scale = buffer.GetScale();
     wxBitmap scratch(static_cast<int>(std::ceil(bounds.width * scale)),
                      static_cast<int>(std::ceil(bounds.height * scale)), 24);
     {
@@ -188,7 +187,7 @@ wxRect dmPolygonShape::GetBounds() const
     return bounds.Inflate(1);
 }
 
-dmCircleShape::dmCircleShape(wxWindow* w, const wxString& colour, float r) : dmShape(w, colour), radius(r)
+dmCircleShape::dmCircleShape(dmBackBuffer& b, const wxString& colour, float r) : dmShape(b, colour), radius(r)
 {
 }
 

@@ -10,9 +10,8 @@
 #include "display/backbuffer.h"
 
 class wxDC;
-class wxWindow;
 
-// One outline of a seven-segment figure, drawn into the window's backing bitmap. The exact
+// One outline of a seven-segment figure, drawn into a window's backing bitmap. The exact
 // geometry is kept in doubles and every transform acts on it; the rounded pixel points are
 // recomputed after each transform so that drawing never has to compute geometry.
 //
@@ -27,7 +26,7 @@ class wxWindow;
 class dmShape : public wxObject
 {
 public:
-    dmShape(wxWindow* window, const wxString& colourName);
+    dmShape(dmBackBuffer& buffer, const wxString& colourName);
 
     void AddVertex(float x, float y);
     void Translate(float dx, float dy);
@@ -50,7 +49,7 @@ protected:
     // Draws the shape in the colour onto a DC that uses the window's client coordinates.
     virtual void Paint(wxDC& dc, const wxColour& colour) const = 0;
 
-    wxWindow* window;
+    dmBackBuffer& buffer;
     wxString colourName;
     wxColour litColour; // the colour named, and black, as the colour database has them
     wxColour darkColour;
@@ -86,7 +85,7 @@ protected:
 class dmCircleShape : public dmShape
 {
 public:
-    dmCircleShape(wxWindow* window, const wxString& colourName, float radius);
+    dmCircleShape(dmBackBuffer& buffer, const wxString& colourName, float radius);
 
     wxRect GetBounds() const override;
     float GetRadius() const { return radius; }

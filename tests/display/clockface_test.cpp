@@ -62,8 +62,8 @@ TEST_F(ClockFace, ElementsStandWhereTheLayoutPutsThem)
             const wxPoint anchor(e.x + shift, e.y);
             const std::unique_ptr<dmSegmentDisplay> expected =
                 e.scale > 0 ? std::unique_ptr<dmSegmentDisplay>(std::make_unique<dmDigitDisplay>(
-                                  frame, 0.05f, 0.05f, e.scale, e.scale, 0.17f, 0.08f, 7.0f, anchor))
-                            : std::make_unique<dmColonDisplay>(frame, anchor.x, anchor.y, 4);
+                                  Buffer(), 0.05f, 0.05f, e.scale, e.scale, 0.17f, 0.08f, 7.0f, anchor))
+                            : std::make_unique<dmColonDisplay>(Buffer(), anchor.x, anchor.y, 4);
             const dmSegmentDisplay* actual = face->GetElement(e.name);
             ASSERT_NE(actual, nullptr) << e.name;
             ASSERT_EQ(actual->GetSegments().size(), expected->GetSegments().size()) << e.name;

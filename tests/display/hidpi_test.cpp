@@ -22,7 +22,7 @@ protected:
     // A digit as large as on a face 792 pixels wide.
     std::unique_ptr<dmDigitDisplay> Digit(wxPoint anchor = {300, 200}, float scale = 16)
     {
-        return std::make_unique<dmDigitDisplay>(frame, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, anchor);
+        return std::make_unique<dmDigitDisplay>(Buffer(), 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, anchor);
     }
 
     // The segments lit at their middles, read from the bitmap at twice the window's coordinates.

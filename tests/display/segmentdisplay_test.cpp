@@ -21,7 +21,7 @@ protected:
     // The digit size used on a 792-pixel-wide face: the example of the segment geometry.
     dmDigitDisplay Digit(wxPoint anchor = {712, 273}, float scale = 16, float slant = 7.0f)
     {
-        return dmDigitDisplay(frame, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, slant, anchor);
+        return dmDigitDisplay(Buffer(), 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, slant, anchor);
     }
 
     // Every pixel outside the rectangle still shows the ground colour.
@@ -98,7 +98,7 @@ TEST_F(SegmentDisplay, WorkedExamplePixelVerticesAreLit)
 // The bounding square of each dot, as the pen draws it: from its corner to the far edge inclusive.
 TEST_F(SegmentDisplay, ColonDotsFillTheirSquares)
 {
-    dmColonDisplay colon(frame, 632, 273, 4);
+    dmColonDisplay colon(Buffer(), 632, 273, 4);
     colon.SetValue(1);
     const wxImage image = Pixels();
     const struct
@@ -157,7 +157,7 @@ TEST_F(SegmentDisplay, ValuesLightTheirSegmentsAndDarkenTheRest)
 TEST_F(SegmentDisplay, DarkCoversLitWithoutARim)
 {
     dmDigitDisplay digit = Digit();
-    dmColonDisplay colon(frame, 632, 273, 4);
+    dmColonDisplay colon(Buffer(), 632, 273, 4);
     digit.SetValue(8);
     colon.SetValue(1);
     digit.SetValue(-1);
@@ -172,7 +172,7 @@ TEST_F(SegmentDisplay, DarkCoversLitWithoutARim)
 
 TEST_F(SegmentDisplay, ColonLightsBothDotsOnlyForOne)
 {
-    dmColonDisplay colon(frame, 632, 273, 4);
+    dmColonDisplay colon(Buffer(), 632, 273, 4);
     const struct
     {
         float value;
@@ -212,7 +212,7 @@ TEST_F(SegmentDisplay, FiguresPaintThePixelsOfTheirOutlines)
     {
         elements.push_back(std::make_unique<dmDigitDisplay>(Digit({x, 273}, 16)));
         elements.push_back(std::make_unique<dmDigitDisplay>(Digit({x + 48, 289}, 8)));
-        elements.push_back(std::make_unique<dmColonDisplay>(frame, x - 80, 273, 4));
+        elements.push_back(std::make_unique<dmColonDisplay>(Buffer(), x - 80, 273, 4));
     }
     for (int pass = 0; pass < 2; ++pass)
     {
