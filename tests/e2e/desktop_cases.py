@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from duomark_driver import Cropped, Face, Program, Scaled, Screen, black_area, tenths
+from duomark_driver import Cropped, Face, Program, Scaled, Screen, black_area, run_case, tenths
 
 MINUTE = tenths(m=1)
 SCREENSAVER = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver")
@@ -281,6 +281,4 @@ CASES = {f.__name__: f for f in [
 ]}
 
 if __name__ == "__main__":
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary))
-    print("ok", case)
+    run_case(CASES)

@@ -1,10 +1,9 @@
 """Black-box cases of the settings dialog, typed into with real keys: python3 dialog_cases.py BINARY CASE."""
 
 import os
-import sys
 import time
 
-from duomark_driver import Program, tenths
+from duomark_driver import Program, run_case, tenths
 
 # A game paused in White's move 7, with clocks that are not whole tenths.
 MOVE_7 = ("[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\nWhiteCurrentTime=3599876\n"
@@ -84,9 +83,4 @@ def ok_changes_only_what_was_typed_and_no_sign_or_overlong_number_gets_in(binary
 CASES = {f.__name__: f for f in [ok_changes_only_what_was_typed_and_no_sign_or_overlong_number_gets_in]}
 
 if __name__ == "__main__":
-    if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
-        sys.exit(0)
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary))
-    print("ok", case)
+    run_case(CASES)

@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from duomark_driver import Program
+from duomark_driver import Program, run_case
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these cases
 
@@ -120,6 +120,4 @@ def a_full_disk_loses_no_game_log_line(binary):
 CASES = {"a_full_disk_loses_no_game_log_line": a_full_disk_loses_no_game_log_line}
 
 if __name__ == "__main__":
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary))
-    print("ok", case)
+    run_case(CASES)

@@ -8,6 +8,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -507,3 +508,15 @@ class Program:
             raise AssertionError("sanitizer report: %s\n%s" % (report, self.read_stderr()))
         if problem is not None:
             raise AssertionError(problem)
+
+
+def run_case(cases):
+    """The command line of a file of cases: BINARY CASE [ARGUMENTS...] runs one (with the binary's
+    absolute path and the further arguments), --list names them all."""
+    if len(sys.argv) == 2 and sys.argv[1] == "--list":
+        print("\n".join(cases))
+        sys.exit(0)
+    binary, case = sys.argv[1], sys.argv[2]
+    cases[case](os.path.abspath(binary), *sys.argv[3:])
+    print("ok", case)
+

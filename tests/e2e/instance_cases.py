@@ -7,12 +7,11 @@ import shutil
 import signal
 import socket
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
-from duomark_driver import SANITIZER_MARKS, Program
+from duomark_driver import Program, SANITIZER_MARKS, run_case
 
 # A user of this machine's that no other test is run as: the one whose folders another user
 # meddles with.
@@ -312,6 +311,4 @@ CASES = {f.__name__: f for f in [
 ]}
 
 if __name__ == "__main__":
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary))
-    print("ok", case)
+    run_case(CASES)

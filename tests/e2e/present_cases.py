@@ -5,10 +5,9 @@ present_cases.py BINARY CASE."""
 
 import ctypes
 import subprocess
-import sys
 import time
 
-from duomark_driver import Cropped, Face, Program, Screen, tenths
+from duomark_driver import Cropped, Face, Program, Screen, run_case, tenths
 
 MINUTE = tenths(m=1)
 
@@ -74,5 +73,7 @@ def faces_whole_and_running_under_a_compositor(binary):
         p.close()
 
 
+CASES = {f.__name__: f for f in [faces_whole_and_running_under_a_compositor]}
+
 if __name__ == "__main__":
-    globals()[sys.argv[2]](sys.argv[1])
+    run_case(CASES)

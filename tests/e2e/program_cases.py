@@ -3,10 +3,9 @@
 import os
 import signal
 import subprocess
-import sys
 import time
 
-from duomark_driver import Program, tenths
+from duomark_driver import Program, run_case, tenths
 
 MINUTE = tenths(m=1)
 
@@ -486,9 +485,4 @@ CASES = {f.__name__: f for f in [
 ]}
 
 if __name__ == "__main__":
-    if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
-        sys.exit(0)
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary))
-    print("ok", case)
+    run_case(CASES)

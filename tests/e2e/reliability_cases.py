@@ -10,12 +10,11 @@ import random
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from duomark_driver import Program, tenths
+from duomark_driver import Program, run_case, tenths
 
 MINUTE = tenths(m=1)
 FIVE_MINUTES = tenths(m=5)
@@ -601,9 +600,4 @@ CASES.update({"restart_%s_%s" % (game, ending): (lambda g, e: lambda binary: res
 CASES.update({"hostile_" + name: (lambda n: lambda binary: hostile(binary, n))(name) for name in HOSTILE})
 
 if __name__ == "__main__":
-    if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
-        sys.exit(0)
-    binary, case = sys.argv[1], sys.argv[2]
-    CASES[case](os.path.abspath(binary), *sys.argv[3:])
-    print("ok", case)
+    run_case(CASES)

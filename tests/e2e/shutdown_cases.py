@@ -7,11 +7,10 @@ a modal window open, a disk that hangs.
 import os
 import shutil
 import signal
-import sys
 import tempfile
 import time
 
-from duomark_driver import Program, tenths
+from duomark_driver import Program, run_case, tenths
 
 MINUTE_MS = 60000
 INCREMENT_MS = 10000
@@ -176,9 +175,4 @@ CASES = {"losing_the_display_keeps_the_move_in_progress": lambda binary, _: losi
 CASES.update({"sigterm_over_" + name: (lambda n: lambda binary, _: sigterm_over(binary, n))(name) for name in MODAL})
 
 if __name__ == "__main__":
-    if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(CASES))
-        sys.exit(0)
-    binary, case, hanging_disk = sys.argv[1:4]
-    CASES[case](os.path.abspath(binary), os.path.abspath(hanging_disk))
-    print("ok", case)
+    run_case(CASES)
