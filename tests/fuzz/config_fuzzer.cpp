@@ -40,7 +40,8 @@ void ExpectKept(const char* stage, const dmSettings& settings)
 {
     if (const std::string problem = StoreProblem(settings); !problem.empty())
         Fail(stage, problem);
-    if (!dmSettingsStore::Save(settings))
+    // On disk before it is read again (the program's saves are written in the background).
+    if (!dmSettingsStore::SaveAndWait(settings))
         Fail(stage, "the save failed");
     const dmSettings again = Load();
     if (const std::string problem = StoreProblem(again); !problem.empty())
