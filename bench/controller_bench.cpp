@@ -67,7 +67,7 @@ void ShowTime(benchmark::State& state)
     for (auto _ : state)
     {
         ms -= 100; // a new tenth each time, as on a running clock
-        face.ShowTime(dmTime(ms), 1);
+        face.ShowTime(dmTime(ms));
     }
     dmReportAllocations(state, before);
 }

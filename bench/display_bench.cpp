@@ -56,7 +56,7 @@ void ShowTime(benchmark::State& state)
     for (auto _ : state)
     {
         ms -= 100; // a new tenth each time, as on a running clock
-        window.face->ShowTime(dmTime(ms), 1);
+        window.face->ShowTime(dmTime(ms));
     }
     dmReportAllocations(state, before);
 }
@@ -64,7 +64,7 @@ void ShowTime(benchmark::State& state)
 void Redraw(benchmark::State& state)
 {
     Window window(state.range(0) != 0);
-    window.face->ShowTime(dmTime(5023400), 1);
+    window.face->ShowTime(dmTime(5023400));
     const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
         window.face->Redraw();

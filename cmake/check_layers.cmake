@@ -1,26 +1,28 @@
-# Fails when a source file includes a header from a layer above its own. The layers, bottom up:
-# engine, settings, display, app; data (the built-in icon) is for app alone.
+# Fails when a source file includes a header from a folder its layer may not use. The layers stand
+# as a diamond: engine at the bottom; settings and display side by side on it, neither using the
+# other; app on top of all three. data (the built-in icon) is for app alone. Each layer's allowed
+# edges are listed below; a file may always include from its own folder.
 # Run as: cmake -DROOT=<source folder> -P check_layers.cmake
 set(layers engine settings display app)
+set(uses_engine "")
+set(uses_settings engine)
+set(uses_display engine)
+set(uses_app engine settings display data)
 set(violations "")
 foreach(layer IN LISTS layers)
-  list(FIND layers ${layer} rank)
   file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z]+)/.*" "\\1" used "${line}")
-      list(FIND layers ${used} usedRank)
-      if(usedRank GREATER rank OR (used STREQUAL "data" AND NOT layer STREQUAL "app"))
+      list(FIND uses_${layer} ${used} allowed)
+      if(NOT used STREQUAL layer AND allowed EQUAL -1)
         file(RELATIVE_PATH name ${ROOT} ${file})
-        string(APPEND violations "  ${name}: ${line}\n")
-      elseif(usedRank EQUAL -1 AND NOT used STREQUAL "data")
-        file(RELATIVE_PATH name ${ROOT} ${file})
-        string(APPEND violations "  ${name}: ${line} (not a layer)\n")
+        string(APPEND violations "  ${name}: ${line} (${layer} may not use ${used})\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
 if(violations)
-  message(FATAL_ERROR "includes from a layer above:\n${violations}")
+  message(FATAL_ERROR "includes across the layers' allowed edges:\n${violations}")
 endif()

@@ -154,7 +154,7 @@ void dmClockFace::ForgetShown(const wxRect& painted)
             shownMasks[i] = unknownMask;
 }
 
-void dmClockFace::ShowTime(const dmTime& t, int)
+void dmClockFace::ShowTime(const dmTime& t)
 {
     if (shown != 1)
         return;
@@ -301,7 +301,7 @@ void dmClockFace::SetLowTime(bool low)
         return;
     // Every lit segment changes colour: paint the elements whole.
     shownMasks.fill(unknownMask);
-    ShowTime(time, 1);
+    ShowTime(time);
 }
 
 wxSize dmClockFace::LabelRoom() const
@@ -357,7 +357,7 @@ void dmClockFace::Redraw()
 {
     const dmBackBuffer::Batch batch(TakeBuffer());
     shownMasks.fill(unknownMask);
-    ShowTime(time, 1);
+    ShowTime(time);
     ShowMoveNumber(moveNumber);
     SetToMove(toMove == 1);
 }

@@ -31,7 +31,7 @@ public:
     dmClockFace(int position, int sideIndex, wxWindow* window, int width, int height);
 
     void SetShown(int flag) override;
-    void ShowTime(const dmTime& time, int flag) override;
+    void ShowTime(const dmTime& time) override;
     void ShowMoveNumber(int n) override;
     void SetSideIndex(int i) override;
     void ShowActive() override;

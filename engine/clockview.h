@@ -11,7 +11,7 @@ public:
 
     virtual void SetSideIndex(int sideIndex) = 0;
     virtual void SetShown(int flag) = 0;
-    virtual void ShowTime(const dmTime& time, int flag) = 0;
+    virtual void ShowTime(const dmTime& time) = 0;
     virtual void ShowMoveNumber(int moveNumber) = 0;
     virtual void SetToMove(bool flag) = 0;
     virtual void ShowActive() = 0;

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/gamelog.h"
+#include "engine/logentry.h"
 #include "engine/playerclock.h"
 #include "engine/savedgame.h"
 #include "engine/setting.h"

@@ -50,7 +50,7 @@ void dmPlayerClock::Preview(const dmTime& delta)
 {
     displayed = Sum(remaining, delta);
     if (face)
-        face->ShowTime(displayed, 1);
+        face->ShowTime(displayed);
 }
 
 void dmPlayerClock::Add(const dmTime& delta)
@@ -58,7 +58,7 @@ void dmPlayerClock::Add(const dmTime& delta)
     remaining = Sum(remaining, delta);
     displayed = remaining;
     if (face)
-        face->ShowTime(remaining, 1);
+        face->ShowTime(remaining);
 }
 
 void dmPlayerClock::ResetTo(const dmTime& value)
@@ -66,7 +66,7 @@ void dmPlayerClock::ResetTo(const dmTime& value)
     remaining = value.GetMilliseconds() > dmMaxClockMs ? Capped(value.GetMilliseconds()) : value;
     displayed = remaining;
     if (face && shown)
-        face->ShowTime(remaining, 1);
+        face->ShowTime(remaining);
 }
 
 void dmPlayerClock::NextMove()

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gamelog.h"
+#include "engine/logentry.h"
 
 // A game's time log as values, and its forms as text: the log file's lines and the CSV of an
 // export.

@@ -87,7 +87,7 @@ protected:
 // Nine elements, 53 shapes: the screen is updated once, at once, not once per shape.
 TEST_F(RepaintedWindow, AChangeIsPaintedAtOnceAndInOnePiece)
 {
-    face->ShowTime(dmTime(3723400), 1);
+    face->ShowTime(dmTime(3723400));
     EXPECT_EQ(paints, 1);
     face->Redraw();
     EXPECT_EQ(paints, 2);
@@ -108,7 +108,7 @@ TEST_F(RepaintedWindow, AFlushRepaintsItsRectangleOnly)
 // What reaches the screen is the bitmap, where a flush asked for it and nowhere else.
 void ExpectTheFlushedPartShown(wxFrame* frame, dmClockFace& face)
 {
-    face.ShowTime(dmTime(3723400), 1);
+    face.ShowTime(dmTime(3723400));
     dmSettle();
     wxDC& dc = dmBackBuffer::For(frame).DC();
     dc.SetPen(*wxWHITE_PEN);
@@ -141,7 +141,7 @@ void ExpectTheFlushedPartShown(wxFrame* frame, dmClockFace& face)
 // returns, with no event handled in between, and nothing is painted again afterwards.
 TEST_F(PaintedWindow, OnX11AChangeIsOnTheScreenWithoutARepaint)
 {
-    face->ShowTime(dmTime(3723400), 1);
+    face->ShowTime(dmTime(3723400));
     dmSettle();
     paints = 0;
     const wxRect flushed(40, 30, 25, 20);

@@ -104,7 +104,7 @@ TEST_F(ClockFace, ShowsTimesDigitByDigit)
         Face(position);
         for (const auto& c : cases)
         {
-            face->ShowTime(c.time, 1);
+            face->ShowTime(c.time);
             EXPECT_EQ(Shown(), c.shown) << c.what << ", position " << position;
             EXPECT_EQ(face->GetTime().GetMilliseconds(), c.time.GetMilliseconds());
         }
@@ -188,7 +188,7 @@ TEST_F(ClockFace, LabelAreaIsClearedAndTextCentredUnderTheDigits)
 TEST_F(ClockFace, SideIndexRedrawsTheLabelOnly)
 {
     dmClockFace& f = Face(1);
-    f.ShowTime(dmTime(3723400), 1);
+    f.ShowTime(dmTime(3723400));
     f.ShowMoveNumber(7);
     const wxImage before = Pixels();
     f.SetSideIndex(0);
@@ -206,7 +206,7 @@ TEST_F(ClockFace, SideIndexRedrawsTheLabelOnly)
 TEST_F(ClockFace, HiddenFaceDrawsNothingAndKeepsItsTime)
 {
     face = std::make_unique<dmClockFace>(1, 1, frame, W, H);
-    face->ShowTime(dmTime(5000), 1);
+    face->ShowTime(dmTime(5000));
     face->ShowMoveNumber(9);
     face->ShowActive();
     face->ShowIdle();
@@ -220,9 +220,9 @@ TEST_F(ClockFace, HiddenFaceDrawsNothingAndKeepsItsTime)
 
     // Shown once, then hidden again: the time shown while hidden is not kept.
     face->SetShown(1);
-    face->ShowTime(dmTime(65000), 1);
+    face->ShowTime(dmTime(65000));
     face->SetShown(0);
-    face->ShowTime(dmTime(7000), 1);
+    face->ShowTime(dmTime(7000));
     face->ShowActive();
     face->ShowIdle(); // clears the side to move even while hidden
     EXPECT_EQ(face->GetTime().GetMilliseconds(), 65000);
@@ -251,22 +251,22 @@ TEST_F(ClockFace, PaintingOnlyWhatChangedGivesThePixelsOfAFullPaint)
         const char* what;
         std::function<void(dmClockFace&, wxFrame*)> step;
     } steps[] = {
-        {"first time", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025600), 1); }},
-        {"tenths only", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025500), 1); }},
+        {"first time", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025600)); }},
+        {"tenths only", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5025500)); }},
         {"move number", [](dmClockFace& f, wxFrame*) { f.ShowMoveNumber(12); }},
-        {"after the label", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5024900), 1); }},
+        {"after the label", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5024900)); }},
         {"frame", [](dmClockFace& f, wxFrame*) { f.ShowActive(); }},
-        {"after the frame", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5020000), 1); }},
+        {"after the frame", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(5020000)); }},
         {"frame removed", [](dmClockFace& f, wxFrame*) { f.ShowIdle(); }},
-        {"negative", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500), 1); }},
+        {"negative", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500)); }},
         {"off, cleared, on",
          [&](dmClockFace& f, wxFrame* window) {
              f.SetShown(0);
              fill(window);
              f.SetShown(1);
          }},
-        {"the same time again", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500), 1); }},
-        {"later", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(3599900), 1); }},
+        {"the same time again", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(-1500)); }},
+        {"later", [](dmClockFace& f, wxFrame*) { f.ShowTime(dmTime(3599900)); }},
     };
     for (const wxSize size : {wxSize(W, H), wxSize(1200, 300)})
         for (const int position : {0, 1})
@@ -333,7 +333,7 @@ TEST_F(LowTimeAndDelay, ADelayShowsUnderTheMoveNumberAndGoesWhenOver)
         SCOPED_TRACE(c.position);
         Fill(*wxBLACK);
         dmClockFace& f = Face(c.position);
-        f.ShowTime(dmTime(300000), 1);
+        f.ShowTime(dmTime(300000));
         f.ShowMoveNumber(3);
         const wxImage without = Pixels();
 
@@ -367,7 +367,7 @@ TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)
 {
     Fill(*wxBLACK);
     dmClockFace& f = Face(1);
-    f.ShowTime(dmTime(9900), 1);
+    f.ShowTime(dmTime(9900));
     const wxImage green = Pixels();
     const auto digits = [&](const wxImage& image, bool (*isLit)(const wxImage&, int, int)) {
         std::vector<int> shown;
@@ -382,11 +382,11 @@ TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)
     EXPECT_EQ(digits(red, dmIsRed), (std::vector<int>{0, 0, 9, 9}));
     EXPECT_TRUE(ExtentOf(red, wxRect(0, 0, W, H), dmIsGreen).IsEmpty()) << "no green segment is left";
 
-    f.ShowTime(dmTime(8700), 1); // only the changing segments are painted, in red
+    f.ShowTime(dmTime(8700)); // only the changing segments are painted, in red
     EXPECT_EQ(digits(Pixels(), dmIsRed), (std::vector<int>{0, 0, 8, 7}));
     EXPECT_TRUE(ExtentOf(Pixels(), wxRect(0, 0, W, H), dmIsGreen).IsEmpty());
 
-    f.ShowTime(dmTime(9900), 1);
+    f.ShowTime(dmTime(9900));
     f.SetLowTime(false);
     EXPECT_TRUE(Same(Pixels(), green));
     EXPECT_FALSE(f.IsLowTime());

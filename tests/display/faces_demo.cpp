@@ -43,8 +43,8 @@ public:
 
         left->SetShown(1);
         right->SetShown(1);
-        left->ShowTime(dmTime(1, 23, 45, 6), 1);
-        right->ShowTime(dmTime(0, 0, 9, 9), 1);
+        left->ShowTime(dmTime(1, 23, 45, 6));
+        right->ShowTime(dmTime(0, 0, 9, 9));
         left->ShowMoveNumber(12);
         right->ShowMoveNumber(11);
         right->ShowIdle();

@@ -315,7 +315,7 @@ TEST(Game, APauseInTheDelayKeepsTheRestOfIt)
             int delay = 0;
             void SetSideIndex(int) override {}
             void SetShown(int) override {}
-            void ShowTime(const dmTime&, int) override {}
+            void ShowTime(const dmTime&) override {}
             void ShowMoveNumber(int) override {}
             void SetToMove(bool) override {}
             void ShowActive() override {}

@@ -26,7 +26,7 @@ TEST(PlayerClock, FaceHearsOfEveryChangeAtOnceAndInOrder)
 
     clock.Show();
     clock.Add(dmTime(0));
-    EXPECT_EQ(face.Take(), (Calls{"SetShown 1", "ShowTime 90000 0:1:30.0 flag 1"}));
+    EXPECT_EQ(face.Take(), (Calls{"SetShown 1", "ShowTime 90000 0:1:30.0"}));
 
     clock.Preview(dmTime(-1250));
     clock.Add(dmTime(-1300));
@@ -37,8 +37,8 @@ TEST(PlayerClock, FaceHearsOfEveryChangeAtOnceAndInOrder)
     clock.SetToMove(true);
     clock.ShowActive();
     clock.ShowIdle();
-    EXPECT_EQ(face.Take(), (Calls{"ShowTime 88750 0:1:28.7 flag 1", "ShowTime 88700 0:1:28.7 flag 1",
-                                  "ShowTime 5000 0:0:5.0 flag 1", "ShowMoveNumber 2", "ShowMoveNumber 7",
+    EXPECT_EQ(face.Take(), (Calls{"ShowTime 88750 0:1:28.7", "ShowTime 88700 0:1:28.7",
+                                  "ShowTime 5000 0:0:5.0", "ShowMoveNumber 2", "ShowMoveNumber 7",
                                   "SetSideIndex 1", "SetToMove 1", "ShowActive", "ShowIdle"}));
     EXPECT_TRUE(clock.IsToMove());
     EXPECT_EQ(clock.GetMoveNumber(), 7);
@@ -62,13 +62,13 @@ TEST(PlayerClock, PreviewNeverTouchesRemaining)
     clock.Preview(dmTime(-500));
     EXPECT_EQ(clock.GetRemaining().GetMilliseconds(), 60000);
     EXPECT_EQ(clock.GetDisplayed().GetMilliseconds(), 59500);
-    EXPECT_EQ(face.Take(), (Calls{"ShowTime 59700 0:0:59.7 flag 1", "ShowTime 59500 0:0:59.5 flag 1"}));
+    EXPECT_EQ(face.Take(), (Calls{"ShowTime 59700 0:0:59.7", "ShowTime 59500 0:0:59.5"}));
 
     // Add commits from the committed time, not from the preview, and sends what it committed.
     clock.Add(dmTime(-500));
     EXPECT_EQ(clock.GetRemaining().GetMilliseconds(), 59500);
     EXPECT_EQ(clock.GetDisplayed().GetMilliseconds(), 59500);
-    EXPECT_EQ(face.Take(), Calls{"ShowTime 59500 0:0:59.5 flag 1"});
+    EXPECT_EQ(face.Take(), Calls{"ShowTime 59500 0:0:59.5"});
 }
 
 TEST(PlayerClock, OverdrawnClockGoesNegativeAndKeepsWorking)

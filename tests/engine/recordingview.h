@@ -15,11 +15,11 @@ public:
 
     void SetSideIndex(int i) override { Log("SetSideIndex " + std::to_string(i)); }
     void SetShown(int flag) override { Log("SetShown " + std::to_string(flag)); }
-    void ShowTime(const dmTime& t, int flag) override
+    void ShowTime(const dmTime& t) override
     {
         Log("ShowTime " + std::to_string(t.GetMilliseconds()) + " " + std::to_string(t.GetHours()) + ":" +
             std::to_string(t.GetMinutes()) + ":" + std::to_string(t.GetSeconds()) + "." +
-            std::to_string(t.GetTenths()) + " flag " + std::to_string(flag));
+            std::to_string(t.GetTenths()));
     }
     void ShowMoveNumber(int n) override { Log("ShowMoveNumber " + std::to_string(n)); }
     void SetToMove(bool flag) override { Log(std::string("SetToMove ") + (flag ? "1" : "0")); }

@@ -261,7 +261,7 @@ TEST(TimeAdjuster, GongSetsTheMoverBackToItsAllowanceAfterEveryMove)
         p.period.MoveDone(-elapsed);
         EXPECT_EQ(mover->GetRemaining().GetMilliseconds(), 10000) << elapsed;
         EXPECT_EQ(mover->GetDisplayed().GetMilliseconds(), 10000) << elapsed;
-        EXPECT_EQ(face.Take().at(1), "ShowTime 10000 0:0:10.0 flag 1");
+        EXPECT_EQ(face.Take().at(1), "ShowTime 10000 0:0:10.0");
     }
     p.period.Halt(-2500); // a halt charges like Standard
     EXPECT_EQ(p.period.GetMover()->GetRemaining().GetMilliseconds(), 7500);

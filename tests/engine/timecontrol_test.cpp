@@ -79,7 +79,7 @@ TEST(TimeControl, MoveDoneCommitsThenHandsTheMoveOver)
     clocks.whiteFace.Take();
 
     EXPECT_FALSE(period->MoveDone(-5000));
-    EXPECT_EQ(clocks.whiteFace.Take(), (Calls{"ShowMoveNumber 2", "ShowTime 57000 0:0:57.0 flag 1", "ShowIdle"}));
+    EXPECT_EQ(clocks.whiteFace.Take(), (Calls{"ShowMoveNumber 2", "ShowTime 57000 0:0:57.0", "ShowIdle"}));
     EXPECT_EQ(clocks.blackFace.Take(), Calls{"ShowActive"});
     EXPECT_EQ(period->GetTurn(), dmSide::Black);
     EXPECT_EQ(period->GetMover(), &clocks.black);
