@@ -1,5 +1,7 @@
 #include "settings/configfile.h"
 
+#include "settings/durablefile.h"
+
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -8,11 +10,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <random>
-#include <dirent.h>
+#include <utility>
 #include <vector>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,49 +29,25 @@ const char* const unreadableFile = wxTRANSLATE("a file is there that could not b
 const char* const oversizedFile = wxTRANSLATE("the file is larger than 64 KiB, and it is left as it is");
 
 // Reads the file whole, up to `limit` bytes; a longer one is not read at all, since whatever a cut
-// version lost would be lost for good at the next save. Opening without blocking and refusing
-// anything but a regular file keeps a FIFO or a device at the configuration's place from hanging or
-// flooding the start.
+// version lost would be lost for good at the next save.
 FileBytes ReadBounded(const wxString& path, size_t limit)
 {
+    dmDurableFile::ReadResult read = dmDurableFile::Read(std::string(path.fn_str()), limit, dmDurableFile::Links::Follow);
     FileBytes result;
-    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    switch (read.outcome)
     {
-        if (errno != ENOENT && errno != ENOTDIR)
-            result.refusal = unreadableFile;
-        return result;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
+    case dmDurableFile::ReadResult::Read:
+        result.bytes = std::move(read.bytes);
+        break;
+    case dmDurableFile::ReadResult::Missing:
+        break;
+    case dmDurableFile::ReadResult::Unreadable:
         result.refusal = unreadableFile;
-        close(fd);
-        return result;
-    }
-    // One byte past the limit tells a file of exactly the limit from a longer one. The buffer is
-    // freed here; what is kept is a string of the file's own size.
-    std::string buffer(limit + 1, '\0');
-    size_t got = 0;
-    while (got < limit + 1)
-    {
-        const ssize_t n = read(fd, buffer.data() + got, limit + 1 - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            result.refusal = unreadableFile;
-            break;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    if (!result.refusal && got > limit)
+        break;
+    case dmDurableFile::ReadResult::TooLarge:
         result.refusal = oversizedFile;
-    if (!result.refusal)
-        result.bytes.assign(buffer, 0, got);
-    close(fd);
+        break;
+    }
     return result;
 }
 
@@ -142,107 +117,6 @@ bool Report(const std::string& path, const std::string& reason)
     return false;
 }
 
-std::string ErrorText(int error)
-{
-    char buffer[256];
-    // The GNU strerror_r: the text is in the buffer or in a string of the library's.
-    return strerror_r(error, buffer, sizeof buffer);
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A temporary file is named after the target: its name, a dot, six of these letters and ".tmp"
-// (".duomark.x3Fq0Z.tmp"). The ending keeps a name the user might give a copy, such as
-// ".duomark.backup", from being taken for one that a save cut short left behind.
-const char temporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t temporaryLetterCount = 6;
-const std::string temporaryEnding = ".tmp";
-
-bool IsTemporaryName(const std::string& name, const std::string& targetName)
-{
-    const size_t letters = targetName.size() + 1;
-    return name.size() == letters + temporaryLetterCount + temporaryEnding.size() &&
-           name.compare(0, targetName.size(), targetName) == 0 && name[targetName.size()] == '.' &&
-           name.find_first_not_of(temporaryLetters, letters) == letters + temporaryLetterCount &&
-           name.compare(letters + temporaryLetterCount, std::string::npos, temporaryEnding) == 0;
-}
-
-// Creates a file of a name nobody uses beside the target and returns its descriptor, or -1 with
-// errno set. It is created with the permissions a new file gets, the process's umask applied by the
-// system: reading the umask would mean setting it, and it belongs to every thread of the process.
-int CreateTemporary(const std::string& target, std::string& temp)
-{
-    thread_local std::minstd_rand pick(std::random_device{}());
-    for (int attempt = 0; attempt < 100; ++attempt)
-    {
-        temp = target + ".";
-        for (size_t i = 0; i < temporaryLetterCount; ++i)
-            temp += temporaryLetters[pick() % (sizeof temporaryLetters - 1)];
-        temp += temporaryEnding;
-        // O_EXCL also refuses a link planted at that name.
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Writes a temporary file beside the target, syncs it and renames it over the target, so that at
-// any moment the target is either the old file or the new one, whole. Returns why it failed, or
-// an empty string.
-std::string ReplaceDurably(const std::string& path, const std::string& bytes)
-{
-    std::string target;
-    if (const int error = ResolveTarget(path, target); error != 0)
-        return ErrorText(error);
-    std::string temp;
-    const int fd = CreateTemporary(target, temp);
-    if (fd < 0)
-        return ErrorText(errno);
-
-    // The new file keeps the old one's permissions; a first file keeps those it was created with.
-    int error = 0;
-    struct stat info;
-    if (stat(target.c_str(), &info) == 0 && fchmod(fd, info.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0 && (!WriteAll(fd, bytes) || fsync(fd) != 0))
-        error = errno;
-    if (close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-    {
-        unlink(temp.c_str());
-        return ErrorText(error);
-    }
-
-    // Makes the rename itself durable. Some file systems cannot sync a folder; the file is whole
-    // on disk by now either way, so that is not a failed save.
-    const std::string::size_type slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0)
-    {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return {};
-}
 } // namespace
 
 // Lives for the whole construction of the base class: it holds the text the parser reads and
@@ -369,7 +243,10 @@ std::string dmConfigFile::WriteOut(const std::string& bytes)
 {
     if (bytes == onDisk)
         return {};
-    std::string failure = ReplaceDurably(target, bytes);
+    // Behind a link, the file it names is replaced, and the link stays.
+    std::string resolved;
+    const int error = ResolveTarget(target, resolved);
+    std::string failure = error != 0 ? dmDurableFile::ErrorText(error) : dmDurableFile::Replace(resolved, bytes);
     if (!failure.empty())
     {
         Report(shownPath, failure);
@@ -399,31 +276,8 @@ std::string dmConfigFile::TargetOf(const std::string& path)
 void dmConfigFile::RemoveLeftovers(const wxString& configPath)
 {
     const std::string target = TargetOf(std::string(configPath.fn_str()));
-    const std::string::size_type slash = target.rfind('/');
-    if (target.empty() || slash == std::string::npos)
-        return;
-    const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
-    const std::string targetName = target.substr(slash + 1);
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    DIR* entries = fdopendir(dirFd);
-    if (!entries)
-    {
-        close(dirFd);
-        return;
-    }
-    while (const dirent* entry = readdir(entries))
-    {
-        const std::string name = entry->d_name;
-        struct stat info;
-        // Looked at where it is, without following a link: a link of that name, a folder, or a
-        // file of another user's is not one of ours.
-        if (IsTemporaryName(name, targetName) && fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == getuid())
-            unlinkat(dirFd, name.c_str(), 0);
-    }
-    closedir(entries);
+    if (!target.empty())
+        dmDurableFile::RemoveLeftovers(target);
 }
 
 wxString dmConfigFile::ShownPath(const wxString& path)

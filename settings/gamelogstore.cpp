@@ -1,11 +1,12 @@
 #include "settings/gamelogstore.h"
 
+#include "settings/durablefile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -21,13 +22,6 @@
 namespace
 {
 constexpr size_t baseLength = 17; // 2026-12-14-153005
-
-std::string Reason(int error)
-{
-    char buffer[256];
-    // The GNU strerror_r: the text is in the buffer or in a string of the library's.
-    return strerror_r(error, buffer, sizeof buffer);
-}
 
 // The number after the base, 0 without one; -1 when the name is not of the form.
 long Suffix(const std::string& name)
@@ -48,23 +42,6 @@ long Suffix(const std::string& name)
         rest.find_first_not_of("0123456789", 1) != std::string::npos)
         return -1;
     return std::strtol(rest.c_str() + 1, nullptr, 10);
-}
-
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // A folder that is this user's own and no link.
@@ -223,7 +200,7 @@ std::string dmGameLogStore::MakeFolder() const
     {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return Reason(errno);
+            return dmDurableFile::ErrorText(errno);
         if (slash == std::string::npos)
             break;
     }
@@ -238,71 +215,39 @@ std::string dmGameLogStore::WriteOut(const std::string& name, const std::string&
 {
     if (std::string problem = MakeFolder(); !problem.empty())
         return problem;
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0)
-        return Reason(errno);
-    const int fd = openat(dir, name.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-    {
-        const int error = errno;
-        close(dir);
-        return Reason(error);
-    }
-    std::string failure;
-    struct stat status{};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        failure = "not a regular file";
-    const bool created = failure.empty() && status.st_size == 0;
-    off_t whole = status.st_size; // the file up to its last whole line
     // A file this program ends with a line cut short (a crash of an earlier run, or a write whose
-    // cut line could not be taken back): the new lines begin on a line of their own.
-    if (failure.empty() && name != openedName && status.st_size > 0)
+    // cut line could not be taken back) is checked when it is first written to.
+    const dmDurableFile::AppendResult appended = dmDurableFile::Append(folder, name, bytes, 0600, name != openedName);
+    if (!appended.failure.empty())
     {
-        char last = '\n';
-        if (pread(fd, &last, 1, status.st_size - 1) == 1 && last != '\n')
-        {
-            if (WriteAll(fd, "\n", 1))
-                ++whole;
-            else
-                failure = Reason(errno);
-        }
-    }
-    if (failure.empty() && (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0))
-    {
-        failure = Reason(errno);
-        // The lines are written again later, whole: what got through of them now (a full disk
-        // takes part of a write) is cut back off, and should that fail, the next write checks the
-        // file's end again.
-        if (ftruncate(fd, whole) != 0 || fsync(fd) != 0)
+        // The lines are written again later, whole: the file's end is checked again first when
+        // what got through of them now could not be cut back off.
+        if (!appended.endKnown)
             openedName.clear();
+        return appended.failure;
     }
-    close(fd);
-    if (failure.empty())
-    {
-        openedName = name;
-        if (created)
-        {
-            // The new file's name survives a crash too.
-            fsync(dir);
-            Prune(dir, name);
-        }
-    }
-    close(dir);
-    return failure;
+    openedName = name;
+    if (appended.created)
+        Prune(name);
+    return {};
 }
 
-void dmGameLogStore::Prune(int folderFd, const std::string& keep)
+void dmGameLogStore::Prune(const std::string& keep)
 {
     std::vector<std::string> names = List();
     if (names.size() <= kept)
         return;
     names.resize(names.size() - kept);
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
     for (const std::string& name : names)
     {
         struct stat status{};
         if (name != keep && fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
             unlinkat(folderFd, name.c_str(), 0);
     }
+    close(folderFd);
 }
 
 std::vector<std::string> dmGameLogStore::List() const
@@ -330,56 +275,15 @@ bool dmGameLogStore::Read(const std::string& name, dmGameLog& log) const
     log = dmGameLog{};
     if (!IsGameName(name) || !OwnFolder(folder))
         return false;
-    const std::string path = folder + "/" + name;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status{};
-    std::string text;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-    {
-        text.resize(std::min(static_cast<size_t>(status.st_size), maxFileSize));
-        size_t got = 0;
-        while (got < text.size())
-        {
-            const ssize_t n = read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        text.resize(got);
-    }
-    close(fd);
-    return dmGameLogText::Parse(text, log);
+    // A longer file is read as far as the bound: it is only shown, never written back.
+    return dmGameLogText::Parse(dmDurableFile::Read(folder + "/" + name, maxFileSize, dmDurableFile::Links::Refuse).bytes, log);
 }
 
 std::string dmGameLogStore::WriteFile(const std::string& path, const std::string& bytes)
 {
     // The file is the user's to share: made with the usual mode (0666 less the umask), not a
-    // temporary file's 0600.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt)
-    {
-        temporary = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        return Reason(errno);
-    std::string failure;
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
-        failure = Reason(errno);
-    if (close(fd) != 0 && failure.empty())
-        failure = Reason(errno);
-    if (failure.empty() && rename(temporary.c_str(), path.c_str()) != 0)
-        failure = Reason(errno);
-    if (!failure.empty())
-        unlink(temporary.c_str());
-    return failure;
+    // temporary file's 0600, and replacing one leaves it so too.
+    return dmDurableFile::Replace(path, bytes, {dmDurableFile::TemporaryNames::Numbered, false});
 }
 
 void dmGameLogStore::WriteFileInBackground(std::string path, std::string bytes, std::function<void()> before,

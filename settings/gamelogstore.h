@@ -65,8 +65,8 @@ public:
     bool Read(const std::string& name, dmGameLog& log) const;
 
     // Writes a file wherever the user chose (an export): through a synced temporary file beside
-    // it, renamed over it, so that a failed write leaves an older file as it was. Returns why it
-    // failed, or "".
+    // it, renamed over it, the folder then synced, so that a failed write leaves an older file as
+    // it was. Returns why it failed, or "".
     static std::string WriteFile(const std::string& path, const std::string& bytes);
     // Writes the file as WriteFile does, on a thread of its own, and returns at once, so that no
     // window waits for the disk. On that thread, `before` (when set; tests hold the write with it)
@@ -88,7 +88,7 @@ private:
     std::string WriteBatches(const std::string& bytes);
     std::string WriteOut(const std::string& name, const std::string& bytes);
     std::string MakeFolder() const;
-    void Prune(int folderFd, const std::string& keep);
+    void Prune(const std::string& keep);
 
     const std::string folder;
     std::string lastName; // the newest name known; the caller's thread's alone
