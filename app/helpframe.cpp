@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "data/appicon.h"
+#include "engine/mode.h"
 
 wxBEGIN_EVENT_TABLE(dmHelpFrame, wxFrame)
     EVT_CLOSE(dmHelpFrame::OnClose)
@@ -11,6 +12,31 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// Text from elsewhere (the mode table's labels) as HTML.
+wxString Escaped(wxString text)
+{
+    text.Replace("&", "&amp;");
+    text.Replace("<", "&lt;");
+    return text;
+}
+
+// Every mode of the mode table: their names as the settings dialog shows them, then a sentence on
+// each.
+wxString ModesParagraph()
+{
+    wxString names;
+    for (const dmModeInfo& mode : dmModes())
+        names += (names.empty() ? "" : ", ") + Escaped(wxGetTranslation(mode.dialogLabel));
+    // TRANSLATORS: a paragraph of the help page; %s is the list of the modes' names, as the
+    // settings dialog's Control Type box shows them, separated by commas. A sentence on each mode
+    // follows.
+    wxString paragraph = wxString::Format(_("Both tournament and non-tournament games use these control modes: %s."),
+                                          names);
+    for (const dmModeInfo& mode : dmModes())
+        paragraph += "  " + wxGetTranslation(mode.helpText);
+    return paragraph;
+}
+
 // The page in the players' language: the paragraphs are translated, the markup and the address are
 // not. The markup around each paragraph is kept as it always was.
 wxString HelpPage()
@@ -28,13 +54,7 @@ wxString HelpPage()
               "such as 40 moves in 120 minutes followed by 20 moves in 60 minutes.  A blitz game would be "
               "an example of a non-tournament game.");
     page += "  <br><br>";
-    page += _("Both tournament and non-tournament games use the standard, add before, add after, "
-              "bronstein, hourglass or gong control modes.  The add before and add after modes add a  "
-              "certain number of seconds to the player's time before or after he makes his move.  "
-              "The bronstein mode will not decrement the player's timer unless he has exceeded his "
-              "maximum free time.  The hourglass mode increments the opponent's timer while decrementing "
-              "the current player's timer.  The gong mode allows a certain number of seconds for each "
-              "move.");
+    page += ModesParagraph();
     page += " <br><br>";
     page += _("The time remaining and other status information is recorded when the application is "
               "closed and recalled the next time the program starts.  The 'R' key will reset the timer "

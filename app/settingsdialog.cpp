@@ -35,6 +35,12 @@ int ReadNumber(const wxString& text, int shown, const dmRange& range)
 {
     return text == Decimal(shown) ? shown : range.Clamp(Number(text));
 }
+
+// The Control Type box lists the modes in the table's order, whatever numbers the file gives them.
+dmMode ModeAtRow(int item)
+{
+    return dmModes()[static_cast<size_t>(item)].mode;
+}
 } // namespace
 
 // clang-format off
@@ -204,7 +210,7 @@ void dmSettingsDialog::ReadFields()
 void dmSettingsDialog::SyncChoices()
 {
     programTypeChoice = settings->choice.tournament ? 0 : 1;
-    controlTypeChoice = dmModeCode(Shown().mode);
+    controlTypeChoice = static_cast<int>(dmModeRow(Shown().mode));
     whitesSideChoice = dmIndex(settings->game.whitePosition);
 }
 
@@ -239,7 +245,7 @@ void dmSettingsDialog::UpdateControlNumber()
 
 void dmSettingsDialog::UpdateIncrementRow()
 {
-    const dmModeInfo& mode = dmInfo(dmModeFromCode(controlTypeChoice));
+    const dmModeInfo& mode = dmInfo(ModeAtRow(controlTypeChoice));
     const bool hasIncrement = mode.hasAmount;
     incrementLabel->SetLabel(wxGetTranslation(mode.amountLabel));
     dmFitLabel(*incrementLabel, panel->GetFont(), dmTextFlow::wrapped);
@@ -287,7 +293,7 @@ void dmSettingsDialog::ShowRecord(const dmPresetChoice& choice, int period)
 
 void dmSettingsDialog::ShowUserPreset()
 {
-    ShowRecord({false, dmModeFromCode(controlTypeChoice)}, 1);
+    ShowRecord({false, ModeAtRow(controlTypeChoice)}, 1);
 }
 
 void dmSettingsDialog::ShowFirstControl()
@@ -412,7 +418,7 @@ void dmSettingsDialog::OnControlType(wxCommandEvent& event)
         panel->TransferDataFromWindow();
         controlTypeChoice = event.GetInt();
         dmSetting& setting = Shown();
-        setting.mode = dmModeFromCode(controlTypeChoice);
+        setting.mode = ModeAtRow(controlTypeChoice);
         ReadFields();
         FillFields();
         if (dmInfo(setting.mode).hasAmount && setting.duration == 0)

@@ -106,7 +106,7 @@ public:
     wxString movesRequiredText;
 
     int programTypeChoice = 0; // 0 tournament, 1 non-tournament
-    int controlTypeChoice = 0; // control type code 0-5
+    int controlTypeChoice = 0; // the mode's row in dmModes(), which is its item in the box
     int whitesSideChoice = 0;  // 0 left, 1 right
 
     // The windows belong to the toolkit (children of panel).

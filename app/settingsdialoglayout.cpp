@@ -235,7 +235,7 @@ void dmSettingsDialog::CreateControls()
         {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
-         // Seven modes do not fit on one line of the dialog's width: rows of four, as many as the
+         // The modes do not fit on one line of the dialog's width: rows of four, as many as the
          // modes need (HeightenRadioBoxes).
          modeLabels, 4},
         {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,

@@ -1,6 +1,7 @@
 #include "engine/mode.h"
 
-#include <array>
+#include <iterator>
+#include <string_view>
 
 #include <wx/translation.h>
 
@@ -9,54 +10,95 @@
 namespace
 {
 template <typename Adjuster>
-std::unique_ptr<dmTimeAdjuster> Make(int amount)
+std::unique_ptr<dmTimeAdjuster> Make(dmMode mode, int amount)
 {
-    return std::make_unique<Adjuster>(amount);
+    return std::make_unique<Adjuster>(mode, amount);
 }
+
+constexpr int hour = 3600000;
+constexpr int minute = 60000;
+constexpr int second = 1000;
 
 // clang-format off
 // The labels are marked for translation here and translated where they are shown (wxTRANSLATE only
 // marks: the table keeps the English text).
-const std::array<dmModeInfo, 7> modes = {{
-    {dmMode::Standard,  0, "Standard",        wxTRANSLATE("Standard"),
+constexpr dmModeInfo modes[] = {
+    {dmMode::Standard,  0, "UserStandard",        wxTRANSLATE("Standard"),
      // TRANSLATORS: the status line names the timing mode, in capitals.
      wxTRANSLATE("STANDARD"),
      // TRANSLATORS: keep the line break at the start.
      wxTRANSLATE("\n( No increment )"),
-     false, Make<dmStandardAdjuster>},
-    {dmMode::AddAfter,  1, "Increment",       wxTRANSLATE("Add After"),  wxTRANSLATE("ADD AFTER"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The standard mode only decrements the timer of the player who is to move."),
+     false, 0, hour, Make<dmStandardAdjuster>},
+    {dmMode::AddAfter,  1, "UserIncrement",       wxTRANSLATE("Add After"),  wxTRANSLATE("ADD AFTER"),
      wxTRANSLATE("Increment to be added after each move:"),
-     true,  Make<dmIncrementAdjuster>},
-    {dmMode::AddBefore, 2, "IncrementBefore", wxTRANSLATE("Add Before"), wxTRANSLATE("ADD BEFORE"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The add after mode adds a certain number of seconds to the player's time after he makes his "
+                 "move."),
+     true,  10 * second, 5 * minute, Make<dmIncrementAdjuster>},
+    {dmMode::AddBefore, 2, "UserIncrementBefore", wxTRANSLATE("Add Before"), wxTRANSLATE("ADD BEFORE"),
      wxTRANSLATE("Increment to be added before each move:"),
-     true,  Make<dmIncrementBeforeAdjuster>},
-    {dmMode::Bronstein, 3, "Bronstein",       wxTRANSLATE("Bronstein"),  wxTRANSLATE("BRONSTEIN"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The add before mode adds a certain number of seconds to the player's time before he makes his "
+                 "move."),
+     true,  10 * second, 5 * minute, Make<dmIncrementBeforeAdjuster>},
+    {dmMode::Bronstein, 3, "UserBronstein",       wxTRANSLATE("Bronstein"),  wxTRANSLATE("BRONSTEIN"),
      // TRANSLATORS: the delay of the Bronstein mode.
      wxTRANSLATE("Maximum free time:"),
-     true,  Make<dmBronsteinAdjuster>},
-    {dmMode::Hourglass, 4, "Hourglass",       wxTRANSLATE("Hourglass"),  wxTRANSLATE("HOURGLASS"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The bronstein mode will not decrement the player's timer unless he has exceeded his maximum "
+                 "free time."),
+     true,  10 * second, 5 * minute, Make<dmBronsteinAdjuster>},
+    {dmMode::Hourglass, 4, "UserHourglass",       wxTRANSLATE("Hourglass"),  wxTRANSLATE("HOURGLASS"),
      wxTRANSLATE("\n( No increment )"),
-     false, Make<dmHourglassAdjuster>},
-    {dmMode::Gong,      5, "Gong",            wxTRANSLATE("Gong"),       wxTRANSLATE("GONG"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The hourglass mode increments the opponent's timer while decrementing the current player's "
+                 "timer."),
+     false, 0, minute, Make<dmHourglassAdjuster>},
+    {dmMode::Gong,      5, "UserGong",            wxTRANSLATE("Gong"),       wxTRANSLATE("GONG"),
      // TRANSLATORS: the time for each move of the gong mode.
      wxTRANSLATE("Maximum time for each move:"),
-     true,  Make<dmGongAdjuster>},
-    {dmMode::Delay,     6, "Delay",           wxTRANSLATE("Delay"),      wxTRANSLATE("DELAY"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The gong mode allows a certain number of seconds for each move."),
+     true,  10 * second, 10 * second, Make<dmGongAdjuster>},
+    {dmMode::Delay,     6, "UserDelay",           wxTRANSLATE("Delay"),      wxTRANSLATE("DELAY"),
      // TRANSLATORS: the free seconds at the start of each move of the simple delay mode.
      wxTRANSLATE("Delay:"),
-     true,  Make<dmDelayAdjuster>},
-}};
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("The delay mode does not decrement the player's timer during the first seconds of each move; "
+                 "a delay he does not use is lost."),
+     true,  5 * second, 5 * minute, Make<dmDelayAdjuster>},
+};
 // clang-format on
+
+// The rows stand in dmMode's order, one for each mode, and no two share a code or a preset group:
+// the file would mix them up.
+constexpr bool RowsAreInOrderAndDistinct()
+{
+    for (std::size_t i = 0; i < std::size(modes); ++i)
+    {
+        if (dmModeRow(modes[i].mode) != i)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (modes[j].code == modes[i].code ||
+                std::string_view(modes[j].presetGroup) == std::string_view(modes[i].presetGroup))
+                return false;
+    }
+    return true;
+}
+static_assert(std::size(modes) == dmModeCount, "one row for each mode");
+static_assert(RowsAreInOrderAndDistinct());
 } // namespace
 
-std::span<const dmModeInfo> dmModes()
+std::span<const dmModeInfo, dmModeCount> dmModes()
 {
     return modes;
 }
 
 const dmModeInfo& dmInfo(dmMode mode)
 {
-    return modes[static_cast<size_t>(mode)];
+    return modes[dmModeRow(mode)];
 }
 
 dmMode dmModeFromCode(int code)

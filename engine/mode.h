@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -17,23 +18,37 @@ enum class dmMode
     Delay,      // the first seconds of each move are free; the main time waits until they pass
 };
 
+// How many modes there are: one more than the last above. The table in mode.cpp has a row for each,
+// in this order, and does not compile otherwise.
+inline constexpr std::size_t dmModeCount = static_cast<std::size_t>(dmMode::Delay) + 1;
+
 // Everything that depends on the mode, in one row per mode.
 struct dmModeInfo
 {
     dmMode mode;
     int code;                // the number stored in the configuration file
-    const char* configWord;  // names the mode's preset group: "User" + word
+    const char* presetGroup; // the configuration file's group of the mode's single-period preset
     // The labels are in English, marked for translation; the windows that show them translate them.
     const char* dialogLabel; // the settings dialog's Control Type box
     const char* statusLabel; // the status panel
     const char* amountLabel; // the settings dialog's label of the amount's field
+    const char* helpText;    // the help page's sentence on the mode
     bool hasAmount;          // an increment, delay or time per move
-    std::unique_ptr<dmTimeAdjuster> (*createAdjuster)(int amount);
+    // The built-in single-period preset: its amount and both players' start time, in milliseconds.
+    int presetAmount;
+    int presetStartTime;
+    std::unique_ptr<dmTimeAdjuster> (*createAdjuster)(dmMode mode, int amount);
 };
 
-// All modes in the order of their codes.
-std::span<const dmModeInfo> dmModes();
+// All modes, one row each in the order of dmMode: every list of modes (the presets, the preset
+// groups in the file, the settings dialog's Control Type box, the help page) is in this order.
+std::span<const dmModeInfo, dmModeCount> dmModes();
 const dmModeInfo& dmInfo(dmMode mode);
+// The mode's row in dmModes(), and so its place in every list of modes.
+constexpr std::size_t dmModeRow(dmMode mode)
+{
+    return static_cast<std::size_t>(mode);
+}
 
 // The configuration file's number of a mode; any number that names no mode reads as Standard.
 dmMode dmModeFromCode(int code);

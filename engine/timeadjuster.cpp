@@ -109,5 +109,5 @@ void dmDelayAdjuster::OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount)
 {
     const dmModeInfo& info = dmInfo(mode);
-    return info.createAdjuster(info.hasAmount ? amount : 0);
+    return info.createAdjuster(mode, info.hasAmount ? amount : 0);
 }

@@ -10,16 +10,17 @@ class dmPlayerClock;
 // completed, when the clock is halted without a move, and when the period starts. The clocks of
 // the side to move (mover) and of the other side (waiter) are handed in; deltas are signed
 // millisecond counts, negative when time is taken from the mover. The base class is standard
-// time: the running move is shown as a preview, and a halt commits it.
+// time: the running move is shown as a preview, and a halt commits it. An adjuster is made by its
+// mode's row of the mode table (dmCreateAdjuster), which hands it the mode it plays.
 class dmTimeAdjuster
 {
 public:
-    explicit dmTimeAdjuster(int amount = 0) : amount(amount) {}
+    dmTimeAdjuster(dmMode mode, int amount) : mode(mode), amount(amount) {}
     virtual ~dmTimeAdjuster() = default;
     dmTimeAdjuster(const dmTimeAdjuster&) = delete;
     dmTimeAdjuster& operator=(const dmTimeAdjuster&) = delete;
 
-    virtual dmMode GetMode() const = 0;
+    dmMode GetMode() const { return mode; }
     // The increment, delay or time per move in milliseconds; 0 for the modes without one.
     int GetAmount() const { return amount; }
 
@@ -30,6 +31,9 @@ public:
     // What a move of d (negative) has cost the mover so far: the flag falls when this uses up the
     // mover's time.
     virtual int Charged(int d) const { return d; }
+
+private:
+    const dmMode mode;
 
 protected:
     const int amount;
@@ -42,7 +46,6 @@ class dmStandardAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::Standard; }
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
@@ -50,7 +53,6 @@ class dmIncrementAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::AddAfter; }
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
@@ -58,7 +60,6 @@ class dmIncrementBeforeAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::AddBefore; }
     void OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
@@ -67,7 +68,6 @@ class dmBronsteinAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::Bronstein; }
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
 
@@ -75,7 +75,6 @@ class dmHourglassAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::Hourglass; }
     void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
@@ -85,7 +84,6 @@ class dmGongAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::Gong; }
     void OnPeriodStart(dmPlayerClock& mover, dmPlayerClock& waiter) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
 };
@@ -97,7 +95,6 @@ class dmDelayAdjuster : public dmTimeAdjuster
 {
 public:
     using dmTimeAdjuster::dmTimeAdjuster;
-    dmMode GetMode() const override { return dmMode::Delay; }
     void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;

@@ -8,10 +8,17 @@
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 
-const std::array<const char*, dmPresets::recordCount> dmSettingsStore::groupNames = {
-    "UserStandard", "UserIncrement",   "UserIncrementBefore", "UserBronstein",   "UserHourglass",
-    "UserGong",     "UserDelay",       "UserTournament1",     "UserTournament2", "UserTournament3",
-};
+// The modes' groups as the mode table names them (constant data, ready before any of this is
+// built), then the tournament's.
+const std::array<const char*, dmPresets::recordCount> dmSettingsStore::groupNames = [] {
+    std::array<const char*, dmPresets::recordCount> names{};
+    for (const dmModeInfo& info : dmModes())
+        names[dmModeRow(info.mode)] = info.presetGroup;
+    const char* const tournament[] = {"UserTournament1", "UserTournament2", "UserTournament3"};
+    static_assert(std::size(tournament) == dmPresets::maxPeriods);
+    std::copy(std::begin(tournament), std::end(tournament), names.begin() + dmPresets::singleCount);
+    return names;
+}();
 
 namespace
 {
@@ -152,7 +159,7 @@ wxString dmSettingsStore::PresetName(const dmSettings& settings)
 {
     if (settings.choice.tournament)
         return wxString::Format("Tournament%d", settings.game.period);
-    return wxString("User") + dmInfo(settings.choice.mode).configWord;
+    return dmInfo(settings.choice.mode).presetGroup;
 }
 
 dmSettings dmSettingsStore::Load()

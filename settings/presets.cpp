@@ -20,16 +20,12 @@ dmSetting MakeRecord(dmMode mode, int duration, int startTime, int movesRequired
 } // namespace
 
 dmPresets::dmPresets()
-    : singles{MakeRecord(dmMode::Standard, 0, hour, dmNoMoveLimit),
-              MakeRecord(dmMode::AddAfter, 10 * second, 5 * minute, dmNoMoveLimit),
-              MakeRecord(dmMode::AddBefore, 10 * second, 5 * minute, dmNoMoveLimit),
-              MakeRecord(dmMode::Bronstein, 10 * second, 5 * minute, dmNoMoveLimit),
-              MakeRecord(dmMode::Hourglass, 0, minute, dmNoMoveLimit),
-              MakeRecord(dmMode::Gong, 10 * second, 10 * second, dmNoMoveLimit),
-              MakeRecord(dmMode::Delay, 5 * second, 5 * minute, dmNoMoveLimit)},
-      periods{MakeRecord(dmMode::AddAfter, 10 * second, 2 * hour, 40), MakeRecord(dmMode::AddAfter, 10 * second, hour, 20),
+    : periods{MakeRecord(dmMode::AddAfter, 10 * second, 2 * hour, 40), MakeRecord(dmMode::AddAfter, 10 * second, hour, 20),
               MakeRecord(dmMode::AddAfter, 10 * second, 30 * minute, dmNoMoveLimit)}
 {
+    // Each mode's own preset is the mode table's.
+    for (const dmModeInfo& info : dmModes())
+        Single(info.mode) = MakeRecord(info.mode, info.presetAmount, info.presetStartTime, dmNoMoveLimit);
 }
 
 const dmPresets& dmPresets::BuiltIn()

@@ -6,7 +6,7 @@
 #include "engine/mode.h"
 #include "engine/setting.h"
 
-// Which preset is in play: one of the seven single-period presets (one per mode), or the
+// Which preset is in play: one of the single-period presets (one per mode), or the
 // tournament, whose periods are the tournament records.
 struct dmPresetChoice
 {
@@ -19,8 +19,8 @@ struct dmPresetChoice
     }
 };
 
-// The ten editable presets as values: one single-period record per mode, and the three records
-// of the tournament, of which the first two or all three are played.
+// The editable presets as values: one single-period record per mode, and the three records of the
+// tournament, of which the first two or all three are played.
 class dmPresets
 {
 public:
@@ -29,8 +29,8 @@ public:
     dmPresets(); // the built-in values
     static const dmPresets& BuiltIn();
 
-    dmSetting& Single(dmMode mode) { return singles[static_cast<size_t>(mode)]; }
-    const dmSetting& Single(dmMode mode) const { return singles[static_cast<size_t>(mode)]; }
+    dmSetting& Single(dmMode mode) { return singles[dmModeRow(mode)]; }
+    const dmSetting& Single(dmMode mode) const { return singles[dmModeRow(mode)]; }
     // Tournament period 1, 2 or 3; other numbers are clamped to those.
     dmSetting& Period(int number);
     const dmSetting& Period(int number) const;
@@ -38,9 +38,9 @@ public:
     dmSetting& Record(const dmPresetChoice& choice, int period);
     const dmSetting& Record(const dmPresetChoice& choice, int period) const;
 
-    // All ten records: the single-period presets in the order of the mode codes, then the
-    // tournament periods; the order of the configuration file's groups.
-    static constexpr size_t singleCount = 7;
+    // All records: the single-period presets in the mode table's order, then the tournament
+    // periods; the order of the configuration file's groups.
+    static constexpr size_t singleCount = dmModeCount;
     static constexpr size_t recordCount = singleCount + maxPeriods;
     dmSetting& ByIndex(size_t index);
     const dmSetting& ByIndex(size_t index) const;

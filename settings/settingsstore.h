@@ -54,8 +54,8 @@ struct dmWindowPlace
 class dmSettingsStore
 {
 public:
-    // The configuration group of each preset: the seven single-period presets in the order of the
-    // mode codes, then the three tournament records.
+    // The configuration group of each preset: the single-period presets in the mode table's order
+    // (each named by its row), then the three tournament records.
     static const std::array<const char*, dmPresets::recordCount> groupNames;
 
     // Reads everything. A preset group that is missing is written with its built-in values.

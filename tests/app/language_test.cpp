@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
 #include <wx/init.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
 
+#include "app/helpframe.h"
 #include "app/language.h"
 #include "app/settingsdialog.h"
 #include "display/clockface.h"
@@ -132,6 +134,43 @@ TEST_F(LanguageTest, SideNamesFitTheirFaces)
         }
 }
 
+// The help page names every mode of the table as the settings dialog does and has its sentence on
+// each, in the language's words (the catalog has them), in the table's order.
+TEST_F(LanguageTest, HelpPageDescribesEveryMode)
+{
+    Start();
+    Key('H');
+    dmPumpEvents();
+    wxHtmlWindow* html = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<dmHelpFrame*>(window))
+            for (wxWindow* child : window->GetChildren())
+                if (auto* h = dynamic_cast<wxHtmlWindow*>(child))
+                    html = h;
+    ASSERT_NE(html, nullptr);
+    const wxString page = html->ToText();
+    size_t previous = 0;
+    for (const dmModeInfo& mode : dmModes())
+    {
+        SCOPED_TRACE(mode.presetGroup);
+        const wxString name = wxGetTranslation(mode.dialogLabel);
+        const wxString sentence = wxGetTranslation(mode.helpText);
+        EXPECT_NE(page.find(name + (&mode == &dmModes().back() ? "." : ",")), wxString::npos) << Text(page);
+        const size_t at = page.find(sentence);
+        EXPECT_NE(at, wxString::npos) << Text(page);
+        EXPECT_GT(at, previous);
+        previous = at;
+        if (!English())
+        {
+            EXPECT_NE(Text(sentence), mode.helpText) << "untranslated";
+        }
+    }
+    if (!English())
+    {
+        EXPECT_EQ(page.find("Both tournament"), wxString::npos) << "the paragraph's start is untranslated";
+    }
+}
+
 // Every text the status line can show, for every mode and control, fits its label on one line;
 // the legend fits its window without scrolling.
 TEST_F(LanguageTest, StatusLineAndLegendFit)
@@ -162,7 +201,7 @@ TEST_F(LanguageTest, StatusLineAndLegendFit)
                     panel.ShowControlType(mode.mode);
                     panel.ShowDuration(seconds * 1000);
                     panel.ShowMoves(moves);
-                    expectFits(mode.configWord);
+                    expectFits(mode.presetGroup);
                 }
 
     dmLegendWindow* legend = panel.GetLegendWindow();

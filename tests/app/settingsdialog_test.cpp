@@ -465,6 +465,24 @@ TEST_F(SettingsDialogTest, ProgramTypeGoesToThePresetOfTheControlsModeAndBackToC
     EXPECT_EQ("40", dialog->movesCtrl->GetValue());
 }
 
+// The Control Type box lists the mode table's rows: item i is row i's label, and choosing it shows
+// and plays row i's mode, its amount's label and its preset.
+TEST_F(SettingsDialogTest, ControlTypeItemsAreTheModeTablesRows)
+{
+    Open(Single(dmMode::AddAfter));
+    ASSERT_EQ(dialog->controlTypeBox->GetCount(), dmModes().size());
+    for (size_t row = 0; row < dmModes().size(); ++row)
+    {
+        const dmModeInfo& mode = dmModes()[row];
+        SCOPED_TRACE(mode.presetGroup);
+        EXPECT_EQ(dialog->controlTypeBox->GetString(static_cast<unsigned>(row)), wxGetTranslation(mode.dialogLabel));
+        Choose(dialog->controlTypeBox, static_cast<int>(row));
+        EXPECT_EQ(settings.choice, Single(mode.mode));
+        EXPECT_EQ(dialog->incrementLabel->GetLabel(), wxGetTranslation(mode.amountLabel));
+        EXPECT_EQ(dialog->incrementCtrl->GetValue(), wxString::Format("%d", mode.presetAmount / 1000));
+    }
+}
+
 TEST_F(SettingsDialogTest, DefaultsRestoresTheShownSettingAndDropsWhatWasTyped)
 {
     dmSetting& bronstein = settings.presets.Single(dmMode::Bronstein);

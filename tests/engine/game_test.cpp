@@ -132,7 +132,7 @@ TEST(Game, AMoveGoesOnAcrossARestartAsIfThereHadBeenNone)
                           {dmMode::Delay, 5000},      {dmMode::Delay, 10000}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(dmInfo(c.mode).configWord);
+        SCOPED_TRACE(dmInfo(c.mode).presetGroup);
         const std::vector<dmSetting> periods = {{c.mode, c.amount, {dmTime(300000), dmTime(300000)}, dmNoMoveLimit}};
         const dmSavedGame start = dmStartOfGame(periods[0], dmPosition::Left);
 
@@ -364,7 +364,7 @@ TEST(Game, AKeyAfterZeroIsAFallenFlagInEveryMode)
     for (const auto& m : modes)
         for (int offset : {-1, 0, 1})
         {
-            SCOPED_TRACE(testing::Message() << dmInfo(m.mode).configWord << ", pressed at zero " << std::showpos << offset << " ms");
+            SCOPED_TRACE(testing::Message() << dmInfo(m.mode).presetGroup << ", pressed at zero " << std::showpos << offset << " ms");
             dmManualTimeSource now;
             dmGame game(now);
             const dmSetting setting{m.mode, amount, {dmTime(start), dmTime(start)}, dmNoMoveLimit};

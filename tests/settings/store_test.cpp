@@ -27,6 +27,7 @@ const Preset presets[] = {
     {{false, dmMode::Bronstein}, 1, "UserBronstein", dmMode::Bronstein, 10000, 300000, 32768},
     {{false, dmMode::Hourglass}, 1, "UserHourglass", dmMode::Hourglass, 0, 60000, 32768},
     {{false, dmMode::Gong}, 1, "UserGong", dmMode::Gong, 10000, 10000, 32768},
+    {{false, dmMode::Delay}, 1, "UserDelay", dmMode::Delay, 5000, 300000, 32768},
     {tournament, 1, "Tournament1", dmMode::AddAfter, 10000, 7200000, 40},
     {tournament, 2, "Tournament2", dmMode::AddAfter, 10000, 3600000, 20},
     {tournament, 3, "Tournament3", dmMode::AddAfter, 10000, 1800000, 32768},
@@ -88,8 +89,9 @@ TEST(Presets, EachPresetPlaysItsOwnRecordsInOrder)
         {{false, dmMode::Standard}, 3, {111}},  {{false, dmMode::AddAfter}, 2, {222}},
         {{false, dmMode::AddBefore}, 3, {333}}, {{false, dmMode::Bronstein}, 3, {444}},
         {{false, dmMode::Hourglass}, 3, {555}}, {{false, dmMode::Gong}, 2, {666}},
-        {tournament, 3, {777, 888, 999}},       {tournament, 2, {777, 888}},
-        {{true, dmMode::Gong}, 2, {777, 888}}, // a tournament's mode is no part of it
+        {{false, dmMode::Delay}, 3, {777}},     {tournament, 3, {888, 999, 1110}},
+        {tournament, 2, {888, 999}},
+        {{true, dmMode::Gong}, 2, {888, 999}}, // a tournament's mode is no part of it
     };
     for (const Chain& c : chains)
     {
@@ -107,8 +109,8 @@ TEST(Presets, EachPresetPlaysItsOwnRecordsInOrder)
     {
         int number, duration;
     };
-    for (const Number n : {Number{INT_MIN, 777}, Number{0, 777}, Number{1, 777}, Number{2, 888}, Number{3, 999},
-                           Number{4, 999}, Number{INT_MAX, 999}})
+    for (const Number n : {Number{INT_MIN, 888}, Number{0, 888}, Number{1, 888}, Number{2, 999}, Number{3, 1110},
+                           Number{4, 1110}, Number{INT_MAX, 1110}})
     {
         EXPECT_EQ(edited.Period(n.number).duration, n.duration) << n.number;
         EXPECT_EQ(edited.Record(tournament, n.number).duration, n.duration) << n.number;
@@ -177,7 +179,7 @@ TEST(Settings, PresetNames)
         settings.choice = {false, info.mode};
         settings.presets.Single(info.mode).mode = dmMode::Hourglass;
         settings.game.period = 2;
-        EXPECT_EQ(dmSettingsStore::PresetName(settings), dmSettingsStore::groupNames[static_cast<size_t>(info.code)]);
+        EXPECT_EQ(dmSettingsStore::PresetName(settings), dmSettingsStore::groupNames[dmModeRow(info.mode)]);
     }
 
     // Presets in play are the same when they play the same records.
@@ -191,5 +193,15 @@ TEST(Settings, PresetNames)
                           Same{{true, dmMode::Standard}, {true, dmMode::Gong}, true},
                           Same{{true, dmMode::Gong}, {false, dmMode::Gong}, false}})
         EXPECT_EQ(s.a == s.b, s.same) << static_cast<int>(s.a.mode) << " " << static_cast<int>(s.b.mode);
+}
+
+// The preset groups are built from the mode table; the files already written name them so, in
+// this order.
+TEST(Settings, GroupNamesAreTheFilesOwn)
+{
+    const std::vector<std::string> names(dmSettingsStore::groupNames.begin(), dmSettingsStore::groupNames.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"UserStandard", "UserIncrement", "UserIncrementBefore", "UserBronstein",
+                                               "UserHourglass", "UserGong", "UserDelay", "UserTournament1",
+                                               "UserTournament2", "UserTournament3"}));
 }
 } // namespace

@@ -89,7 +89,7 @@ inline std::string StoreDifference(const dmSettings& a, const dmSettings& b)
     for (const dmModeInfo& info : dmModes())
         if (const std::string field = storecheck::Differs(a.presets.Single(info.mode), b.presets.Single(info.mode));
             !field.empty())
-            return std::string("User") + info.configWord + ": " + field;
+            return std::string(info.presetGroup) + ": " + field;
     for (int number = 1; number <= dmPresets::maxPeriods; ++number)
         if (const std::string field = storecheck::Differs(a.presets.Period(number), b.presets.Period(number));
             !field.empty())
