@@ -4,7 +4,7 @@
 
 #include "app/sound.h"
 #include "engine/lowtimewatch.h"
-#include "settings/settingsstore.h"
+#include "settings/settings.h"
 
 class dmClockFace;
 class dmGame;

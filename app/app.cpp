@@ -15,6 +15,7 @@
 #include "app/singleinstance.h"
 #include "app/toolkitgtk.h"
 #include "app/windowkeeper.h"
+#include "app/windowplace.h"
 #include "engine/timesource.h"
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
@@ -92,15 +93,16 @@ bool dmApp::OnInit()
         dmConfigFile::RemoveLeftovers(dmConfigFile::DefaultPath());
 
     // Our configuration file object replaces the toolkit's default one so that every save is
-    // durable; it lives in the same place and format.
-    delete wxConfigBase::Set(new dmConfigFile);
+    // durable; it lives in the same place and format, and the toolkit deletes it at the exit.
+    auto* configFile = new dmConfigFile;
+    delete wxConfigBase::Set(configFile);
     // The game's 50 ms timer makes the toolkit idle twenty times a second, and by default every
     // idle time sends an idle and a UI update event to every window. Nothing here handles either
     // event, so they go to no window at all.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
-    Build(dmTimeSource::Steady());
+    Build(dmTimeSource::Steady(), *configFile);
     // A logout on X11 often ends the X server before any signal comes, and the toolkit then ends
     // the program at once: the move in progress is saved first, as at a close.
     dmWhenDisplayLost([] {
@@ -110,10 +112,11 @@ bool dmApp::OnInit()
     return true;
 }
 
-void dmApp::Build(const dmTimeSource& timeSource)
+void dmApp::Build(const dmTimeSource& timeSource, dmConfigFile& configFile)
 {
+    store = std::make_unique<dmSettingsStore>(configFile);
     // TRANSLATORS: the program's name, in the title bar of its window; usually left as it is.
-    auto* mainFrame = new dmFrame(nullptr, _("Duomark"), wxPoint(50, 50), wxSize(800, 600),
+    auto* mainFrame = new dmFrame(configFile, nullptr, _("Duomark"), wxPoint(50, 50), wxSize(800, 600),
                                   wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX |
                                       wxRESIZE_BORDER);
     frame = mainFrame;
@@ -151,10 +154,10 @@ void dmApp::Build(const dmTimeSource& timeSource)
     mainFrame->SetMenuBar(menuBar);
 
     // Where it was left, before the faces are laid out for its client area.
-    const dmWindowPlace place = dmSettingsStore::LoadWindow();
+    const dmWindowPlace place = dmWindowPlace::Load(configFile);
     mainFrame->GetWindowKeeper().RestoreSize(place);
 
-    mainFrame->controller = new dmGameTimer(*mainFrame, timeSource);
+    mainFrame->controller = new dmGameTimer(*mainFrame, *store, timeSource);
     const dmPreferences& preferences = mainFrame->controller->GetStoredSettings().preferences;
     settingsMenu->Check(ID_SOUND, preferences.sound);
     mainFrame->Bind(wxEVT_MENU, [mainFrame](wxCommandEvent&) { mainFrame->ToggleSound(); }, ID_SOUND);

@@ -7,7 +7,9 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+class dmConfigFile;
 class dmFrame;
+class dmSettingsStore;
 class dmSingleInstance;
 class dmTimeSource;
 
@@ -23,8 +25,9 @@ public:
     int OnRun() override;
     int OnExit() override;
 
-    // The start-up sequence, on the given time source (tests pass a manual one).
-    void Build(const dmTimeSource& timeSource);
+    // The start-up sequence, on the given time source (tests pass a manual one), with the settings
+    // and the window's place kept in the configuration file, which outlives the program's window.
+    void Build(const dmTimeSource& timeSource, dmConfigFile& configFile);
 
     // The main window while it exists; null once it is destroyed.
     wxWeakRef<dmFrame> frame;
@@ -43,6 +46,7 @@ public:
 
 private:
     std::unique_ptr<dmSingleInstance> instance; // the program's claim on its configuration file
+    std::unique_ptr<dmSettingsStore> store;     // the settings in the configuration file
     int exitCode = -1;                          // set when this start hands over to another
     void InstallSignalHandlers();
     // Shows the configuration file's and the game log's save problems in the main window as they

@@ -19,12 +19,12 @@
 #include "app/settingsdialog.h"
 #include "app/toolkitgtk.h"
 #include "app/windowkeeper.h"
+#include "app/windowplace.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
 #include "display/namedcolour.h"
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
-#include "settings/settingsstore.h"
 
 namespace
 {
@@ -68,7 +68,9 @@ wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
     EVT_CLOSE(dmFrame::OnClose)
 wxEND_EVENT_TABLE()
 
-dmFrame::dmFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style)
+dmFrame::dmFrame(dmConfigFile& config, wxWindow* parent, const wxString& title, const wxPoint& position,
+                 const wxSize& size, long style)
+    : configFile(config)
 {
     Create(parent, -1, title, position, size, style, "frame");
     SetAutoLayout(true);
@@ -147,6 +149,7 @@ void dmFrame::Settings()
     {
         settingsDialog = new dmSettingsDialog(this, &edited);
         settingsDialog->messageSink = messageSink;
+        settingsDialog->keep = [this](dmSettings& edits) { return controller->KeepSettings(edits); };
     }
     settingsDialog->SetSettings(&edited);
     const int answer = settingsDialog->ShowModal();
@@ -471,7 +474,7 @@ void dmFrame::SaveAtEnd(const dmWindowPlace& place)
     if (!controller)
         return;
     // Taken along by the save of everything.
-    dmSettingsStore::WriteWindow(place);
+    place.Write(configFile);
     controller->SaveAtEnd(std::chrono::steady_clock::now() + endingWait);
 }
 

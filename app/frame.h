@@ -10,6 +10,7 @@
 #include "app/heldkeys.h"
 #include "engine/side.h"
 
+class dmConfigFile;
 class dmGameLogFrame;
 class dmGameTimer;
 class dmModalDialogs;
@@ -38,7 +39,9 @@ enum
 class dmFrame : public wxFrame
 {
 public:
-    dmFrame(wxWindow* parent, const wxString& title, const wxPoint& position, const wxSize& size, long style);
+    // The window's place is kept in the configuration file, which outlives the window.
+    dmFrame(dmConfigFile& configFile, wxWindow* parent, const wxString& title, const wxPoint& position,
+            const wxSize& size, long style);
     ~dmFrame() override;
 
     void SetSettingsMenu(wxMenu* menu) { settingsMenu = menu; }
@@ -122,6 +125,7 @@ private:
     // The saves of the end of the program, the window's place with them, given a few seconds.
     void SaveAtEnd(const dmWindowPlace& place);
 
+    dmConfigFile& configFile;
     wxMenu* settingsMenu = nullptr;
     wxStaticText* saveProblem = nullptr;
     bool paused = false;

@@ -15,15 +15,10 @@
 namespace
 {
 constexpr int tickMs = 50;
-
-// The clocks, move numbers, side to move and period of two games are the same.
-bool SameClocks(const dmSavedGame& a, const dmSavedGame& b)
-{
-    return a.time == b.time && a.moveNumber == b.moveNumber && a.toMove == b.toMove && a.period == b.period;
-}
 } // namespace
 
-dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : frame(mainFrame), game(timeSource)
+dmGameTimer::dmGameTimer(dmFrame& mainFrame, dmSettingsStore& settingsStore, const dmTimeSource& timeSource)
+    : frame(mainFrame), store(settingsStore), game(timeSource)
 {
     layoutSize = frame.GetClientSize();
     leftFace = std::make_unique<dmClockFace>(0, 0, &frame, layoutSize.x, layoutSize.y);
@@ -34,7 +29,7 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, const dmTimeSource& timeSource) : f
     // its size), and windows are resized and made full screen: the layout follows it. A burst of
     // size events is laid out once, when they have all been handled.
     frame.Bind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
-    settings = dmSettingsStore::Load();
+    settings = store.Load();
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
@@ -52,9 +47,7 @@ void dmGameTimer::FindLog()
         return;
     // A game at the start of its preset is a new one, whatever the last log says (a reset whose
     // end line was lost).
-    const dmSavedGame start = dmStartOfGame(settings.presets.Record(settings.choice, 1), settings.game.whitePosition);
-    const bool atStart = SameClocks(settings.game, start) && settings.game.state == dmControlState::Stopped;
-    if (!lastLog.ended && !atStart)
+    if (!lastLog.ended && !dmAtStartOfGame(settings))
     {
         logName = names.back();
         currentLog = std::move(lastLog);
@@ -229,22 +222,26 @@ dmSettings dmGameTimer::GetSettings() const
     return current;
 }
 
+std::optional<wxString> dmGameTimer::KeepSettings(dmSettings& edits)
+{
+    // Another game starts afresh from its first control's start times; the board stays as it is.
+    if (dmEditOf(GetSettings(), edits) == dmSettingsEdit::newGame)
+        edits.game = dmStartOfGame(edits.presets.Record(edits.choice, 1), edits.game.whitePosition);
+    if (store.Save(edits))
+        return std::nullopt;
+    return store.GetFile().GetProblem();
+}
+
 void dmGameTimer::ApplySettings(const dmSettings& newSettings)
 {
-    // Another preset is another game; clocks set by hand in the same game are a correction.
-    const bool newPreset = !(newSettings.choice == settings.choice) ||
-                           newSettings.presets.CountOf(newSettings.choice) != settings.presets.CountOf(settings.choice);
-    const bool corrected = !SameClocks(game.Snapshot(), newSettings.game);
-    // The dialog's Reset puts the game back at its start: a new game too.
-    const dmSavedGame start = dmStartOfGame(newSettings.presets.Record(newSettings.choice, 1), newSettings.game.whitePosition);
-    const bool reset = corrected && SameClocks(newSettings.game, start) && newSettings.game.state == dmControlState::Stopped;
-    if (newPreset)
+    const dmSettingsEdit edit = dmEditOf(GetSettings(), newSettings);
+    if (edit == dmSettingsEdit::newGame)
         EndLog(dmLogEnd::Preset);
-    else if (reset)
+    else if (edit == dmSettingsEdit::restart)
         EndLog(dmLogEnd::Reset);
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
-    if (!newPreset && !reset && corrected)
+    if (edit == dmSettingsEdit::correction)
     {
         game.NoteCorrection();
         TakeLog();
@@ -259,15 +256,14 @@ void dmGameTimer::SetPreferences(const dmPreferences& preferences)
     settings.preferences = preferences;
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);
-    dmSettingsStore::SavePreferences(preferences);
+    store.SavePreferences(preferences);
 }
 
 bool dmGameTimer::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
 {
     settings.game = game.Snapshot();
-    dmSettingsStore::Save(settings);
-    dmConfigFile* file = dmConfigFile::Installed();
-    const bool configWritten = !file || file->WaitForWritesUntil(deadline);
+    store.Save(settings);
+    const bool configWritten = store.GetFile().WaitForWritesUntil(deadline);
     const bool logWritten = !logStore || logStore->WaitUntil(deadline);
     if (configWritten && logWritten)
         return true;
@@ -286,7 +282,7 @@ bool dmGameTimer::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
 void dmGameTimer::SaveProgress()
 {
     settings.game = game.Snapshot();
-    dmSettingsStore::SaveGame(settings);
+    store.SaveGame(settings);
 }
 
 void dmGameTimer::ShowClocks()

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include <wx/timer.h>
 
@@ -23,8 +24,9 @@ class dmTimeSource;
 class dmGameTimer
 {
 public:
-    // Tests drive the clock with a manual time source.
-    dmGameTimer(dmFrame& frame, const dmTimeSource& timeSource);
+    // The settings are loaded from the store, and kept in it. Tests drive the clock with a manual
+    // time source.
+    dmGameTimer(dmFrame& frame, dmSettingsStore& store, const dmTimeSource& timeSource);
     ~dmGameTimer();
     dmGameTimer(const dmGameTimer&) = delete;
     dmGameTimer& operator=(const dmGameTimer&) = delete;
@@ -42,6 +44,10 @@ public:
 
     // The settings with the game as it stands (a running move charged up to now).
     dmSettings GetSettings() const;
+    // The settings dialog's OK: the edits as the game takes them (another game starts afresh,
+    // dmEditOf), saved, but not played yet (ApplySettings, once the dialog is closed). Nothing when
+    // they are handed to the writer, else why not: the file's problem, or an empty text.
+    std::optional<wxString> KeepSettings(dmSettings& edits);
     // Plays on with these settings: the presets and preset in play, and the game as given.
     void ApplySettings(const dmSettings& settings);
     // At the end of the program: everything handed to the writers (the configuration file's and
@@ -99,6 +105,7 @@ private:
     void FindLog();
 
     dmFrame& frame;
+    dmSettingsStore& store;
     dmGame game;
     dmSettings settings; // the presets and the preset in play; the game as last set up
     std::unique_ptr<dmClockFace> leftFace;

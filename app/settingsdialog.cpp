@@ -10,7 +10,6 @@
 
 #include "engine/saturate.h"
 #include "settings/bounds.h"
-#include "settings/configfile.h"
 
 #include <algorithm>
 
@@ -331,17 +330,12 @@ void dmSettingsDialog::OnOK(wxCommandEvent&)
     panel->TransferDataFromWindow();
     ReadFields();
     StoreWhitesSide();
-    // Another preset, or another number of tournament controls, is another game: it starts afresh.
-    // Looking at the records of other controls changes nothing of the game.
-    const dmPresets& presets = settings->presets;
-    if (!(settings->choice == snapshot.choice) || presets.CountOf(settings->choice) != snapshot.presets.CountOf(snapshot.choice))
-        settings->game = dmStartOfGame(presets.Record(settings->choice, 1), settings->game.whitePosition);
-    if (!dmSettingsStore::Save(*settings))
+    const std::optional<wxString> problem = keep ? keep(*settings) : std::nullopt;
+    if (problem)
     {
         // Nothing is lost yet: the dialog stays open with what was entered, to try again or cancel.
         saveFailed = true;
-        const dmConfigFile* file = dmConfigFile::Installed();
-        const wxString text = file && !file->GetProblem().empty() ? file->GetProblem() : _("Not saved");
+        const wxString text = problem->empty() ? _("Not saved") : *problem;
         if (messageSink)
             messageSink(text);
         else
@@ -356,8 +350,8 @@ void dmSettingsDialog::OnCancel(wxCommandEvent&)
     *settings = snapshot;
     // The failed OK left the edited settings in the configuration, where the game's next save would
     // write them. They are put back as they were, and saved, since the game plays on with them.
-    if (saveFailed)
-        dmSettingsStore::Save(snapshot);
+    if (saveFailed && keep)
+        keep(*settings);
     Finish(wxID_CANCEL);
 }
 

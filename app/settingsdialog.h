@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "display/fittext.h"
-#include "settings/settingsstore.h"
+#include "settings/settings.h"
 
 class wxButton;
 class wxCommandEvent;
@@ -34,9 +35,9 @@ struct dmHmsTexts
 };
 
 // The settings dialog: edits the settings it is given in place while it is open (the presets,
-// the preset in play and the game state), writes them to the configuration on OK and puts back
-// the copy taken at the opening on Cancel. When OK cannot save, a message says why and the dialog
-// stays open with its values. Built once, hidden, and shown modally any number of times. Browsing the tournament's controls shows their records; it does not move the game.
+// the preset in play and the game state), hands them to its owner to keep on OK and puts back
+// the copy taken at the opening on Cancel. When the owner cannot save them, a message says why
+// and the dialog stays open with its values. Built once, hidden, and shown modally any number of times. Browsing the tournament's controls shows their records; it does not move the game.
 class dmSettingsDialog : public wxDialog
 {
 public:
@@ -94,6 +95,11 @@ public:
 
     dmSettings* settings; // not owned
     dmSettings snapshot;  // the settings as they were at the opening
+    // What OK does with the edits: the owner decides what they make of the game (it may change
+    // them: another game starts afresh) and saves them. It returns nothing once they are handed
+    // to be written, else why not (may be empty): the dialog then stays open and says so, and a
+    // Cancel has the settings of the opening kept again. Without it, OK only closes.
+    std::function<std::optional<wxString>(dmSettings& edits)> keep;
     bool saveFailed = false; // OK could not save during this opening
     // When set, receives the message about a failed save instead of a message box (tests).
     std::function<void(const wxString&)> messageSink;

@@ -4,7 +4,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "settings/settingsstore.h"
+#include "app/windowplace.h"
 
 class wxMoveEvent;
 class wxSizeEvent;

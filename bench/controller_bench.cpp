@@ -109,10 +109,11 @@ int main(int argc, char** argv)
         wxFile file(configPath, wxFile::write);
         file.Write(config, std::char_traits<char>::length(config));
     }
-    delete wxConfigBase::Set(new dmConfigFile(configPath));
+    auto* configFile = new dmConfigFile(configPath);
+    delete wxConfigBase::Set(configFile);
     wxGetApp().messageSink = [](const wxString& text) { fprintf(stderr, "%s\n", text.utf8_str().data()); };
 
-    wxGetApp().Build(theClock);
+    wxGetApp().Build(theClock, *configFile);
     dmSettle();
     Game().PlayerKey(dmPosition::Left); // White's clock runs
     // The ticks come from the benchmarks alone, not from the toolkit's timer.

@@ -213,8 +213,8 @@ TEST_F(ProgramTest, EachCompletedMoveIsSavedAtOnce)
     // What a kill would leave once the writer's thread is done: the file as written so far, read
     // by a fresh store.
     ASSERT_TRUE(configFile().WaitForWrites());
-    delete wxConfigBase::Set(new dmConfigFile(configPath));
-    const dmSavedGame saved = dmSettingsStore::Load().game;
+    dmConfigFile written(configPath);
+    const dmSavedGame saved = dmSettingsStore(written).Load().game;
     EXPECT_EQ(saved.time[dmSide::White].GetMilliseconds(), 60000 - 1200 + 10000);
     EXPECT_EQ(saved.time[dmSide::Black].GetMilliseconds(), 60000);
     EXPECT_EQ(saved.toMove, dmSide::Black);

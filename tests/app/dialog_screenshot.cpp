@@ -1,6 +1,7 @@
 // Shows the settings dialog open on tournament control 2 of 3, in the system's language, prints "ready" once it has been on
-// screen for a moment, and prints how it was closed. The configuration goes to a temporary file,
-// so that pressing OK never touches the real one. Driven by dialog_screenshot.sh.
+// screen for a moment, and prints how it was closed. The dialog is given no owner to keep its
+// edits, so OK saves nothing; the toolkit's configuration is a temporary file all the same, so
+// that nothing touches the real one. Driven by dialog_screenshot.sh.
 #include <cstdio>
 
 #include <wx/app.h>

@@ -54,7 +54,7 @@ protected:
 
     void Start()
     {
-        wxGetApp().Build(clock);
+        wxGetApp().Build(clock, configFile());
         dmPumpEvents();
     }
 
@@ -74,6 +74,8 @@ protected:
     }
 
     dmConfigFile& configFile() const { return *static_cast<dmConfigFile*>(wxConfigBase::Get(false)); }
+    // The settings in the configuration file as it stands.
+    dmSettingsStore store() const { return dmSettingsStore(configFile()); }
     dmFrame* frame() const { return wxGetApp().frame; }
     dmGameTimer& game() const { return *frame()->controller; }
     const dmSettings& settings() const { return game().GetStoredSettings(); }

@@ -76,7 +76,7 @@ TEST_F(ProgramTest, TheWindowOpensWhereItWasLeft)
     dmSettle();
     Close();
     UseConfig();
-    const dmWindowPlace place = dmSettingsStore::LoadWindow();
+    const dmWindowPlace place = dmWindowPlace::Load(configFile());
     EXPECT_TRUE(place.hasPosition);
     EXPECT_EQ(wxPoint(place.x, place.y), wxPoint(120, 90));
     EXPECT_EQ(wxSize(place.width, place.height), wxSize(900, 640));
@@ -89,7 +89,7 @@ TEST_F(ProgramTest, TheWindowOpensWhereItWasLeft)
     dmSettle();
     Close();
     UseConfig();
-    const dmWindowPlace full = dmSettingsStore::LoadWindow();
+    const dmWindowPlace full = dmWindowPlace::Load(configFile());
     EXPECT_EQ(wxPoint(full.x, full.y), wxPoint(120, 90));
     EXPECT_EQ(wxSize(full.width, full.height), wxSize(900, 640));
     EXPECT_TRUE(full.fullScreen);

@@ -329,13 +329,13 @@ TEST_F(LanguageTest, TheSavedFileIsTheSameInEveryLocale)
     settings.presets.Period(2).movesRequired = 32000;
     settings.presets.SetPeriodCount(3);
 
-    ASSERT_TRUE(dmSettingsStore::SaveAndWait(settings));
+    ASSERT_TRUE(store().SaveAndWait(settings));
     const std::string inLocale = FileBytes(configPath);
-    const dmSettings read = dmSettingsStore::Load();
+    const dmSettings read = store().Load();
 
     std::setlocale(LC_ALL, "C");
     UseConfig();
-    ASSERT_TRUE(dmSettingsStore::SaveAndWait(settings));
+    ASSERT_TRUE(store().SaveAndWait(settings));
     const std::string inC = FileBytes(configPath);
     std::setlocale(LC_ALL, "");
     EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), numeric);

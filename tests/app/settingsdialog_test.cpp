@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,13 @@ protected:
         configPath = folder + "/duomark";
         previousConfig = wxConfigBase::Set(new dmConfigFile(configPath));
         dialog = new dmSettingsDialog(nullptr, &settings);
+        // The dialog's owner without a game: the edits are saved as they are (the program's
+        // controller also decides what they make of the game).
+        dialog->keep = [](dmSettings& edits) -> std::optional<wxString> {
+            if (Store().Save(edits))
+                return std::nullopt;
+            return dmConfigFile::Installed()->GetProblem();
+        };
     }
 
     void TearDown() override
@@ -143,6 +151,9 @@ protected:
         });
         return dialog->ShowModal();
     }
+
+    // The settings in the configuration file installed last.
+    static dmSettingsStore Store() { return dmSettingsStore(*dmConfigFile::Installed()); }
 
     void ReadBack()
     {
@@ -812,7 +823,7 @@ TEST_F(SettingsDialogTest, CancellingAfterAResetRestoresEverythingAndWritesNothi
         game.toMove = dmSide::Black;
         game.state = dmControlState::Paused;
         game.whitePosition = dmPosition::Right;
-        ASSERT_TRUE(dmSettingsStore::SaveAndWait(settings));
+        ASSERT_TRUE(Store().SaveAndWait(settings));
         const std::string fileBefore = FileBytes(configPath);
         ASSERT_FALSE(fileBefore.empty());
         const dmSettings before = settings;
@@ -894,7 +905,7 @@ TEST_F(SettingsDialogTest, OkThatCannotSaveSaysWhyAndKeepsTheDialogOpen)
         oversized << "[UserIncrement]\nWhiteStartTime=300000\n#" << std::string(dmConfigFile::maxFileSize, 'x') << "\n";
     }
     delete wxConfigBase::Set(new dmConfigFile(configPath));
-    settings = dmSettingsStore::Load();
+    settings = Store().Load();
     const dmSettings before = settings;
     const int result = RunModal([&] {
         dialog->whiteStartMinutesCtrl->ChangeValue("7");
@@ -909,7 +920,7 @@ TEST_F(SettingsDialogTest, OkThatCannotSaveSaysWhyAndKeepsTheDialogOpen)
     EXPECT_EQ(wxID_CANCEL, result);
     ExpectSameContents(before, settings);
     EXPECT_EQ(before.presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds(),
-              dmSettingsStore::Load().presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
+              Store().Load().presets.Single(dmMode::AddAfter).startTime[dmSide::White].GetMilliseconds());
 }
 
 // The constraints are applied at the built size and again on every resize; the dialog is no
@@ -982,8 +993,9 @@ TEST_F(SettingsDialogTest, LayoutFollowsTheConstraintsAtAnySize)
 namespace
 {
 // Looking at other controls never moves the game; another preset, or another number of controls,
-// is another game and starts afresh from the first control's start times.
-TEST_F(SettingsDialogTest, OnlyAnotherPresetOrNumberOfControlsStartsTheGameAfresh)
+// is another game and starts afresh from the first control's start times. The program decides so
+// at the dialog's OK.
+TEST_F(ProgramTest, OnlyAnotherPresetOrNumberOfControlsStartsTheGameAfresh)
 {
     using Action = std::function<void(dmSettingsDialog&)>;
     struct Case
@@ -1004,38 +1016,46 @@ TEST_F(SettingsDialogTest, OnlyAnotherPresetOrNumberOfControlsStartsTheGameAfres
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        settings = dmSettings{};
-        settings.choice = {true, dmMode::Standard};
-        settings.game.period = 2;
-        settings.game.time = {dmTime(1234500), dmTime(2345600)};
-        settings.game.moveNumber = {45, 44};
-        settings.game.toMove = dmSide::Black;
-        settings.game.state = dmControlState::Paused;
-        settings.game.whitePosition = dmPosition::Right;
-        const dmSavedGame inProgress = settings.game;
-        Open(settings.choice, 2);
-        c.act(*dialog);
-        Click(dialog->okButton);
+        // Black to move in the second control of three, paused, White on the right.
+        WriteConfig("[TimerState]\nCurrentSetting=Tournament2\nSettingType=0\nControlNum=2\nWhiteCurrentTime=1234500\n"
+                    "BlackCurrentTime=2345600\nWhiteMoveNum=45\nBlackMoveNum=44\nWhosTurn=1\nActivityLevel=1\n"
+                    "WhitesSide=1\n");
+        Start();
+        const dmSavedGame inProgress = game().GetSettings().game;
+        ASSERT_EQ(inProgress.period, 2);
+        frame()->CallAfter([this, &c] {
+            dmSettingsDialog& dialog = *frame()->settingsDialog;
+            c.act(dialog);
+            Click(dialog.okButton);
+            if (dialog.IsModal())
+            {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+        Key('S');
 
-        const dmSavedGame& game = settings.game;
-        EXPECT_EQ(game.whitePosition, dmPosition::Right); // the board does not move
+        const dmSettings played = game().GetSettings();
+        const dmSavedGame& after = played.game;
+        EXPECT_EQ(after.whitePosition, dmPosition::Right); // the board does not move
         if (c.afresh)
         {
-            const dmSetting& first = settings.presets.Record(settings.choice, 1);
-            EXPECT_EQ(game.time, first.startTime);
-            EXPECT_EQ(game.moveNumber, (dmPerSide<int>{1, 1}));
-            EXPECT_EQ(game.toMove, dmSide::White);
-            EXPECT_EQ(game.state, dmControlState::Stopped);
-            EXPECT_EQ(game.period, 1);
+            const dmSetting& first = played.presets.Record(played.choice, 1);
+            EXPECT_EQ(after.time, first.startTime);
+            EXPECT_EQ(after.moveNumber, (dmPerSide<int>{1, 1}));
+            EXPECT_EQ(after.toMove, dmSide::White);
+            EXPECT_EQ(after.state, dmControlState::Stopped);
+            EXPECT_EQ(after.period, 1);
         }
         else
         {
-            EXPECT_EQ(game.period, inProgress.period);
-            EXPECT_EQ(game.time, inProgress.time);
-            EXPECT_EQ(game.moveNumber, inProgress.moveNumber);
-            EXPECT_EQ(game.toMove, inProgress.toMove);
-            EXPECT_EQ(game.state, inProgress.state);
+            EXPECT_EQ(after.period, inProgress.period);
+            EXPECT_EQ(after.time, inProgress.time);
+            EXPECT_EQ(after.moveNumber, inProgress.moveNumber);
+            EXPECT_EQ(after.toMove, inProgress.toMove);
+            EXPECT_EQ(after.state, inProgress.state);
         }
+        Close();
     }
 }
 } // namespace

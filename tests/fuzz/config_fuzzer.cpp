@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ namespace
 {
 std::string configFolder;
 std::string configPath;
+std::unique_ptr<dmConfigFile> configFile; // the file last loaded
 
 void Fail(const char* stage, const std::string& problem)
 {
@@ -31,8 +33,8 @@ void Fail(const char* stage, const std::string& problem)
 
 dmSettings Load()
 {
-    delete wxConfigBase::Set(new dmConfigFile(wxString(configPath)));
-    return dmSettingsStore::Load();
+    configFile = std::make_unique<dmConfigFile>(wxString(configPath));
+    return dmSettingsStore(*configFile).Load();
 }
 
 // Saves the settings, loads them again, and fails unless they came back as they were.
@@ -41,7 +43,7 @@ void ExpectKept(const char* stage, const dmSettings& settings)
     if (const std::string problem = StoreProblem(settings); !problem.empty())
         Fail(stage, problem);
     // On disk before it is read again (the program's saves are written in the background).
-    if (!dmSettingsStore::SaveAndWait(settings))
+    if (!dmSettingsStore(*configFile).SaveAndWait(settings))
         Fail(stage, "the save failed");
     const dmSettings again = Load();
     if (const std::string problem = StoreProblem(again); !problem.empty())
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     configPath = folder + "/duomark.cfg";
     // The fuzzer ends by exit() when its time is up; the scratch folder goes with it.
     atexit([] {
-        delete wxConfigBase::Set(nullptr);
+        configFile.reset();
         unlink(configPath.c_str());
         rmdir(configFolder.c_str());
     });
@@ -115,6 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const dmSettings first = Load();
     ExpectKept("loaded", first);
     ExpectKept("played", Played(first, data, size));
-    delete wxConfigBase::Set(nullptr);
+    configFile.reset();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/configfile.h"
+#include "settings/settingsstore.h"
 
 // A configuration file's entries, group by group: "[group]" lines open a group, "key=value" lines
 // are its entries; the entries before the first group belong to "".
@@ -61,6 +62,9 @@ protected:
 
     // Deleting the configuration writes whatever is left unsaved, as at the program's exit.
     void Close() { delete wxConfigBase::Set(nullptr); }
+
+    // The settings in the file opened last.
+    static dmSettingsStore Store() { return dmSettingsStore(*dmConfigFile::Installed()); }
 
     void WriteFile(const std::string& bytes) const
     {

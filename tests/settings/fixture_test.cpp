@@ -54,7 +54,7 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         Close();
         WriteFile(bytes);
         Open();
-        const dmSettings settings = dmSettingsStore::Load();
+        const dmSettings settings = Store().Load();
         EXPECT_EQ(StoreProblem(settings), "");
         EXPECT_EQ(settings.choice, f.choice);
         EXPECT_EQ(settings.game.period, f.period);
@@ -63,7 +63,7 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         EXPECT_EQ(settings.game.moveNumber[dmSide::White], f.whiteMove);
         EXPECT_EQ(settings.game.moveNumber[dmSide::Black], f.blackMove);
         EXPECT_EQ(settings.game.whitePosition, f.whitePosition);
-        EXPECT_TRUE(dmSettingsStore::Save(settings));
+        EXPECT_TRUE(Store().Save(settings));
         Close();
         // These files are older than the delay preset and the preferences: the save adds both
         // groups, with their built-in values, after everything that was there.
@@ -76,7 +76,7 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
 
         std::filesystem::remove(file);
         Open();
-        EXPECT_TRUE(dmSettingsStore::Save(settings));
+        EXPECT_TRUE(Store().Save(settings));
         Close();
         EXPECT_EQ(ParseEntries(ReadFile()), gained) << "saved into no file";
     }

@@ -31,7 +31,7 @@ const Built builtIn[] = {
 TEST_F(Persistence, FirstStartWritesTheBuiltInPresetsAndStartsAtOneMinute)
 {
     Open();
-    const dmSettings settings = dmSettingsStore::Load();
+    const dmSettings settings = Store().Load();
     EXPECT_EQ(settings.choice, (dmPresetChoice{false, dmMode::AddAfter}));
     EXPECT_EQ(dmSettingsStore::PresetName(settings), "UserIncrement");
     EXPECT_EQ(settings.game.time[dmSide::White].GetMilliseconds(), 60000);
@@ -109,13 +109,13 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
     {
         std::filesystem::remove(file);
         Open();
-        dmSettings saved = dmSettingsStore::Load();
+        dmSettings saved = Store().Load();
         game.play(saved);
-        EXPECT_TRUE(dmSettingsStore::Save(saved)) << game.what;
+        EXPECT_TRUE(Store().Save(saved)) << game.what;
         Close();
 
         Open();
-        const dmSettings loaded = dmSettingsStore::Load();
+        const dmSettings loaded = Store().Load();
         EXPECT_EQ(StoreProblem(loaded), "") << game.what;
         EXPECT_EQ(StoreDifference(loaded, saved), "") << game.what;
         EXPECT_EQ(dmSettingsStore::PresetName(loaded), dmSettingsStore::PresetName(saved)) << game.what;
@@ -126,10 +126,10 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
 TEST_F(Persistence, SaveWritesTheStateGroupInItsOrder)
 {
     Open();
-    dmSettings settings = dmSettingsStore::Load();
+    dmSettings settings = Store().Load();
     settings.choice = {true, dmMode::Standard};
     settings.game.period = 3;
-    dmSettingsStore::Save(settings);
+    Store().Save(settings);
     Close();
 
     const std::string text = ReadFile();
@@ -149,7 +149,7 @@ TEST_F(Persistence, SaveGameWritesTheStateGroupAlone)
 {
     WriteFile("[UserGong]\nDuration=1234\n");
     Open();
-    dmSettings settings = dmSettingsStore::Load();
+    dmSettings settings = Store().Load();
     Close();
     const ConfigEntries before = ParseEntries(ReadFile());
 
@@ -159,7 +159,7 @@ TEST_F(Persistence, SaveGameWritesTheStateGroupAlone)
     settings.game.moveNumber = {5, 4};
     settings.game.toMove = dmSide::Black;
     settings.game.state = dmControlState::Paused;
-    EXPECT_TRUE(dmSettingsStore::SaveGame(settings));
+    EXPECT_TRUE(Store().SaveGame(settings));
     // On disk as soon as the writer's thread is done, before the configuration is closed.
     EXPECT_TRUE(config->WaitForWrites());
     ConfigEntries after = ParseEntries(ReadFile());
@@ -182,7 +182,7 @@ TEST_F(Persistence, MissingKeysTakeThePresetsBuiltInValues)
 {
     WriteFile("[UserGong]\nDuration=7000\n[UserTournament2]\n[TimerState]\nCurrentSetting=UserGong\n");
     Open();
-    const dmSettings s = dmSettingsStore::Load();
+    const dmSettings s = Store().Load();
     const dmSetting& gong = s.presets.Single(dmMode::Gong);
     EXPECT_EQ(gong.mode, dmMode::Gong);
     EXPECT_EQ(gong.duration, 7000);
@@ -227,7 +227,7 @@ TEST_F(Persistence, TheStateGroupNamesThePresetInPlay)
         Close();
         WriteFile(std::string("[TimerState]\n") + n.state);
         Open();
-        const dmSettings s = dmSettingsStore::Load();
+        const dmSettings s = Store().Load();
         EXPECT_EQ(s.choice, n.choice) << n.state;
         EXPECT_EQ(s.game.period, n.period) << n.state;
     }
@@ -240,9 +240,9 @@ TEST_F(Persistence, EveryOperationLeavesTheCurrentPathAsItWas)
     dmConfigFile* config = Open();
     dmSettings settings;
     const std::function<void()> operations[] = {
-        [&] { settings = dmSettingsStore::Load(); },
-        [&] { dmSettingsStore::SaveGame(settings); },
-        [&] { dmSettingsStore::Save(settings); },
+        [&] { settings = Store().Load(); },
+        [&] { Store().SaveGame(settings); },
+        [&] { Store().Save(settings); },
     };
     for (const char* path : {"/", "/TimerState", "/UserHourglass", "/Elsewhere/Deeper"})
     {
@@ -454,8 +454,8 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
         // Not a word about the file: the program would show toolkit warnings as message boxes.
         ::testing::internal::CaptureStderr();
         Open();
-        const dmSettings settings = dmSettingsStore::Load();
-        dmSettingsStore::SaveAndWait(settings);
+        const dmSettings settings = Store().Load();
+        Store().SaveAndWait(settings);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
         EXPECT_EQ(StoreProblem(settings), "") << c.what;
         if (c.check)
@@ -472,7 +472,7 @@ TEST_F(Persistence, UnusualButLegalValuesLoadUnchanged)
               "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
               "WhiteCurrentTime=-60000\nBlackCurrentTime=-1\nActivityLevel=2\n");
     Open();
-    const dmSettings s = dmSettingsStore::Load();
+    const dmSettings s = Store().Load();
     // A mode code that names no mode reads as Standard.
     EXPECT_EQ(s.presets.Period(1).mode, dmMode::Standard);
     EXPECT_EQ(s.presets.Period(1).duration, 0);
@@ -548,13 +548,13 @@ TEST_F(Persistence, ValuesAreBroughtIntoTheRangesTheDialogSets)
         Close();
         WriteFile(std::string("[") + c.group + "]\n" + c.key + "=" + c.written + "\n");
         Open();
-        const dmSettings loaded = dmSettingsStore::Load();
+        const dmSettings loaded = Store().Load();
         EXPECT_EQ(c.loaded(loaded), c.expected);
         // What was brought into range is saved so, and loads back the same: a restart changes nothing.
-        ASSERT_TRUE(dmSettingsStore::Save(loaded));
+        ASSERT_TRUE(Store().Save(loaded));
         Close();
         Open();
-        EXPECT_EQ(c.loaded(dmSettingsStore::Load()), c.expected);
+        EXPECT_EQ(c.loaded(Store().Load()), c.expected);
     }
 }
 
@@ -577,10 +577,10 @@ TEST_F(Persistence, SpecialFilesAtTheConfigurationsPlaceAreNeitherReadNorReplace
     {
         special.make();
         Open();
-        const dmSettings settings = dmSettingsStore::Load();
+        const dmSettings settings = Store().Load();
         EXPECT_EQ(StoreProblem(settings), "") << special.what;
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(dmSettingsStore::Save(settings)) << special.what;
+        EXPECT_FALSE(Store().Save(settings)) << special.what;
         Close();
         const std::string messages = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(messages.find(file.string() + ": a file is there that could not be read"), std::string::npos)
@@ -601,12 +601,12 @@ TEST_F(DelayPreset, AFileWithoutTheDelayGroupLoadsAsBeforeAndGainsIt)
 {
     WriteFile("[UserGong]\nDuration=7000\n[TimerState]\nCurrentSetting=UserGong\n");
     Open();
-    dmSettings s = dmSettingsStore::Load();
+    dmSettings s = Store().Load();
     EXPECT_EQ(s.choice, (dmPresetChoice{false, dmMode::Gong}));
     EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 7000);
     EXPECT_EQ(storecheck::Differs(s.presets.Single(dmMode::Delay), dmPresets::BuiltIn().Single(dmMode::Delay)), "");
     s.choice = {false, dmMode::Delay};
-    dmSettingsStore::Save(s);
+    Store().Save(s);
     Close();
     const std::string text = ReadFile();
     EXPECT_NE(text.find("[UserDelay]\nControlType=6\nControlNum=1\nNumControls=1\nDuration=5000\n"
@@ -616,7 +616,7 @@ TEST_F(DelayPreset, AFileWithoutTheDelayGroupLoadsAsBeforeAndGainsIt)
     EXPECT_NE(text.find("CurrentSetting=UserDelay\n"), std::string::npos) << text;
 
     Open();
-    EXPECT_EQ(dmSettingsStore::Load().choice, (dmPresetChoice{false, dmMode::Delay}));
+    EXPECT_EQ(Store().Load().choice, (dmPresetChoice{false, dmMode::Delay}));
 }
 } // namespace
 
@@ -629,11 +629,11 @@ TEST_F(Preferences, AFileWithoutThemTakesTheDefaultsAndGainsThemAtTheNextSave)
 {
     WriteFile("[UserGong]\nDuration=7000\n[TimerState]\nCurrentSetting=UserGong\n");
     Open();
-    const dmSettings s = dmSettingsStore::Load();
+    const dmSettings s = Store().Load();
     EXPECT_EQ(s.preferences, dmPreferences{});
     EXPECT_EQ(s.preferences.lowTimeMs, 10000);
     EXPECT_TRUE(s.preferences.sound);
-    dmSettingsStore::Save(s);
+    Store().Save(s);
     Close();
     const std::string text = ReadFile();
     EXPECT_NE(text.find("[Preferences]\nLowTimeWarning=10000\nSound=1\n"), std::string::npos) << text;
@@ -661,96 +661,14 @@ TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
         Close();
         WriteFile(std::string("[Preferences]\n") + c.group);
         Open();
-        const dmPreferences p = dmSettingsStore::Load().preferences;
+        const dmPreferences p = Store().Load().preferences;
         EXPECT_EQ(p.lowTimeMs, c.lowTimeMs) << c.group;
         EXPECT_EQ(p.sound, c.sound) << c.group;
     }
     // Saved alone, they come back.
-    EXPECT_TRUE(dmSettingsStore::SavePreferences({30000, false}));
+    EXPECT_TRUE(Store().SavePreferences({30000, false}));
     Close();
     Open();
-    EXPECT_EQ(dmSettingsStore::Load().preferences, (dmPreferences{30000, false}));
-}
-} // namespace
-
-namespace
-{
-using WindowPlace = ConfigTest;
-
-// The window's group is read as far as it can be; whatever cannot be read is as if missing, and
-// numbers no screen could hold are brought into range.
-TEST_F(WindowPlace, TheGroupIsReadAsFarAsItCanBe)
-{
-    constexpr int none = dmWindowPlace::noValue;
-    struct Case
-    {
-        const char* text;
-        int width, height;
-        bool hasPosition;
-        int x, y;
-        bool maximized, fullScreen;
-    };
-    const Case cases[] = {
-        // A file from before the group existed.
-        {"[TimerState]\nWhosTurn=0\n", none, none, false, 0, 0, false, false},
-        {"[Window]\nX=120\nY=-30\nWidth=1024\nHeight=700\nMaximized=1\nFullScreen=0\n", 1024, 700, true, 120, -30,
-         true, false},
-        {"[Window]\nWidth=1024\nFullScreen=1\n", none, none, false, 0, 0, false, true},
-        {"[Window]\nX=5\nWidth=0\nHeight=700\n", none, none, false, 0, 0, false, false},
-        {"[Window]\nX=abc\nY=7\nWidth=-800\nHeight=600\nMaximized=yes\nFullScreen=2\n", none, none, false, 0, 0, false,
-         false},
-        {"[Window]\nX=99999999999999999999\nY=-99999\nWidth=4000000000\nHeight=70000\n", 32768, 32768, true, 32768,
-         -32768, false, false},
-    };
-    for (const Case& c : cases)
-    {
-        Close();
-        WriteFile(c.text);
-        Open();
-        const dmWindowPlace place = dmSettingsStore::LoadWindow();
-        EXPECT_EQ(place.width, c.width) << c.text;
-        EXPECT_EQ(place.height, c.height) << c.text;
-        EXPECT_EQ(place.hasPosition, c.hasPosition) << c.text;
-        if (c.hasPosition)
-        {
-            EXPECT_EQ(place.x, c.x) << c.text;
-            EXPECT_EQ(place.y, c.y) << c.text;
-        }
-        EXPECT_EQ(place.maximized, c.maximized) << c.text;
-        EXPECT_EQ(place.fullScreen, c.fullScreen) << c.text;
-    }
-}
-
-// The group goes to disk with the next save, beside the others, which keep their bytes; a save
-// that the window has no part in leaves the group as it was.
-TEST_F(WindowPlace, WrittenBesideTheOtherGroupsAndKeptByOtherSaves)
-{
-    Open();
-    const dmSettings settings = dmSettingsStore::Load();
-    dmSettingsStore::Save(settings);
-    Close();
-    const std::string withoutWindow = ReadFile();
-
-    Open();
-    dmSettingsStore::WriteWindow({640, 400, true, -10, 20, true, false});
-    dmSettingsStore::Save(settings);
-    Close();
-    const std::string withWindow = ReadFile();
-    EXPECT_EQ(withWindow, withoutWindow + "[Window]\nX=-10\nY=20\nWidth=640\nHeight=400\nMaximized=1\nFullScreen=0\n");
-
-    Open();
-    EXPECT_EQ(dmSettingsStore::LoadWindow().width, 640);
-    dmSettingsStore::Save(dmSettingsStore::Load());
-    Close();
-    EXPECT_EQ(ReadFile(), withWindow);
-
-    // A place without a position drops the one stored.
-    Open();
-    dmSettingsStore::WriteWindow({640, 400, false, 0, 0, false, true});
-    dmSettingsStore::Save(settings);
-    Close();
-    EXPECT_EQ(ParseEntries(ReadFile())["Window"],
-              (std::map<std::string, std::string>{
-                  {"Width", "640"}, {"Height", "400"}, {"Maximized", "0"}, {"FullScreen", "1"}}));
+    EXPECT_EQ(Store().Load().preferences, (dmPreferences{30000, false}));
 }
 } // namespace

@@ -204,4 +204,74 @@ TEST(Settings, GroupNamesAreTheFilesOwn)
                                                "UserHourglass", "UserGong", "UserDelay", "UserTournament1",
                                                "UserTournament2", "UserTournament3"}));
 }
+
+// What the settings dialog's edits make of the game in play, decided once for the controller: a
+// tournament game in its second control, paused, edited in each way the dialog can.
+TEST(Settings, WhatAnEditMakesOfTheGame)
+{
+    dmSettings before;
+    before.choice = tournament;
+    before.game.period = 2;
+    before.game.time = {dmTime(1234500), dmTime(2345600)};
+    before.game.moveNumber = {45, 44};
+    before.game.toMove = dmSide::Black;
+    before.game.state = dmControlState::Paused;
+    before.game.whitePosition = dmPosition::Right;
+
+    using Edit = void (*)(dmSettings&);
+    struct Case
+    {
+        const char* what;
+        Edit edit;
+        dmSettingsEdit made;
+    };
+    const Case cases[] = {
+        {"nothing", [](dmSettings&) {}, dmSettingsEdit::none},
+        {"another control's record", [](dmSettings& s) { s.presets.Period(3).duration = 3000; }, dmSettingsEdit::none},
+        {"a single preset's record", [](dmSettings& s) { s.presets.Single(dmMode::Gong).duration = 3000; },
+         dmSettingsEdit::none},
+        {"the board turned", [](dmSettings& s) { s.game.whitePosition = dmPosition::Left; }, dmSettingsEdit::none},
+        {"a clock set", [](dmSettings& s) { s.game.time[dmSide::White] = dmTime(1000); }, dmSettingsEdit::correction},
+        {"a move number set", [](dmSettings& s) { s.game.moveNumber[dmSide::Black] = 40; }, dmSettingsEdit::correction},
+        {"back at the start",
+         [](dmSettings& s) { s.game = dmStartOfGame(s.presets.Record(s.choice, 1), s.game.whitePosition); },
+         dmSettingsEdit::restart},
+        {"the start's clocks, paused",
+         [](dmSettings& s) {
+             s.game = dmStartOfGame(s.presets.Record(s.choice, 1), s.game.whitePosition);
+             s.game.state = dmControlState::Paused;
+         },
+         dmSettingsEdit::correction},
+        {"a single preset", [](dmSettings& s) { s.choice = {false, dmMode::Gong}; }, dmSettingsEdit::newGame},
+        {"two controls", [](dmSettings& s) { s.presets.SetPeriodCount(2); }, dmSettingsEdit::newGame},
+        {"two controls, clocks untouched otherwise",
+         [](dmSettings& s) {
+             s.presets.SetPeriodCount(2);
+             s.game = dmStartOfGame(s.presets.Record(s.choice, 1), s.game.whitePosition);
+         },
+         dmSettingsEdit::newGame},
+    };
+    for (const Case& c : cases)
+    {
+        dmSettings after = before;
+        c.edit(after);
+        EXPECT_EQ(dmEditOf(before, after), c.made) << c.what;
+    }
+
+    // Between single presets only the preset in play counts, not what its record holds.
+    dmSettings gong;
+    gong.choice = {false, dmMode::Gong};
+    dmSettings edited = gong;
+    edited.presets.Single(dmMode::Gong).startTime = {dmTime(20000), dmTime(20000)};
+    EXPECT_EQ(dmEditOf(gong, edited), dmSettingsEdit::none);
+    edited.choice = {false, dmMode::Hourglass};
+    EXPECT_EQ(dmEditOf(gong, edited), dmSettingsEdit::newGame);
+
+    EXPECT_FALSE(dmAtStartOfGame(before));
+    dmSettings start = before;
+    start.game = dmStartOfGame(start.presets.Record(start.choice, 1), dmPosition::Right);
+    EXPECT_TRUE(dmAtStartOfGame(start));
+    start.game.toMove = dmSide::Black;
+    EXPECT_FALSE(dmAtStartOfGame(start));
+}
 } // namespace

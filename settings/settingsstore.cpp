@@ -1,11 +1,8 @@
-#include <wx/confbase.h>
-
 #include <algorithm>
-#include <climits>
 
-#include "engine/saturate.h"
 #include "settings/bounds.h"
 #include "settings/configfile.h"
+#include "settings/configkeys.h"
 #include "settings/settingsstore.h"
 
 // The modes' groups as the mode table names them (constant data, ready before any of this is
@@ -24,68 +21,11 @@ namespace
 {
 const char* const stateGroup = "/TimerState";
 const char* const preferencesGroup = "/Preferences";
-const char* const windowGroup = "/Window";
-// No screen is wider or taller; a larger number in the file is a typing error, not a size.
-constexpr int maxWindowExtent = 32768;
 constexpr size_t singleGroups = dmPresets::singleCount;
 
-// Puts the configuration's current path back however the caller left it.
-class PathKeeper
-{
-public:
-    explicit PathKeeper(wxConfigBase* config) : config(config), saved(config->GetPath()) {}
-    ~PathKeeper() { config->SetPath(saved); }
-    PathKeeper(const PathKeeper&) = delete;
-    PathKeeper& operator=(const PathKeeper&) = delete;
-
-private:
-    wxConfigBase* config;
-    wxString saved;
-};
-
-bool IsBlank(wxUniChar c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// A value counts as a number only when all of it is one: "12abc" or "0x10" take the key's
-// default instead of a guess. Numbers beyond the 32-bit range are clamped to it.
-int ParseWholeInt(const wxString& text, int fallback)
-{
-    size_t begin = 0;
-    size_t end = text.length();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
-        negative = text[begin++] == '-';
-    if (begin == end)
-        return fallback;
-    long long value = 0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const wxUniChar c = text[i];
-        if (c < '0' || c > '9')
-            return fallback;
-        value = std::min(value * 10 + (static_cast<int>(c.GetValue()) - '0'), static_cast<long long>(INT_MAX) + 1);
-    }
-    return dmSaturate(negative ? -value : value);
-}
-
-int ReadInt(wxConfigBase* config, const char* key, int fallback)
-{
-    wxString text;
-    if (!config->Read(key, &text))
-        return fallback;
-    return ParseWholeInt(text, fallback);
-}
-
-void WriteInt(wxConfigBase* config, const char* key, int value)
-{
-    config->Write(key, static_cast<long>(value));
-}
+using dmConfigKeys::PathKeeper;
+using dmConfigKeys::ReadInt;
+using dmConfigKeys::WriteInt;
 
 // Each group stores its own place in its preset; a single-period preset is one period.
 struct GroupPlace
@@ -165,9 +105,7 @@ wxString dmSettingsStore::PresetName(const dmSettings& settings)
 dmSettings dmSettingsStore::Load()
 {
     dmSettings settings;
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config)
-        return settings;
+    wxConfigBase* config = &file;
 
     dmPresets& presets = settings.presets;
     int periodCount = presets.GetPeriodCount();
@@ -239,9 +177,7 @@ dmSettings dmSettingsStore::Load()
 
 void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config)
-        return;
+    wxConfigBase* config = &file;
     PathKeeper keep(config);
     config->SetPath(preferencesGroup);
     WriteInt(config, "LowTimeWarning", preferences.lowTimeMs);
@@ -251,14 +187,12 @@ void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
 bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)
 {
     WritePreferences(preferences);
-    return FlushInBackground();
+    return file.FlushInBackground();
 }
 
 void dmSettingsStore::WriteGame(const dmSettings& settings)
 {
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config)
-        return;
+    wxConfigBase* config = &file;
     const dmSavedGame& game = settings.game;
     PathKeeper keep(config);
     config->SetPath(stateGroup);
@@ -288,103 +222,29 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     }
 }
 
-dmWindowPlace dmSettingsStore::LoadWindow()
-{
-    dmWindowPlace place;
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config || !config->HasGroup(windowGroup))
-        return place;
-    PathKeeper keep(config);
-    config->SetPath(windowGroup);
-    const int width = ReadInt(config, "Width", dmWindowPlace::noValue);
-    const int height = ReadInt(config, "Height", dmWindowPlace::noValue);
-    // A size is taken whole or not at all; one below a pixel means nothing, one beyond every screen
-    // is brought down to it.
-    if (width > 0 && height > 0)
-    {
-        place.width = std::min(width, maxWindowExtent);
-        place.height = std::min(height, maxWindowExtent);
-    }
-    constexpr int none = INT_MIN;
-    const int x = ReadInt(config, "X", none);
-    const int y = ReadInt(config, "Y", none);
-    if (x != none && y != none)
-    {
-        place.hasPosition = true;
-        place.x = std::clamp(x, -maxWindowExtent, maxWindowExtent);
-        place.y = std::clamp(y, -maxWindowExtent, maxWindowExtent);
-    }
-    place.maximized = ReadInt(config, "Maximized", 0) == 1;
-    place.fullScreen = ReadInt(config, "FullScreen", 0) == 1;
-    return place;
-}
-
-void dmSettingsStore::WriteWindow(const dmWindowPlace& place)
-{
-    wxConfigBase* config = wxConfigBase::Get();
-    if (!config)
-        return;
-    PathKeeper keep(config);
-    config->SetPath(windowGroup);
-    const char* const positionKeys[] = {"X", "Y"};
-    if (place.hasPosition)
-    {
-        WriteInt(config, positionKeys[0], place.x);
-        WriteInt(config, positionKeys[1], place.y);
-    }
-    else
-    {
-        for (const char* key : positionKeys)
-            config->DeleteEntry(key, false);
-    }
-    if (place.HasSize())
-    {
-        WriteInt(config, "Width", place.width);
-        WriteInt(config, "Height", place.height);
-    }
-    WriteInt(config, "Maximized", place.maximized ? 1 : 0);
-    WriteInt(config, "FullScreen", place.fullScreen ? 1 : 0);
-}
-
 bool dmSettingsStore::SaveGame(const dmSettings& settings)
 {
     WriteGame(settings);
-    return FlushInBackground();
+    // Written on the file's own thread: a slow disk must not hold up the clock.
+    return file.FlushInBackground();
 }
 
 void dmSettingsStore::WriteAll(const dmSettings& settings)
 {
     WriteGame(settings);
-    if (wxConfigBase* config = wxConfigBase::Get())
-    {
-        for (size_t i = 0; i < groupNames.size(); ++i)
-            WritePreset(config, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
-    }
+    for (size_t i = 0; i < groupNames.size(); ++i)
+        WritePreset(&file, groupNames[i], settings.presets.ByIndex(i), PlaceOf(settings.presets, i));
     WritePreferences(settings.preferences);
 }
 
 bool dmSettingsStore::Save(const dmSettings& settings)
 {
     WriteAll(settings);
-    return FlushInBackground();
+    return file.FlushInBackground();
 }
 
 bool dmSettingsStore::SaveAndWait(const dmSettings& settings)
 {
     WriteAll(settings);
-    return Flush();
-}
-
-bool dmSettingsStore::Flush()
-{
-    wxConfigBase* config = wxConfigBase::Get();
-    return config && config->Flush();
-}
-
-bool dmSettingsStore::FlushInBackground()
-{
-    // Written on the file's own thread: a slow disk must not hold up the clock.
-    if (auto* file = dynamic_cast<dmConfigFile*>(wxConfigBase::Get()))
-        return file->FlushInBackground();
-    return Flush();
+    return file.Flush();
 }

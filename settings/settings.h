@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/savedgame.h"
+#include "settings/presets.h"
+
+// How the program warns: the time below which the side to move's digits turn red (0: never),
+// and whether it makes sounds.
+struct dmPreferences
+{
+    int lowTimeMs = 10000;
+    bool sound = true;
+
+    bool operator==(const dmPreferences& other) const = default;
+};
+
+// Everything the program keeps: the presets, which of them is in play, the game in progress and
+// the preferences.
+struct dmSettings
+{
+    dmPresets presets;
+    dmPresetChoice choice;
+    dmSavedGame game;
+    dmPreferences preferences;
+};
+
+// What settings edited from `before` (its game as it stands) make of the game in play.
+enum class dmSettingsEdit
+{
+    // The same game as it stood: other records looked at or edited, the clocks as they were.
+    none,
+    // The clocks, move numbers, side to move or period set by hand: the same game, corrected.
+    correction,
+    // The clocks put back where the preset starts them (the settings dialog's Reset): the same
+    // preset, a new game.
+    restart,
+    // Another preset, or another number of tournament controls: a new game, which starts afresh
+    // from the first control's start times.
+    newGame,
+};
+
+dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after);
+
+// Whether the game stands where its preset starts one: the first control's start times, move 1
+// for both, White to move, stopped.
+bool dmAtStartOfGame(const dmSettings& settings);
