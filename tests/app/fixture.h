@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "app/gametimer.h"
+#include "app/controller.h"
 #include "app/settingsdialog.h"
 #include "engine/timecontrol.h"
 #include "engine/timesource.h"
@@ -75,7 +75,7 @@ protected:
 
     dmConfigFile& configFile() const { return *static_cast<dmConfigFile*>(wxConfigBase::Get(false)); }
     dmFrame* frame() const { return wxGetApp().frame; }
-    dmGameTimer& game() const { return *frame()->controller; }
+    dmController& game() const { return *wxGetApp().GetController(); }
     const dmSettings& settings() const { return game().GetStoredSettings(); }
     int white() const { return game().GetWhiteClock().GetDisplayed().GetMilliseconds(); }
     int black() const { return game().GetBlackClock().GetDisplayed().GetMilliseconds(); }
