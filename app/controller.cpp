@@ -136,10 +136,9 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
     }
     if (result.flagFell)
     {
-        FlagFell();
+        FallenFlag();
         return result;
     }
-    SetPauseState(!game.IsRunning(), true);
     // Saved once the next period, if any, has begun: a restart resumes it rather than beginning it
     // again.
     if (result.moved)
@@ -147,6 +146,7 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
     TakeLog();
     if (result.started)
         StartTicking();
+    SetPauseState(!game.IsRunning(), true);
     return result;
 }
 
@@ -218,10 +218,10 @@ void dmController::Notify()
         alerts->Observe(game, *leftFace, *rightFace);
     }
     if (expired)
-        FlagFell();
+        FallenFlag();
 }
 
-void dmController::FlagFell()
+void dmController::FallenFlag()
 {
     Stop();
     EndLog(dmLogEnd::Flag);

@@ -120,7 +120,7 @@ private:
     // The timer runs on once the first game has started; ticks of a halted game charge nothing.
     void StartTicking();
     // The side to move's flag fell: stops the game, ends its log, tells the players and resets.
-    void FlagFell();
+    void FallenFlag();
     // Appends what the game logged since the last call to the game's file (a new game's first
     // entry makes the file), and has the chart follow.
     void TakeLog();
