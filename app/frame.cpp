@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include <wx/filedlg.h>
