@@ -1,19 +1,17 @@
 #include "app/app.h"
 
 #include <csignal>
-#include <iterator>
-#include <mutex>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "app/controller.h"
 #include "app/frame.h"
-#include "app/gametimer.h"
 #include "app/language.h"
 #include "app/singleinstance.h"
 #include "app/toolkitgtk.h"
+#include "app/windowthread.h"
 #include "app/windowkeeper.h"
 #include "app/windowplace.h"
 #include "engine/timesource.h"
@@ -24,38 +22,20 @@
 namespace
 {
 constexpr int logRetryMs = 5000;
-
-// Whether calls from other threads are taken (CallOnWindowThread). Both are trivially destroyed,
-// so that a thread still running at the very end finds them as they were left.
-std::mutex callsMutex;
-bool takingCalls = false;
-
-void TakeCalls(bool take)
-{
-    const std::lock_guard lock(callsMutex);
-    takingCalls = take;
-}
 } // namespace
-
-void dmApp::CallOnWindowThread(std::function<void()> call)
-{
-    const std::lock_guard lock(callsMutex);
-    if (takingCalls && wxTheApp)
-        wxTheApp->CallAfter(std::move(call));
-}
 
 dmApp::dmApp()
 {
-    TakeCalls(true);
+    dmTakeWindowCalls(true);
     logRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (frame && frame->controller)
-            frame->controller->GetLogStore().Retry();
+        if (controller)
+            controller->GetLogStore().Retry();
     });
 }
 
 dmApp::~dmApp()
 {
-    TakeCalls(false);
+    dmTakeWindowCalls(false);
 }
 
 bool dmApp::OnInit()
@@ -123,57 +103,16 @@ void dmApp::Build(const dmTimeSource& timeSource, dmConfigFile& configFile)
     mainFrame->SetBackgroundColour(wxTheColourDatabase->Find("BLACK"));
     mainFrame->messageSink = messageSink;
 
-    auto* fileMenu = new wxMenu;
-    // TRANSLATORS: the File menu item that saves the game's times as a CSV file.
-    fileMenu->Append(ID_EXPORT_LOG, _("&Export Game Log..."));
-    fileMenu->AppendSeparator();
-    fileMenu->Append(wxID_EXIT, _("E&xit"));
-    auto* settingsMenu = new wxMenu;
-    // The accelerators shown are the keys the main window takes itself (dmFrame::OnKeyDown).
-    settingsMenu->Append(ID_SETTINGS, _("&Settings...") + "\tS");
-    settingsMenu->Append(ID_PAUSE, _("&Pause") + "\tP");
-    settingsMenu->Enable(ID_PAUSE, false);
-    auto* lowTimeMenu = new wxMenu;
-    // TRANSLATORS: the low-time warning's thresholds in the Settings menu.
-    const char* const lowTimeLabels[] = {wxTRANSLATE("Off"), wxTRANSLATE("5 s"), wxTRANSLATE("10 s"), wxTRANSLATE("30 s"),
-                                         wxTRANSLATE("1 min")};
-    static_assert(std::size(lowTimeLabels) == std::size(dmLowTimeChoices));
-    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
-        lowTimeMenu->AppendRadioItem(ID_LOW_TIME_FIRST + static_cast<int>(i), wxGetTranslation(lowTimeLabels[i]));
-    settingsMenu->AppendSubMenu(lowTimeMenu, _("&Low-time Warning"));
-    settingsMenu->AppendCheckItem(ID_SOUND, _("S&ound") + "\tM");
-    mainFrame->SetSettingsMenu(settingsMenu);
-    auto* menuBar = new wxMenuBar;
-    menuBar->Append(fileMenu, _("&File"));
-    menuBar->Append(settingsMenu, _("&Settings"));
-    auto* viewMenu = new wxMenu;
-    viewMenu->Append(ID_FULLSCREEN, _("&Full Screen") + "\tF11");
-    // TRANSLATORS: the View menu item that opens the chart of the game's times.
-    viewMenu->Append(ID_GAME_LOG, _("&Game Log") + "\tL");
-    menuBar->Append(viewMenu, _("&View"));
-    mainFrame->SetMenuBar(menuBar);
-
     // Where it was left, before the faces are laid out for its client area.
     const dmWindowPlace place = dmWindowPlace::Load(configFile);
     mainFrame->GetWindowKeeper().RestoreSize(place);
 
-    mainFrame->controller = new dmGameTimer(*mainFrame, *store, timeSource);
-    const dmPreferences& preferences = mainFrame->controller->GetStoredSettings().preferences;
-    settingsMenu->Check(ID_SOUND, preferences.sound);
-    mainFrame->Bind(wxEVT_MENU, [mainFrame](wxCommandEvent&) { mainFrame->ToggleSound(); }, ID_SOUND);
-    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
-    {
-        const int id = ID_LOW_TIME_FIRST + static_cast<int>(i);
-        const int ms = dmLowTimeChoices[i];
-        // A threshold edited into the file that the menu does not offer leaves the first item
-        // checked; the file's value holds until an item is chosen.
-        if (ms == preferences.lowTimeMs)
-            lowTimeMenu->Check(id, true);
-        mainFrame->Bind(wxEVT_MENU, [mainFrame, ms](wxCommandEvent&) { mainFrame->SetLowTimeWarning(ms); }, id);
-    }
+    controller = std::make_unique<dmController>(*mainFrame, *mainFrame, *store, timeSource);
+    mainFrame->Attach(controller.get());
+    mainFrame->Bind(wxEVT_CLOSE_WINDOW, &dmApp::OnMainWindowClose, this);
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
     // controls were a third of what start-up cost beyond an empty window.
-    mainFrame->controller->ShowClocks();
+    controller->ShowClocks();
     WatchSaves();
     mainFrame->Show(true);
     mainFrame->GetWindowKeeper().RestoreState(place);
@@ -184,8 +123,8 @@ void dmApp::WatchSaves()
     // The writers tell of a change from their own threads; the window hears of it on its own. The
     // log's writer ends with the controller, before the program does.
     const auto tell = [] { wxTheApp->CallAfter([] { wxGetApp().ShowSaveProblem(); }); };
-    if (frame && frame->controller)
-        frame->controller->GetLogStore().SetProblemListener(tell);
+    if (controller)
+        controller->GetLogStore().SetProblemListener(tell);
     if (dmConfigFile* file = dmConfigFile::Installed())
         file->SetProblemListener(tell);
     // A file that is never replaced is known from the start.
@@ -199,9 +138,9 @@ void dmApp::ShowSaveProblem()
     const dmConfigFile* file = dmConfigFile::Installed();
     wxString text = file ? file->GetProblem() : wxString();
     wxString logProblem;
-    if (frame->controller)
+    if (controller)
     {
-        const dmGameLogStore& log = frame->controller->GetLogStore();
+        const dmGameLogStore& log = controller->GetLogStore();
         const std::string reason = log.GetProblem();
         if (!reason.empty())
             // TRANSLATORS: a line in the main window: %1$s is why (for example "No space left on
@@ -235,12 +174,27 @@ int dmApp::OnExit()
     if (dmConfigFile* file = dmConfigFile::Installed())
         file->SetProblemListener(nullptr);
     logRetry.Stop();
-    TakeCalls(false);
+    // Gone with the main window's close; this is for an end that came without it.
+    controller.reset();
+    dmTakeWindowCalls(false);
     // The toolkit's end deletes the configuration, which writes what is unsaved; the lock goes
     // after it, when nothing more is written, so that a start waiting for it reads the last save.
     const int code = wxApp::OnExit();
     instance.reset();
     return code;
+}
+
+void dmApp::OnMainWindowClose(wxCloseEvent&)
+{
+    StopAnswering();
+    if (!frame)
+        return;
+    frame->HideAndSave();
+    // Out of reach before it goes: the display lost while the windows are torn down saves nothing
+    // from a half-destroyed game.
+    frame->Attach(nullptr);
+    controller.reset();
+    frame->Destroy();
 }
 
 void dmApp::StopAnswering()

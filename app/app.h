@@ -8,9 +8,11 @@
 #include <wx/weakref.h>
 
 class dmConfigFile;
+class dmController;
 class dmFrame;
 class dmSettingsStore;
 class dmSingleInstance;
+class wxCloseEvent;
 class dmTimeSource;
 
 // Builds the program at start-up, or hands over to a program already running on the same
@@ -31,6 +33,8 @@ public:
 
     // The main window while it exists; null once it is destroyed.
     wxWeakRef<dmFrame> frame;
+    // The game's controller, made with the main window and ended at its close; null before and after.
+    dmController* GetController() const { return controller.get(); }
 
     // When set, receives the time-expired text instead of the modal message box (tests).
     std::function<void(const wxString&)> messageSink;
@@ -40,15 +44,17 @@ public:
     // A later start is no longer told that this program came to the front: it is ending. The later
     // start waits and plays once this one has ended, on the game it saved.
     void StopAnswering();
-    // Has the call made on the window's thread soon, from any thread; dropped once the program
-    // ends (from OnExit on), so that a thread that outlives it touches nothing that is gone.
-    static void CallOnWindowThread(std::function<void()> call);
 
 private:
     std::unique_ptr<dmSingleInstance> instance; // the program's claim on its configuration file
     std::unique_ptr<dmSettingsStore> store;     // the settings in the configuration file
+    // Draws into the main window: it goes before the window does (OnMainWindowClose).
+    std::unique_ptr<dmController> controller;
     int exitCode = -1;                          // set when this start hands over to another
     void InstallSignalHandlers();
+    // The end of the program: no later start is answered any more, the window leaves the screen
+    // and everything is saved, and the controller ends before the window it draws into.
+    void OnMainWindowClose(wxCloseEvent& event);
     // Shows the configuration file's and the game log's save problems in the main window as they
     // come and go.
     void WatchSaves();

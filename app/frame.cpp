@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 #include <wx/filedlg.h>
@@ -10,14 +11,15 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/app.h>
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
-#include "app/app.h"
+#include "app/commands.h"
 #include "app/gamelogframe.h"
-#include "app/gametimer.h"
 #include "app/helpframe.h"
 #include "app/modaldialogs.h"
 #include "app/settingsdialog.h"
 #include "app/toolkitgtk.h"
+#include "app/windowthread.h"
 #include "app/windowkeeper.h"
 #include "app/windowplace.h"
 #include "data/appicon.h"
@@ -36,36 +38,42 @@ constexpr int noticeMs = 8000;
 // anyway: it must not stay, unseen, holding the configuration file from the next start.
 constexpr std::chrono::seconds endingWait{5};
 
-// A new label replaces the accelerator shown with it too.
-wxString PauseLabel()
-{
-    return _("&Pause") + "\tP";
-}
-
-wxString UnpauseLabel()
-{
-    // TRANSLATORS: the menu item that resumes a paused game.
-    return _("Unpause") + "\tP";
-}
-
-// With Alt, Ctrl or Super a letter is a shortcut of the menus or of the desktop, never a command
-// of ours. (Shift is left alone: P is P either way.)
-bool WithShortcutModifier(const wxKeyEvent& event)
-{
-    return (event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_META)) != 0 || dmSuperDown();
-}
+// TRANSLATORS: the low-time warning's thresholds in the Settings menu.
+const char* const lowTimeLabels[] = {wxTRANSLATE("Off"), wxTRANSLATE("5 s"), wxTRANSLATE("10 s"), wxTRANSLATE("30 s"),
+                                     wxTRANSLATE("1 min")};
+static_assert(std::size(lowTimeLabels) == std::size(dmLowTimeChoices));
 } // namespace
 
+std::span<const dmCommand> dmFrame::Commands()
+{
+    using enum dmMenu;
+    static const dmCommand commands[] = {
+        // TRANSLATORS: the File menu item that saves the game's times as a CSV file.
+        {.id = ID_EXPORT_LOG, .label = wxTRANSLATE("&Export Game Log..."), .menu = File, .run = &dmFrame::ExportGameLog},
+        {.id = wxID_EXIT, .label = wxTRANSLATE("E&xit"), .menu = File, .run = &dmFrame::Exit, .separatorBefore = true},
+        {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings},
+        {.id = ID_PAUSE, .key = 'P', .label = wxTRANSLATE("&Pause"), .menu = Settings, .run = &dmFrame::TogglePause,
+         // TRANSLATORS: the menu item that resumes a paused game.
+         .otherLabel = wxTRANSLATE("Unpause")},
+        {.id = ID_LOW_TIME_FIRST, .label = wxTRANSLATE("&Low-time Warning"), .menu = Settings,
+         .kind = dmCommand::Kind::Choices, .choices = lowTimeLabels, .choose = &dmFrame::ChooseLowTimeWarning},
+        {.id = ID_SOUND, .key = 'M', .label = wxTRANSLATE("S&ound"), .menu = Settings, .run = &dmFrame::ToggleSound,
+         .kind = dmCommand::Kind::Check},
+        {.id = ID_FULLSCREEN, .key = WXK_F11, .label = wxTRANSLATE("&Full Screen"), .menu = View,
+         .run = &dmFrame::ToggleFullScreen},
+        // TRANSLATORS: the View menu item that opens the chart of the game's times.
+        {.id = ID_GAME_LOG, .key = 'L', .label = wxTRANSLATE("&Game Log"), .menu = View, .run = &dmFrame::ShowGameLog},
+        {.key = 'R', .run = &dmFrame::Reset},
+        {.key = 'H', .run = &dmFrame::ShowHelp},
+        // A dialog's own Escape never comes here (it is not of this window).
+        {.key = WXK_ESCAPE, .run = &dmFrame::LeaveFullScreen, .when = &dmFrame::IsFullScreen},
+    };
+    return commands;
+}
+
 wxBEGIN_EVENT_TABLE(dmFrame, wxFrame)
-    EVT_MENU(wxID_EXIT, dmFrame::OnExit)
-    EVT_MENU(ID_SETTINGS, dmFrame::OnSettings)
-    EVT_MENU(ID_PAUSE, dmFrame::OnPause)
-    EVT_MENU(ID_FULLSCREEN, dmFrame::OnFullScreen)
-    EVT_MENU(ID_GAME_LOG, dmFrame::OnGameLog)
-    EVT_MENU(ID_EXPORT_LOG, dmFrame::OnExportLog)
     EVT_PAINT(dmFrame::OnPaint)
     EVT_CHAR_HOOK(dmFrame::OnKeyDown)
-    EVT_CLOSE(dmFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 dmFrame::dmFrame(dmConfigFile& config, wxWindow* parent, const wxString& title, const wxPoint& position,
@@ -78,31 +86,93 @@ dmFrame::dmFrame(dmConfigFile& config, wxWindow* parent, const wxString& title, 
     keeper = std::make_unique<dmWindowKeeper>(*this);
     modals = std::make_unique<dmModalDialogs>(*this);
     closeRetry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RequestClose(); });
+    SetMenuBar(dmBuildMenuBar(Commands()));
+    for (const dmCommand& command : Commands())
+    {
+        if (!command.label)
+            continue;
+        if (command.kind == dmCommand::Kind::Choices)
+        {
+            for (int index = 0; index < static_cast<int>(command.choices.size()); ++index)
+                Bind(wxEVT_MENU, [this, &command, index](wxCommandEvent&) { (this->*command.choose)(index); },
+                     command.id + index);
+        }
+        else
+            Bind(wxEVT_MENU, [this, &command](wxCommandEvent&) { (this->*command.run)(); }, command.id);
+    }
 }
 
 dmFrame::~dmFrame() = default;
 
-void dmFrame::TogglePause()
+void dmFrame::Attach(dmController* gameController)
 {
-    if (paused)
-    {
-        controller->RunGame();
-        settingsMenu->SetLabel(ID_PAUSE, PauseLabel());
-        paused = false;
-    }
-    else
-    {
-        controller->PauseGame();
-        settingsMenu->SetLabel(ID_PAUSE, UnpauseLabel());
-        paused = true;
-    }
+    controller = gameController;
+    ShowCommandState();
 }
 
-void dmFrame::ResetPauseItem()
+wxMenu* dmFrame::GetSettingsMenu() const
 {
-    paused = false;
-    settingsMenu->Enable(ID_PAUSE, false);
-    settingsMenu->SetLabel(ID_PAUSE, PauseLabel());
+    return GetMenuBar()->GetMenu(static_cast<size_t>(dmMenu::Settings) - 1);
+}
+
+void dmFrame::ShowCommandState()
+{
+    if (!controller)
+        return;
+    wxMenuBar* bar = GetMenuBar();
+    // A new label replaces the accelerator shown with it too.
+    bar->SetLabel(ID_PAUSE, dmCommandLabel(*dmCommandWithId(Commands(), ID_PAUSE), controller->PauseResumes()));
+    bar->Enable(ID_PAUSE, controller->PauseOffered());
+    const dmPreferences& preferences = controller->GetStoredSettings().preferences;
+    bar->Check(ID_SOUND, preferences.sound);
+    // A threshold edited into the file that the menu does not offer leaves the item checked as it
+    // was (the first, at the start); the file's value holds until an item is chosen.
+    for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
+        if (dmLowTimeChoices[i] == preferences.lowTimeMs)
+            bar->Check(ID_LOW_TIME_FIRST + static_cast<int>(i), true);
+}
+
+void dmFrame::StateChanged()
+{
+    ShowCommandState();
+}
+
+void dmFrame::TogglePause()
+{
+    controller->TogglePause();
+}
+
+void dmFrame::Reset()
+{
+    controller->ResetGame();
+}
+
+void dmFrame::ShowHelp()
+{
+    if (helpOpen)
+        return;
+    const wxWeakRef<dmFrame> self(this);
+    auto* help = new dmHelpFrame(this, [self] {
+        if (self)
+            self->helpOpen = false;
+    });
+    helpOpen = true;
+    help->Show(true);
+}
+
+void dmFrame::ToggleFullScreen()
+{
+    ShowFullScreen(!IsFullScreen());
+}
+
+void dmFrame::LeaveFullScreen()
+{
+    ShowFullScreen(false);
+}
+
+void dmFrame::Exit()
+{
+    Close(false);
 }
 
 void dmFrame::ToggleSound()
@@ -110,8 +180,11 @@ void dmFrame::ToggleSound()
     dmPreferences preferences = controller->GetStoredSettings().preferences;
     preferences.sound = !preferences.sound;
     controller->SetPreferences(preferences);
-    if (settingsMenu && settingsMenu->FindItem(ID_SOUND))
-        settingsMenu->Check(ID_SOUND, preferences.sound);
+}
+
+void dmFrame::ChooseLowTimeWarning(int index)
+{
+    SetLowTimeWarning(dmLowTimeChoices[index]);
 }
 
 void dmFrame::SetLowTimeWarning(int ms)
@@ -121,27 +194,10 @@ void dmFrame::SetLowTimeWarning(int ms)
     controller->SetPreferences(preferences);
 }
 
-void dmFrame::UpdatePauseItemAfterKey()
-{
-    paused = !controller->IsClockRunning();
-    settingsMenu->Enable(ID_PAUSE, true);
-    settingsMenu->SetLabel(ID_PAUSE, paused ? UnpauseLabel() : PauseLabel());
-}
-
-void dmFrame::OnExit(wxCommandEvent&)
-{
-    Close(false);
-}
-
-void dmFrame::OnSettings(wxCommandEvent&)
-{
-    Settings();
-}
-
 void dmFrame::Settings()
 {
-    if (!paused)
-        TogglePause();
+    if (!controller->PauseResumes())
+        controller->TogglePause();
     dmSettings edited = controller->GetSettings();
     // Built on first use and kept hidden afterwards, so that it reopens where and as large as the
     // player left it; centred on this window when built.
@@ -163,16 +219,6 @@ void dmFrame::Settings()
         controller->RedrawAll();
 }
 
-void dmFrame::OnPause(wxCommandEvent&)
-{
-    TogglePause();
-}
-
-void dmFrame::OnFullScreen(wxCommandEvent&)
-{
-    ShowFullScreen(!IsFullScreen());
-}
-
 void dmFrame::OnPaint(wxPaintEvent&)
 {
     // Everything the faces draw is kept in the backing bitmap; a paint only copies it.
@@ -191,59 +237,16 @@ void dmFrame::OnKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    const int code = event.GetKeyCode();
-    const bool letter = (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
-    if (letter && WithShortcutModifier(event))
-    {
-        event.Skip();
-        return;
-    }
     if (PlayersKey(event))
         return;
-    switch (code)
+    const dmCommand* command = dmCommandForKey(Commands(), event);
+    if (!command || (command->when && !(this->*command->when)()))
     {
-    case 'P':
-    case 'p':
-        TogglePause();
-        break;
-    case 'R':
-    case 'r':
-        controller->ResetGame();
-        ResetPauseItem();
-        break;
-    case 'S':
-    case 's':
-        Settings();
-        break;
-    case 'M':
-    case 'm':
-        ToggleSound();
-        break;
-    case 'L':
-    case 'l':
-        ShowGameLog();
-        break;
-    case 'H':
-    case 'h':
-        if (!helpOpen)
-        {
-            auto* help = new dmHelpFrame(this);
-            helpOpen = true;
-            help->Show(true);
-        }
-        break;
-    case WXK_ESCAPE:
-        // A dialog's own Escape never comes here (it is not of this window).
-        if (IsFullScreen() && event.GetModifiers() == wxMOD_NONE)
-            ShowFullScreen(false);
-        else
-            event.Skip();
-        break;
-    default:
         // Not ours: the focused window, the menus' mnemonics and accelerators get it as usual.
         event.Skip();
-        break;
+        return;
     }
+    (this->*command->run)();
 }
 
 bool dmFrame::PlayersKey(wxKeyEvent& event)
@@ -265,20 +268,9 @@ bool dmFrame::PlayersKey(wxKeyEvent& event)
     default:
         return false;
     }
-    // A key that came after the mover's flag fell has reset the game and the Pause item with it.
-    if (heldKeys.Press(event) && !controller->PlayerKey(position).flagFell)
-        UpdatePauseItemAfterKey();
+    if (heldKeys.Press(event))
+        controller->PlayerKey(position);
     return true;
-}
-
-void dmFrame::OnGameLog(wxCommandEvent&)
-{
-    ShowGameLog();
-}
-
-void dmFrame::OnExportLog(wxCommandEvent&)
-{
-    ExportGameLog();
 }
 
 void dmFrame::ShowGameLog()
@@ -287,14 +279,21 @@ void dmFrame::ShowGameLog()
         return;
     if (!gameLog)
     {
-        gameLog = new dmGameLogFrame(this);
+        // The log's window may outlive this one for a moment at the end.
+        const wxWeakRef<dmFrame> self(this);
+        gameLog = new dmGameLogFrame(
+            this, [self](wxKeyEvent& event) { return self && self->PlayersKey(event); },
+            [self] {
+                if (self)
+                    self->gameLog = nullptr;
+            });
         gameLog->SetLog(controller->GetShownLog());
     }
     gameLog->Show(true);
     gameLog->Raise();
 }
 
-void dmFrame::GameLogChanged()
+void dmFrame::LogChanged()
 {
     if (gameLog && controller)
         gameLog->SetLog(controller->GetShownLog());
@@ -332,7 +331,7 @@ void dmFrame::ExportGameLogTo(const wxString& path)
     const std::string target = path.utf8_string();
     dmGameLogStore::WriteFileInBackground(target, dmGameLogText::ToCsv(controller->GetShownLog()), beforeExport,
                                           [window, target](const std::string& failure) {
-                                              dmApp::CallOnWindowThread([window, target, failure] {
+                                              dmCallOnWindowThread([window, target, failure] {
                                                   if (const std::shared_ptr<dmFrame*> alive = window.lock())
                                                       (*alive)->ExportDone(wxString::FromUTF8(target), failure);
                                               });
@@ -375,13 +374,12 @@ void dmFrame::ShowNotice(const wxString& text)
     noticeTimer.StartOnce(noticeMs);
 }
 
-void dmFrame::AnnounceExpiry(dmSide side)
+void dmFrame::FlagFell(dmSide side)
 {
     ShowMessage(side == dmSide::White ? _("WHITE's time has expired!") : _("BLACK's time has expired!"));
-    ResetPauseItem();
 }
 
-void dmFrame::AnnounceSleep(long long sleptMs)
+void dmFrame::SleepNoticed(long long sleptMs)
 {
     const long long seconds = sleptMs / 1000;
     const long long hours = seconds / 3600;
@@ -393,7 +391,6 @@ void dmFrame::AnnounceSleep(long long sleptMs)
     if (hours > 0 || minutes > 0)
         duration << wxString::Format(_("%lld min"), minutes) << " ";
     duration << wxString::Format(_("%lld s"), seconds % 60);
-    UpdatePauseItemAfterKey();
     // TRANSLATORS: %s is how long, as in "12 min 5 s".
     ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration));
 }
@@ -483,9 +480,8 @@ void dmFrame::SaveAtDisplayLoss()
     SaveAtEnd(keeper->Current());
 }
 
-void dmFrame::OnClose(wxCloseEvent&)
+void dmFrame::HideAndSave()
 {
-    wxGetApp().StopAnswering();
     const dmWindowPlace place = keeper->Current();
     // Gone from the screen at once, also while the disk keeps the program a few seconds more.
     Hide();
@@ -494,8 +490,4 @@ void dmFrame::OnClose(wxCloseEvent&)
         gameLog->Destroy();
     gameLog = nullptr;
     SaveAtEnd(place);
-    // Out of reach before it goes: the display lost while its windows are torn down saves nothing
-    // from a half-destroyed game.
-    delete std::exchange(controller, nullptr);
-    Destroy();
 }

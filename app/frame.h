@@ -2,17 +2,19 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/controller.h"
 #include "app/heldkeys.h"
 #include "engine/side.h"
 
 class dmConfigFile;
+struct dmCommand;
 class dmGameLogFrame;
-class dmGameTimer;
 class dmModalDialogs;
 class dmSettingsDialog;
 class dmWindowKeeper;
@@ -34,9 +36,9 @@ enum
     ID_EXPORT_LOG = 211,
 };
 
-// The main window: menus, keyboard commands, painting, the time-expired message and saving on
-// close.
-class dmFrame : public wxFrame
+// The main window: menus and keys (from one table of commands), painting, the controller's
+// messages, and saving at the end.
+class dmFrame : public wxFrame, public dmControllerListener
 {
 public:
     // The window's place is kept in the configuration file, which outlives the window.
@@ -44,19 +46,24 @@ public:
             const wxSize& size, long style);
     ~dmFrame() override;
 
-    void SetSettingsMenu(wxMenu* menu) { settingsMenu = menu; }
+    // The table of the window's commands: its menus' items and its keys.
+    static std::span<const dmCommand> Commands();
+    // The controller the commands go to, owned by the application; null once it is gone.
+    void Attach(dmController* gameController);
+
+    // dmControllerListener: tells the players, and shows what changed.
+    void FlagFell(dmSide side) override;
+    void SleepNoticed(long long sleptMs) override;
+    void LogChanged() override;
+    void StateChanged() override;
+
     void TogglePause();
-    void ResetPauseItem();
     // The sound on or off (the M key and the menu's check item), remembered.
     void ToggleSound();
     // The low-time warning's threshold in ms (0: off), remembered.
     void SetLowTimeWarning(int ms);
-    void HelpClosed() { helpOpen = false; }
     // Opens the game log's window, or brings it to the front.
     void ShowGameLog();
-    void GameLogClosed() { gameLog = nullptr; }
-    // The game's log changed: an open chart follows.
-    void GameLogChanged();
     dmGameLogFrame* GetGameLog() const { return gameLog; }
     // Asks where, and writes the game the chart shows as CSV there.
     void ExportGameLog();
@@ -75,11 +82,9 @@ public:
     // The display is lost and the program is about to end: saves everything as the close does,
     // the window's place as last known, and returns once it is on disk (or the disk hangs).
     void SaveAtDisplayLoss();
-    // Tells the players whose flag fell; returns when the message is dismissed.
-    void AnnounceExpiry(dmSide side);
-    // Tells the players that the game was paused because the machine slept this many
-    // milliseconds; returns when the message is dismissed.
-    void AnnounceSleep(long long sleptMs);
+    // At the end of the program: the window and its log's window leave the screen, and everything
+    // is saved, the window's place with it, given a few seconds.
+    void HideAndSave();
     // Shows why the settings are not being kept in a line between the status panel and the faces,
     // while the game goes on; an empty text takes the line away. The line is made the first time
     // there is something to show, so that a window without trouble looks as it always did.
@@ -89,24 +94,15 @@ public:
     // Raises the window, and a modal window of ours above it, to the front.
     void BringToFront();
 
-    void OnExit(wxCommandEvent& event);
-    void OnSettings(wxCommandEvent& event);
-    void OnPause(wxCommandEvent& event);
-    void OnFullScreen(wxCommandEvent& event);
-    void OnGameLog(wxCommandEvent& event);
-    void OnExportLog(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     // Every key pressed anywhere in the window comes here first, whichever child has the focus.
     void OnKeyDown(wxKeyEvent& event);
-    void OnClose(wxCloseEvent& event);
 
-    bool IsPaused() const { return paused; }
     bool IsHelpOpen() const { return helpOpen; }
-    wxMenu* GetSettingsMenu() const { return settingsMenu; }
+    wxMenu* GetSettingsMenu() const;
     // Keeps the window's size and place for the next start (written at close).
     dmWindowKeeper& GetWindowKeeper() const { return *keeper; }
 
-    dmGameTimer* controller = nullptr;
     // Built the first time the settings command runs.
     dmSettingsDialog* settingsDialog = nullptr;
     // When set, receives the time-expired and sleep texts instead of the modal message box (tests).
@@ -115,8 +111,16 @@ public:
     std::function<void()> beforeExport;
 
 private:
+    // The commands' handlers (Commands()).
     void Settings();
-    void UpdatePauseItemAfterKey();
+    void Exit();
+    void Reset();
+    void ShowHelp();
+    void ToggleFullScreen();
+    void LeaveFullScreen();
+    void ChooseLowTimeWarning(int index);
+    // The menu items' state, read from the controller.
+    void ShowCommandState();
     void ShowMessage(const wxString& text);
     // An export is over: `failure` is why it failed, or empty.
     void ExportDone(const wxString& path, const std::string& failure);
@@ -126,9 +130,8 @@ private:
     void SaveAtEnd(const dmWindowPlace& place);
 
     dmConfigFile& configFile;
-    wxMenu* settingsMenu = nullptr;
+    dmController* controller = nullptr;
     wxStaticText* saveProblem = nullptr;
-    bool paused = false;
     bool helpOpen = false;
     dmGameLogFrame* gameLog = nullptr;
     dmHeldKeys heldKeys;

@@ -1,12 +1,15 @@
 #include "app/gamelogframe.h"
 
+#include <utility>
+
 #include <wx/intl.h>
 
-#include "app/frame.h"
 #include "app/gamelogchart.h"
 #include "data/appicon.h"
 
-dmGameLogFrame::dmGameLogFrame(dmFrame* mainWindow_) : mainWindow(mainWindow_)
+dmGameLogFrame::dmGameLogFrame(wxWindow* mainWindow, std::function<bool(wxKeyEvent&)> playersKey_,
+                               std::function<void()> closed_)
+    : playersKey(std::move(playersKey_)), closed(std::move(closed_))
 {
     // TRANSLATORS: the title of the window with the chart of the game's times.
     Create(mainWindow, wxID_ANY, _("Game Log"), wxDefaultPosition, wxSize(760, 480), wxDEFAULT_FRAME_STYLE, "gamelog");
@@ -25,7 +28,7 @@ void dmGameLogFrame::OnKeyDown(wxKeyEvent& event)
 {
     // Players look at the chart during the game and still press their keys; the main window's
     // other commands stay with the main window.
-    if (mainWindow && mainWindow->PlayersKey(event))
+    if (playersKey(event))
         return;
     if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)
     {
@@ -39,7 +42,6 @@ void dmGameLogFrame::OnKeyDown(wxKeyEvent& event)
 
 void dmGameLogFrame::OnClose(wxCloseEvent&)
 {
-    if (mainWindow)
-        mainWindow->GameLogClosed();
+    closed();
     Destroy();
 }

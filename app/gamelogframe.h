@@ -1,8 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/frame.h>
 
-class dmFrame;
 class dmGameLogChart;
 struct dmGameLog;
 
@@ -12,7 +13,9 @@ struct dmGameLog;
 class dmGameLogFrame : public wxFrame
 {
 public:
-    explicit dmGameLogFrame(dmFrame* mainWindow);
+    // `playersKey` takes a key to the game when it is a player's, and says whether it was; `closed`
+    // is called when the window closes.
+    dmGameLogFrame(wxWindow* mainWindow, std::function<bool(wxKeyEvent&)> playersKey, std::function<void()> closed);
 
     void SetLog(const dmGameLog& log);
     dmGameLogChart& GetChart() const { return *chart; }
@@ -21,6 +24,7 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
-    dmFrame* mainWindow;
+    std::function<bool(wxKeyEvent&)> playersKey;
+    std::function<void()> closed;
     dmGameLogChart* chart;
 };

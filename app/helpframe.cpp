@@ -1,8 +1,9 @@
 #include "app/helpframe.h"
 
+#include <utility>
+
 #include <wx/html/htmlwin.h>
 
-#include "app/frame.h"
 #include "data/appicon.h"
 #include "engine/mode.h"
 
@@ -74,7 +75,7 @@ wxString HelpPage()
 }
 } // namespace
 
-dmHelpFrame::dmHelpFrame(wxWindow* mainWindow)
+dmHelpFrame::dmHelpFrame(wxWindow* mainWindow, std::function<void()> closed_) : closed(std::move(closed_))
 {
     // TRANSLATORS: the title of the help window.
     Create(mainWindow, -1, _("Help"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
@@ -86,9 +87,6 @@ dmHelpFrame::dmHelpFrame(wxWindow* mainWindow)
 void dmHelpFrame::OnClose(wxCloseEvent& event)
 {
     if (event.CanVeto())
-    {
-        if (auto* frame = dynamic_cast<dmFrame*>(GetParent()))
-            frame->HelpClosed();
-    }
+        closed();
     Destroy();
 }

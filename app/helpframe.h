@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/frame.h>
 
 class wxHtmlWindow;
@@ -8,11 +10,13 @@ class wxHtmlWindow;
 class dmHelpFrame : public wxFrame
 {
 public:
-    explicit dmHelpFrame(wxWindow* mainWindow);
+    // `closed` is called when a player closes the window.
+    dmHelpFrame(wxWindow* mainWindow, std::function<void()> closed);
 
     void OnClose(wxCloseEvent& event);
 
 private:
+    std::function<void()> closed;
     wxHtmlWindow* helpHtml;
 
     wxDECLARE_EVENT_TABLE();

@@ -20,7 +20,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "app/gametimer.h"
+#include "app/controller.h"
 #include "bench/alloc_report.h"
 #include "display/clockface.h"
 #include "engine/timesource.h"
@@ -36,15 +36,15 @@ namespace
 {
 dmManualTimeSource theClock;
 
-dmGameTimer& Game()
+dmController& Game()
 {
-    return *wxGetApp().frame->controller;
+    return *wxGetApp().GetController();
 }
 
 void Tick(benchmark::State& state)
 {
     const long long step = state.range(0);
-    dmGameTimer& game = Game();
+    dmController& game = Game();
     // One tick outside the count: the first preview after a redraw may differ from the rest.
     theClock.Advance(step);
     game.Notify();
@@ -74,7 +74,7 @@ void ShowTime(benchmark::State& state)
 
 void RedrawAll(benchmark::State& state)
 {
-    dmGameTimer& game = Game();
+    dmController& game = Game();
     const dmAllocCount before = dmAllocationsSoFar();
     for (auto _ : state)
         game.RedrawAll();

@@ -248,7 +248,7 @@ TEST_F(ProgramTest, AfterASleepTheWindowSaysSoAndTheGameStaysPaused)
             EXPECT_EQ(messages, std::vector<std::string>{c.message});
             EXPECT_EQ(white(), 59000);
             EXPECT_EQ(pauseLabel(), "Unpause");
-            EXPECT_TRUE(frame()->IsPaused());
+            EXPECT_TRUE(game().PauseResumes());
             // Saved as paused: it comes back so after a restart too.
             Restart();
             EXPECT_EQ(white(), 59000);

@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/frame.h"
-#include "app/gametimer.h"
+#include "app/controller.h"
 #include "app/settingsdialog.h"
 #include "engine/timecontrol.h"
 #include "engine/timesource.h"
@@ -77,7 +77,7 @@ protected:
     // The settings in the configuration file as it stands.
     dmSettingsStore store() const { return dmSettingsStore(configFile()); }
     dmFrame* frame() const { return wxGetApp().frame; }
-    dmGameTimer& game() const { return *frame()->controller; }
+    dmController& game() const { return *wxGetApp().GetController(); }
     const dmSettings& settings() const { return game().GetStoredSettings(); }
     int white() const { return game().GetWhiteClock().GetDisplayed().GetMilliseconds(); }
     int black() const { return game().GetBlackClock().GetDisplayed().GetMilliseconds(); }

@@ -154,7 +154,7 @@ TEST_F(ProgramTest, PauseItemFollowsTheKeys)
         EXPECT_EQ(game().IsClockRunning(), step.running);
         EXPECT_EQ(pauseEnabled(), step.enabled);
         EXPECT_EQ(pauseLabel(), step.label);
-        EXPECT_EQ(frame()->IsPaused(), wxString(step.label) == "Unpause");
+        EXPECT_EQ(game().PauseResumes(), wxString(step.label) == "Unpause");
     }
 }
 

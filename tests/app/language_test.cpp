@@ -109,7 +109,7 @@ TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
     frame()->TogglePause();
     EXPECT_EQ(Text(pauseLabel()), language.unpauseItem);
 
-    frame()->AnnounceExpiry(dmSide::White);
+    frame()->FlagFell(dmSide::White);
     EXPECT_EQ(messages, std::vector<std::string>{language.whiteExpired});
 
     auto* dialog = new dmSettingsDialog(frame(), &const_cast<dmSettings&>(settings()));

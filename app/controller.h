@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <wx/timer.h>
+#include <wx/tracker.h>
 
 #include "app/inhibitor.h"
 #include "engine/game.h"
@@ -13,23 +14,45 @@
 
 class dmAlerts;
 class dmClockFace;
-class dmFrame;
 class dmGameLogStore;
 class dmStatusPanel;
 class dmTimeSource;
+class wxSizeEvent;
+class wxWindow;
 
-// The glue between the game and the window: it owns the 50 ms timer, feeds keys and ticks to the
-// game, owns the faces and the status panel and draws them, saves the game after every change
-// that matters, and has the main window announce a fallen flag.
-class dmGameTimer
+// What the controller tells the window it draws into. Each call comes on the window's thread, from
+// within the controller's own work: the listener reads what it shows from the controller.
+class dmControllerListener
 {
 public:
-    // The settings are loaded from the store, and kept in it. Tests drive the clock with a manual
-    // time source.
-    dmGameTimer(dmFrame& frame, dmSettingsStore& store, const dmTimeSource& timeSource);
-    ~dmGameTimer();
-    dmGameTimer(const dmGameTimer&) = delete;
-    dmGameTimer& operator=(const dmGameTimer&) = delete;
+    // The side's flag fell: the game is halted and its log ended. The game is reset once this
+    // returns (a modal message may hold it until the players have seen it).
+    virtual void FlagFell(dmSide side) = 0;
+    // The machine slept this many milliseconds while a clock ran: the game was paused as it stood
+    // before the sleep.
+    virtual void SleepNoticed(long long sleptMs) = 0;
+    // The game's log (GetShownLog) has new entries, or is another game's.
+    virtual void LogChanged() = 0;
+    // The state that commands show changed: the Pause command's, or the preferences.
+    virtual void StateChanged() = 0;
+
+protected:
+    ~dmControllerListener() = default;
+};
+
+// The game's controller: it owns the 50 ms timer, feeds keys and ticks to the game, owns the faces
+// and the status panel and draws them into the window, saves the game after every change that
+// matters, keeps the game's log, and tells its listener of a fallen flag, a sleep and the log.
+class dmController : public wxTrackable
+{
+public:
+    // Draws into the window, which must outlive it. The settings are loaded from the store, and
+    // kept in it. Tests drive the clock with a manual time source.
+    dmController(wxWindow& window, dmControllerListener& listener, dmSettingsStore& store,
+                 const dmTimeSource& timeSource);
+    ~dmController();
+    dmController(const dmController&) = delete;
+    dmController& operator=(const dmController&) = delete;
 
     // What the key did; a key that came after the mover's time ran out announces the flag.
     dmGame::KeyResult PlayerKey(dmPosition position);
@@ -41,6 +64,15 @@ public:
     void Notify();
     void ResetGame();
     bool IsClockRunning() const { return game.IsRunning(); }
+    // The Pause command: pauses the game, or resumes it when the last Pause paused it. It is the
+    // command's own state, not the game's: at the start and after a reset nothing runs, and a
+    // first Pause only arms the next, which starts the side to move. A player's key or a sleep
+    // sets it from the game again.
+    void TogglePause();
+    // Whether the next Pause resumes (its item then reads Unpause).
+    bool PauseResumes() const { return pauseResumes; }
+    // Whether the Pause item is offered: from a player's key after the start or a reset on.
+    bool PauseOffered() const { return pauseOffered; }
 
     // The settings with the game as it stands (a running move charged up to now).
     dmSettings GetSettings() const;
@@ -95,7 +127,7 @@ private:
     // The timer runs on once the first game has started; ticks of a halted game charge nothing.
     void StartTicking();
     // The side to move's flag fell: stops the game, ends its log, tells the players and resets.
-    void FlagFell();
+    void FallenFlag();
     // Appends what the game logged since the last call to the game's file (a new game's first
     // entry makes the file), and has the chart follow.
     void TakeLog();
@@ -104,7 +136,11 @@ private:
     // At start-up: a restored game in the middle goes on in the newest log, unless that one ended.
     void FindLog();
 
-    dmFrame& frame;
+    // Sets the Pause command's state, and tells the listener when it changed.
+    void SetPauseState(bool resumes, bool offered);
+
+    wxWindow& frame; // the window drawn into
+    dmControllerListener& listener;
     dmSettingsStore& store;
     dmGame game;
     dmSettings settings; // the presets and the preset in play; the game as last set up
@@ -115,6 +151,8 @@ private:
     bool relayoutPending = false;
     std::unique_ptr<dmAlerts> alerts;
     int relayouts = 0;
+    bool pauseResumes = false;
+    bool pauseOffered = false;
     wxTimer timer;
     std::unique_ptr<dmGameLogStore> logStore;
     std::string logName;

@@ -1,11 +1,13 @@
-#include "app/gametimer.h"
+#include "app/controller.h"
 
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 #include "app/alerts.h"
-#include "app/frame.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/statuspanel.h"
@@ -17,8 +19,9 @@ namespace
 constexpr int tickMs = 50;
 } // namespace
 
-dmGameTimer::dmGameTimer(dmFrame& mainFrame, dmSettingsStore& settingsStore, const dmTimeSource& timeSource)
-    : frame(mainFrame), store(settingsStore), game(timeSource)
+dmController::dmController(wxWindow& window, dmControllerListener& listener_, dmSettingsStore& settingsStore,
+                           const dmTimeSource& timeSource)
+    : frame(window), listener(listener_), store(settingsStore), game(timeSource)
 {
     layoutSize = frame.GetClientSize();
     leftFace = std::make_unique<dmClockFace>(0, 0, &frame, layoutSize.x, layoutSize.y);
@@ -28,7 +31,7 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, dmSettingsStore& settingsStore, con
     // The client area is not always the one asked for (a Wayland frame counts its decorations in
     // its size), and windows are resized and made full screen: the layout follows it. A burst of
     // size events is laid out once, when they have all been handled.
-    frame.Bind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
+    frame.Bind(wxEVT_SIZE, &dmController::OnFrameSize, this);
     settings = store.Load();
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
@@ -39,7 +42,7 @@ dmGameTimer::dmGameTimer(dmFrame& mainFrame, dmSettingsStore& settingsStore, con
     UpdateStatus();
 }
 
-void dmGameTimer::FindLog()
+void dmController::FindLog()
 {
     const std::vector<std::string> names = logStore->List();
     logStore->SetNewest(names.empty() ? std::string() : names.back());
@@ -55,7 +58,7 @@ void dmGameTimer::FindLog()
     }
 }
 
-void dmGameTimer::TakeLog()
+void dmController::TakeLog()
 {
     const std::vector<dmLogEntry>& entries = game.GetLog();
     if (entries.empty())
@@ -77,10 +80,10 @@ void dmGameTimer::TakeLog()
     }
     game.ClearLog();
     logStore->Append(logName, text);
-    frame.GameLogChanged();
+    listener.LogChanged();
 }
 
-void dmGameTimer::EndLog(dmLogEnd why)
+void dmController::EndLog(dmLogEnd why)
 {
     TakeLog();
     if (logName.empty())
@@ -92,27 +95,27 @@ void dmGameTimer::EndLog(dmLogEnd why)
     logName.clear();
 }
 
-dmGameTimer::~dmGameTimer()
+dmController::~dmController()
 {
-    frame.Unbind(wxEVT_SIZE, &dmGameTimer::OnFrameSize, this);
+    frame.Unbind(wxEVT_SIZE, &dmController::OnFrameSize, this);
     timer.Stop();
 }
 
-void dmGameTimer::OnFrameSize(wxSizeEvent& event)
+void dmController::OnFrameSize(wxSizeEvent& event)
 {
     event.Skip();
     if (relayoutPending)
         return;
     relayoutPending = true;
-    // Runs after the controller only if the window still has it (the window may close first).
-    dmFrame* window = &frame;
-    window->CallAfter([window] {
-        if (window->controller)
-            window->controller->Relayout();
+    // Runs only while the controller is there (the window may close first).
+    const wxWeakRef<dmController> self(this);
+    frame.CallAfter([self] {
+        if (self)
+            self->Relayout();
     });
 }
 
-dmGame::KeyResult dmGameTimer::PlayerKey(dmPosition position)
+dmGame::KeyResult dmController::PlayerKey(dmPosition position)
 {
     dmGame::KeyResult result;
     {
@@ -126,7 +129,7 @@ dmGame::KeyResult dmGameTimer::PlayerKey(dmPosition position)
     }
     if (result.flagFell)
     {
-        FlagFell();
+        FallenFlag();
         return result;
     }
     // Saved once the next period, if any, has begun: a restart resumes it rather than beginning it
@@ -136,10 +139,11 @@ dmGame::KeyResult dmGameTimer::PlayerKey(dmPosition position)
     TakeLog();
     if (result.started)
         StartTicking();
+    SetPauseState(!game.IsRunning(), true);
     return result;
 }
 
-void dmGameTimer::RunGame()
+void dmController::RunGame()
 {
     if (game.IsRunning())
         return;
@@ -152,20 +156,38 @@ void dmGameTimer::RunGame()
     StartTicking();
 }
 
-void dmGameTimer::StartTicking()
+void dmController::TogglePause()
+{
+    if (pauseResumes)
+        RunGame();
+    else
+        PauseGame();
+    SetPauseState(!pauseResumes, pauseOffered);
+}
+
+void dmController::SetPauseState(bool resumes, bool offered)
+{
+    if (resumes == pauseResumes && offered == pauseOffered)
+        return;
+    pauseResumes = resumes;
+    pauseOffered = offered;
+    listener.StateChanged();
+}
+
+void dmController::StartTicking()
 {
     if (!timer.IsRunning())
         timer.Start(tickMs, wxTIMER_CONTINUOUS);
 }
 
-void dmGameTimer::PauseGame()
+void dmController::PauseGame()
 {
     if (game.Pause())
         SaveProgress();
     TakeLog();
 }
 
-void dmGameTimer::Notify()
+void dmController::Notify()
 {
     // Followed at every tick, so that whatever starts or stops the clock, the screen is kept
     // awake exactly while it runs (and given back within a tick).
@@ -177,7 +199,8 @@ void dmGameTimer::Notify()
     {
         SaveProgress();
         TakeLog();
-        frame.AnnounceSleep(slept);
+        SetPauseState(!game.IsRunning(), true);
+        listener.SleepNoticed(slept);
         return;
     }
     bool expired = false;
@@ -188,41 +211,42 @@ void dmGameTimer::Notify()
         alerts->Observe(game, *leftFace, *rightFace);
     }
     if (expired)
-        FlagFell();
+        FallenFlag();
 }
 
-void dmGameTimer::FlagFell()
+void dmController::FallenFlag()
 {
     Stop();
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
-    frame.AnnounceExpiry(loser);
+    listener.FlagFell(loser);
     ResetGame();
 }
 
-void dmGameTimer::Stop()
+void dmController::Stop()
 {
     game.Halt();
 }
 
-void dmGameTimer::ResetGame()
+void dmController::ResetGame()
 {
     EndLog(dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
     RedrawAll();
     SaveProgress();
+    SetPauseState(false, false);
 }
 
-dmSettings dmGameTimer::GetSettings() const
+dmSettings dmController::GetSettings() const
 {
     dmSettings current = settings;
     current.game = game.Snapshot();
     return current;
 }
 
-std::optional<wxString> dmGameTimer::KeepSettings(dmSettings& edits)
+std::optional<wxString> dmController::KeepSettings(dmSettings& edits)
 {
     // Another game starts afresh from its first control's start times; the board stays as it is.
     if (dmEditOf(GetSettings(), edits) == dmSettingsEdit::newGame)
@@ -232,7 +256,7 @@ std::optional<wxString> dmGameTimer::KeepSettings(dmSettings& edits)
     return store.GetFile().GetProblem();
 }
 
-void dmGameTimer::ApplySettings(const dmSettings& newSettings)
+void dmController::ApplySettings(const dmSettings& newSettings)
 {
     const dmSettingsEdit edit = dmEditOf(GetSettings(), newSettings);
     if (edit == dmSettingsEdit::newGame)
@@ -251,15 +275,16 @@ void dmGameTimer::ApplySettings(const dmSettings& newSettings)
     RedrawAll();
 }
 
-void dmGameTimer::SetPreferences(const dmPreferences& preferences)
+void dmController::SetPreferences(const dmPreferences& preferences)
 {
     settings.preferences = preferences;
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);
     store.SavePreferences(preferences);
+    listener.StateChanged();
 }
 
-bool dmGameTimer::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
+bool dmController::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
 {
     settings.game = game.Snapshot();
     store.Save(settings);
@@ -279,19 +304,19 @@ bool dmGameTimer::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
     return false;
 }
 
-void dmGameTimer::SaveProgress()
+void dmController::SaveProgress()
 {
     settings.game = game.Snapshot();
     store.SaveGame(settings);
 }
 
-void dmGameTimer::ShowClocks()
+void dmController::ShowClocks()
 {
     game.ShowClocks();
     RedrawAll();
 }
 
-void dmGameTimer::Relayout()
+void dmController::Relayout()
 {
     relayoutPending = false;
     const wxSize size = frame.GetClientSize();
@@ -311,14 +336,14 @@ void dmGameTimer::Relayout()
     RedrawAll();
 }
 
-void dmGameTimer::RedrawAll()
+void dmController::RedrawAll()
 {
     UpdateStatus();
     leftFace->Redraw();
     rightFace->Redraw();
 }
 
-void dmGameTimer::UpdateStatus()
+void dmController::UpdateStatus()
 {
     const dmSetting& period = game.GetCurrentSetting();
     statusPanel->RefreshLegend();

@@ -1,0 +1,101 @@
+#include "app/commands.h"
+
+#include <wx/accel.h>
+#include <wx/event.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+
+#include "app/heldkeys.h"
+
+namespace
+{
+struct MenuTitle
+{
+    dmMenu menu;
+    const char* title;
+};
+
+const MenuTitle menuTitles[] = {
+    {dmMenu::File, wxTRANSLATE("&File")},
+    {dmMenu::Settings, wxTRANSLATE("&Settings")},
+    {dmMenu::View, wxTRANSLATE("&View")},
+};
+
+bool IsLetter(int code)
+{
+    return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+} // namespace
+
+wxString dmCommandLabel(const dmCommand& command, bool other)
+{
+    wxString label = wxGetTranslation(other && command.otherLabel ? command.otherLabel : command.label);
+    if (command.key != WXK_NONE)
+        label << "\t" << wxAcceleratorEntry(wxACCEL_NORMAL, command.key).ToRawString();
+    return label;
+}
+
+wxMenuBar* dmBuildMenuBar(std::span<const dmCommand> commands)
+{
+    auto* bar = new wxMenuBar;
+    for (const MenuTitle& title : menuTitles)
+    {
+        auto* menu = new wxMenu;
+        for (const dmCommand& command : commands)
+        {
+            if (command.menu != title.menu || !command.label)
+                continue;
+            if (command.separatorBefore)
+                menu->AppendSeparator();
+            switch (command.kind)
+            {
+            case dmCommand::Kind::Item:
+                menu->Append(command.id, dmCommandLabel(command));
+                break;
+            case dmCommand::Kind::Check:
+                menu->AppendCheckItem(command.id, dmCommandLabel(command));
+                break;
+            case dmCommand::Kind::Choices:
+            {
+                auto* choices = new wxMenu;
+                int id = command.id;
+                for (const char* choice : command.choices)
+                    choices->AppendRadioItem(id++, wxGetTranslation(choice));
+                menu->AppendSubMenu(choices, dmCommandLabel(command));
+                break;
+            }
+            }
+        }
+        bar->Append(menu, wxGetTranslation(title.title));
+    }
+    return bar;
+}
+
+const dmCommand* dmCommandForKey(std::span<const dmCommand> commands, const wxKeyEvent& event)
+{
+    int code = event.GetKeyCode();
+    if (IsLetter(code))
+    {
+        // Shift is left alone: P is P either way.
+        if ((event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_META)) != 0 || dmSuperDown())
+            return nullptr;
+        code = wxToupper(code);
+    }
+    else if (event.GetModifiers() != wxMOD_NONE)
+        return nullptr;
+    for (const dmCommand& command : commands)
+        if (command.key == code)
+            return &command;
+    return nullptr;
+}
+
+const dmCommand* dmCommandWithId(std::span<const dmCommand> commands, int id)
+{
+    for (const dmCommand& command : commands)
+    {
+        const int count = command.kind == dmCommand::Kind::Choices ? static_cast<int>(command.choices.size()) : 1;
+        if (command.label && id >= command.id && id < command.id + count)
+            return &command;
+    }
+    return nullptr;
+}
