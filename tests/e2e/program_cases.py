@@ -114,9 +114,10 @@ def help_opens_once(binary):
         p.key("h")
         time.sleep(0.5)
         expect(len(p.windows("^Help$")) == 1, p.windows("^Help$"))
-        # Keys typed into the help window are not clock commands.
+        # The main window's commands typed into the help window are not its commands (the players'
+        # keys and P are: keys_cases.py).
         help_window = p.windows("^Help$")[0]
-        p.key("Control_L", "p", "r", window=help_window)
+        p.key("r", "s", window=help_window)
         time.sleep(0.4)
         p.send_close(help_window)
         expect(p.wait_for(lambda: not p.windows("^Help$"), 5), "the help window closes")
