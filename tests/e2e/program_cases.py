@@ -305,18 +305,9 @@ def a_held_ctrl_ends_the_move_once(binary):
     def body(p):
         p.key("Control_L")  # White's clock starts
         time.sleep(0.3)
-        p.focus()
-        # Left ends White's move and keeps CTRL down while right answers with ENTER and left then
-        # presses another key. (The virtual server repeats no held key; the repeat itself is
-        # checked in-process.)
-        p.xdotool("keydown", "Control_L")
-        time.sleep(0.2)
-        p.xdotool("key", "Return")
-        time.sleep(0.2)
-        p.xdotool("key", "x")
-        time.sleep(0.6)
-        p.xdotool("keyup", "Control_L")
-        time.sleep(0.2)
+        # Left ends White's move and keeps CTRL down while right answers with ENTER. (The repeat
+        # of a held key is checked in-process.)
+        p.enter_while_ctrl_is_held()
         p.key("p")
         p.send_close()
         expect(p.wait_exit() == 0, "clean exit")
