@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 
 #include "app/heldkeys.h"
+#include "app/toolkitgtk.h"
 
 namespace
 {
@@ -74,6 +75,16 @@ wxMenuBar* dmBuildMenuBar(std::span<const dmCommand> commands)
 const dmCommand* dmCommandForKey(std::span<const dmCommand> commands, const wxKeyEvent& event)
 {
     int code = event.GetKeyCode();
+    // A key that writes a character beyond ASCII has no key code of the toolkit's (WXK_NONE) or
+    // one of no use here; an ASCII character that is no letter (a French layout's comma, where
+    // the Latin M of another layout would be) stays what it is.
+    const wxChar character = event.GetUnicodeKey();
+    if (code == WXK_NONE || (code > 127 && code < WXK_START) || (character > 127 && !IsLetter(code)))
+        if (const int letter = dmLatinLetterOnKey(event.GetRawKeyFlags()))
+            code = letter;
+    // Nor is a key without a code any of the rows that have no key.
+    if (code == WXK_NONE)
+        return nullptr;
     if (IsLetter(code))
     {
         // Shift is left alone: P is P either way.

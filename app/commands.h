@@ -43,6 +43,8 @@ struct dmCommand
     bool (dmFrame::*when)() const = nullptr;
     std::span<const char* const> choices = {}; // Choices: the English labels
     void (dmFrame::*choose)(int index) = nullptr;
+    // Also taken from the program's other windows (the help, the chart), as the players' keys are.
+    bool handedOn = false;
 };
 
 // The command's item text in the players' language (the other one when `other`), with its key
@@ -54,7 +56,9 @@ wxMenuBar* dmBuildMenuBar(std::span<const dmCommand> commands);
 
 // The command whose key was pressed, or null. A letter is a command's with Shift or without, but
 // not with Alt, Ctrl or Super: those are the menus' and the desktop's shortcuts. Any other key is
-// a command's only on its own.
+// a command's only on its own. A key that writes no Latin character (a Russian layout's, say) is
+// taken as the letter it has in the user's first Latin layout, as the toolkit's accelerators do:
+// the commands stay where they are on the keyboard.
 const dmCommand* dmCommandForKey(std::span<const dmCommand> commands, const wxKeyEvent& event);
 
 // The command of the menu item, or null.

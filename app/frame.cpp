@@ -54,7 +54,7 @@ std::span<const dmCommand> dmFrame::Commands()
         {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings},
         {.id = ID_PAUSE, .key = 'P', .label = wxTRANSLATE("&Pause"), .menu = Settings, .run = &dmFrame::TogglePause,
          // TRANSLATORS: the menu item that resumes a paused game.
-         .otherLabel = wxTRANSLATE("Unpause")},
+         .otherLabel = wxTRANSLATE("Unpause"), .handedOn = true},
         {.id = ID_LOW_TIME_FIRST, .label = wxTRANSLATE("&Low-time Warning"), .menu = Settings,
          .kind = dmCommand::Kind::Choices, .choices = lowTimeLabels, .choose = &dmFrame::ChooseLowTimeWarning},
         {.id = ID_SOUND, .key = 'M', .label = wxTRANSLATE("S&ound"), .menu = Settings, .run = &dmFrame::ToggleSound,
@@ -152,10 +152,12 @@ void dmFrame::ShowHelp()
     if (helpOpen)
         return;
     const wxWeakRef<dmFrame> self(this);
-    auto* help = new dmHelpFrame(this, [self] {
-        if (self)
-            self->helpOpen = false;
-    });
+    auto* help = new dmHelpFrame(
+        this, [self](wxKeyEvent& event) { return self && self->HandedOnKey(event); },
+        [self] {
+            if (self)
+                self->helpOpen = false;
+        });
     helpOpen = true;
     help->Show(true);
 }
@@ -273,6 +275,19 @@ bool dmFrame::PlayersKey(wxKeyEvent& event)
     return true;
 }
 
+bool dmFrame::HandedOnKey(wxKeyEvent& event)
+{
+    if (PlayersKey(event))
+        return true;
+    // The game's own commands stay with the main window, all but the pause: an arbiter stops the
+    // clocks whatever window is in front.
+    const dmCommand* command = dmCommandForKey(Commands(), event);
+    if (!controller || !command || !command->handedOn || (command->when && !(this->*command->when)()))
+        return false;
+    (this->*command->run)();
+    return true;
+}
+
 void dmFrame::ShowGameLog()
 {
     if (!controller)
@@ -282,7 +297,7 @@ void dmFrame::ShowGameLog()
         // The log's window may outlive this one for a moment at the end.
         const wxWeakRef<dmFrame> self(this);
         gameLog = new dmGameLogFrame(
-            this, [self](wxKeyEvent& event) { return self && self->PlayersKey(event); },
+            this, [self](wxKeyEvent& event) { return self && self->HandedOnKey(event); },
             [self] {
                 if (self)
                     self->gameLog = nullptr;

@@ -76,6 +76,9 @@ public:
     wxStaticText* GetNoticeLine() const { return notice; }
     // The players' keys (CTRL, ENTER), from whichever of our windows: true when it was one.
     bool PlayersKey(wxKeyEvent& event);
+    // A key pressed in another of our windows (the help, the chart) that the game takes all the
+    // same: the players' keys and the commands handed on (the pause). True when it was one.
+    bool HandedOnKey(wxKeyEvent& event);
     // A request to end the program from outside (a signal): ends every modal dialog over the
     // window as its Cancel would, innermost first, then saves and closes as the close box does.
     void RequestClose();

@@ -26,8 +26,8 @@ void dmGameLogFrame::SetLog(const dmGameLog& log)
 
 void dmGameLogFrame::OnKeyDown(wxKeyEvent& event)
 {
-    // Players look at the chart during the game and still press their keys; the main window's
-    // other commands stay with the main window.
+    // Players look at the chart during the game and still press their keys (and P); the main
+    // window's other commands stay with the main window.
     if (playersKey(event))
         return;
     if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE)

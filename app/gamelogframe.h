@@ -8,13 +8,13 @@ class dmGameLogChart;
 struct dmGameLog;
 
 // The game log's window: the chart of the game in play, or of the last game, in a window of its
-// own beside the clocks; at most one is open at a time. The players' keys pressed while it has
-// the focus go to the game as if the clocks' window had it.
+// own beside the clocks; at most one is open at a time. The players' keys (and the pause) pressed
+// while it has the focus go to the game as if the clocks' window had it.
 class dmGameLogFrame : public wxFrame
 {
 public:
-    // `playersKey` takes a key to the game when it is a player's, and says whether it was; `closed`
-    // is called when the window closes.
+    // `playersKey` takes a key to the game when it is a player's or the pause, and says whether it
+    // was; `closed` is called when the window closes.
     dmGameLogFrame(wxWindow* mainWindow, std::function<bool(wxKeyEvent&)> playersKey, std::function<void()> closed);
 
     void SetLog(const dmGameLog& log);

@@ -75,13 +75,20 @@ wxString HelpPage()
 }
 } // namespace
 
-dmHelpFrame::dmHelpFrame(wxWindow* mainWindow, std::function<void()> closed_) : closed(std::move(closed_))
+dmHelpFrame::dmHelpFrame(wxWindow* mainWindow, std::function<bool(wxKeyEvent&)> handOn_,
+                         std::function<void()> closed_)
+    : handOn(std::move(handOn_)), closed(std::move(closed_))
 {
     // TRANSLATORS: the title of the help window.
     Create(mainWindow, -1, _("Help"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     SetIcons(dmAppIcons());
     helpHtml = new wxHtmlWindow(this, -1, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
     helpHtml->SetPage(HelpPage());
+    // Players open the help during a game and still press their keys; the others are the page's.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (!handOn(event))
+            event.Skip();
+    });
 }
 
 void dmHelpFrame::OnClose(wxCloseEvent& event)

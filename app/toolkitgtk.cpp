@@ -14,6 +14,28 @@
 
 namespace
 {
+#ifdef __WXGTK__
+// Whether the layout (GDK's group) has every Latin letter a to z on a key of its own, unshifted.
+bool IsLatinLayout(GdkKeymap* keymap, int layout)
+{
+    for (guint letter = GDK_KEY_a; letter <= GDK_KEY_z; ++letter)
+    {
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        bool found = false;
+        if (gdk_keymap_get_entries_for_keyval(keymap, letter, &keys, &count))
+        {
+            for (gint i = 0; i < count && !found; ++i)
+                found = keys[i].group == layout && keys[i].level == 0;
+            g_free(keys);
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+#endif
+
 // A plain function: the handler may run late in the exit, when no object is left to call.
 void (*onDisplayLost)() = nullptr;
 
@@ -68,5 +90,38 @@ bool dmEndNativeDialog(wxDialog& dialog)
 #else
     (void)dialog;
     return false;
+#endif
+}
+
+int dmLatinLetterOnKey(unsigned hardwareKeyCode)
+{
+#ifdef __WXGTK__
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return 0;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(display);
+    GdkKeymapKey* keys = nullptr;
+    guint* keyvals = nullptr;
+    gint count = 0;
+    if (!gdk_keymap_get_entries_for_keycode(keymap, hardwareKeyCode, &keys, &keyvals, &count))
+        return 0;
+    // The key unshifted in each of the user's layouts, in their order; the first Latin one
+    // decides, letter or not, so that a key that is no letter there is none in a later one either.
+    int letter = 0;
+    int chosen = -1;
+    for (gint i = 0; i < count; ++i)
+    {
+        if (keys[i].level != 0 || (chosen >= 0 && keys[i].group >= chosen) || !IsLatinLayout(keymap, keys[i].group))
+            continue;
+        chosen = keys[i].group;
+        const guint upper = gdk_keyval_to_upper(keyvals[i]);
+        letter = upper >= GDK_KEY_A && upper <= GDK_KEY_Z ? static_cast<int>(upper - GDK_KEY_A) + 'A' : 0;
+    }
+    g_free(keys);
+    g_free(keyvals);
+    return letter;
+#else
+    (void)hardwareKeyCode;
+    return 0;
 #endif
 }

@@ -3,7 +3,7 @@
 class wxDialog;
 
 // What the program needs of GTK and X11 beneath the toolkit's own interface: the display
-// connection and GTK's own dialogs. Elsewhere than on GTK these do nothing.
+// connection, GTK's own dialogs and the keyboard's layouts. Elsewhere than on GTK these do nothing.
 
 // Sends the requests still buffered (a window hidden, say) to the display server now, for a
 // moment when the event loop will not run for a while.
@@ -17,3 +17,9 @@ void dmWhenDisplayLost(void (*save)());
 // Cancel response, as its Cancel button (or, without one, its close box) would; false when the
 // dialog is not one of these.
 bool dmEndNativeDialog(wxDialog& dialog);
+
+// The Latin letter (upper case) on the key with this hardware key code (wxKeyEvent::GetRawKeyFlags
+// on GTK) in the first Latin layout among the user's, or 0: none of them is Latin, or that one has
+// no letter there. A layout is Latin when its keys, unshifted, make all of a to z. This is where
+// a letter command is on a keyboard whose layout in use writes another script.
+int dmLatinLetterOnKey(unsigned hardwareKeyCode);

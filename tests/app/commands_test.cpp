@@ -52,6 +52,7 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         {.key = 'P'},
         {.key = WXK_F11},
         {.key = WXK_ESCAPE},
+        {.id = 1}, // an item without a key
     };
     struct Case
     {
@@ -72,6 +73,9 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         {WXK_ESCAPE, wxMOD_CONTROL, WXK_NONE},
         {'Q', wxMOD_NONE, WXK_NONE},
         {WXK_RETURN, wxMOD_NONE, WXK_NONE},
+        // A key that writes a character the toolkit has no code for, and that has no Latin letter
+        // (here the event has no hardware key code either), is not the item without a key.
+        {WXK_NONE, wxMOD_NONE, WXK_NONE},
     };
     for (const Case& c : cases)
     {
@@ -83,7 +87,10 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         event.m_metaDown = (c.modifiers & wxMOD_META) != 0;
         event.m_shiftDown = (c.modifiers & wxMOD_SHIFT) != 0;
         const dmCommand* found = dmCommandForKey(commands, event);
-        EXPECT_EQ(found ? found->key : WXK_NONE, c.found);
+        if (c.found == WXK_NONE)
+            EXPECT_EQ(found, nullptr);
+        else
+            EXPECT_EQ(found ? found->key : WXK_NONE, c.found);
     }
 }
 

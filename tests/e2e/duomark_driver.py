@@ -343,6 +343,20 @@ class Program:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(0.05)
 
+    def enter_while_ctrl_is_held(self, window=None):
+        """The left player keeps CTRL down while the right one presses ENTER and the left one
+        then presses another key, in the focused window (or that one). The virtual server repeats
+        no held key."""
+        self.focus(window)
+        self.xdotool("keydown", "Control_L")
+        time.sleep(0.2)
+        self.xdotool("key", "Return")
+        time.sleep(0.2)
+        self.xdotool("key", "x")
+        time.sleep(0.6)
+        self.xdotool("keyup", "Control_L")
+        time.sleep(0.2)
+
     def rss_kb(self):
         """The program's resident memory in KiB, from /proc."""
         with open("/proc/%d/status" % self.proc.pid) as f:

@@ -114,9 +114,10 @@ def help_opens_once(binary):
         p.key("h")
         time.sleep(0.5)
         expect(len(p.windows("^Help$")) == 1, p.windows("^Help$"))
-        # Keys typed into the help window are not clock commands.
+        # The main window's commands typed into the help window are not its commands (the players'
+        # keys and P are: keys_cases.py).
         help_window = p.windows("^Help$")[0]
-        p.key("Control_L", "p", "r", window=help_window)
+        p.key("r", "s", window=help_window)
         time.sleep(0.4)
         p.send_close(help_window)
         expect(p.wait_for(lambda: not p.windows("^Help$"), 5), "the help window closes")
@@ -304,18 +305,9 @@ def a_held_ctrl_ends_the_move_once(binary):
     def body(p):
         p.key("Control_L")  # White's clock starts
         time.sleep(0.3)
-        p.focus()
-        # Left ends White's move and keeps CTRL down while right answers with ENTER and left then
-        # presses another key. (The virtual server repeats no held key; the repeat itself is
-        # checked in-process.)
-        p.xdotool("keydown", "Control_L")
-        time.sleep(0.2)
-        p.xdotool("key", "Return")
-        time.sleep(0.2)
-        p.xdotool("key", "x")
-        time.sleep(0.6)
-        p.xdotool("keyup", "Control_L")
-        time.sleep(0.2)
+        # Left ends White's move and keeps CTRL down while right answers with ENTER. (The repeat
+        # of a held key is checked in-process.)
+        p.enter_while_ctrl_is_held()
         p.key("p")
         p.send_close()
         expect(p.wait_exit() == 0, "clean exit")
