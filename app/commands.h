@@ -16,6 +16,7 @@ enum class dmMenu
     File,
     Settings,
     View,
+    Help,
 };
 
 // One command of the main window: its menu item, its key and what it does, as one row of a table
@@ -43,7 +44,16 @@ struct dmCommand
     bool (dmFrame::*when)() const = nullptr;
     std::span<const char* const> choices = {}; // Choices: the English labels
     void (dmFrame::*choose)(int index) = nullptr;
+    // What the command does, in a few words, for the help page's list (English, marked with
+    // wxTRANSLATE); null: the command is not listed there.
+    const char* help = nullptr;
 };
+
+// The key's name as the menus show it beside an item ("P", "F11").
+wxString dmKeyName(int key);
+
+// The menu's title in the players' language, without its mnemonic.
+wxString dmMenuTitle(dmMenu menu);
 
 // The command's item text in the players' language (the other one when `other`), with its key
 // shown as the accelerator.

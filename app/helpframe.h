@@ -16,6 +16,9 @@ public:
     void OnClose(wxCloseEvent& event);
 
 private:
+    // The window as large as its page, within the screen's work area; a scroll bar for the rest.
+    void FitToPage(wxWindow* mainWindow);
+
     std::function<void()> closed;
     wxHtmlWindow* helpHtml;
 
