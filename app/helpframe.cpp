@@ -92,7 +92,7 @@ wxString HelpPage()
               "clock, or starts its own clock when the game is stopped or paused.");
     page += "<br><br>\n";
     page += KeysTable();
-    page += "<br>\n";
+    page += "<br><br>\n";
     // TRANSLATORS: a paragraph of the help page. The page is HTML: write &lt; and &amp; for < and &.
     page += _("The settings dialog has a number of options.  You may play a tournament type game or "
               "a non-tournament game.  In a tournament game there are 2 or 3 time controls, "
