@@ -93,7 +93,11 @@ std::string FileBytes(const wxString& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using LanguageTest = ProgramTest;
+struct LanguageTest : ProgramTest
+{
+    // Starts the program and opens the help window with H; its page, or null.
+    wxHtmlWindow* OpenHelp();
+};
 
 TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
 {
@@ -137,9 +141,11 @@ TEST_F(LanguageTest, SideNamesFitTheirFaces)
         }
 }
 
-// The open help window's page, or null.
-wxHtmlWindow* HelpHtml()
+wxHtmlWindow* LanguageTest::OpenHelp()
 {
+    Start();
+    Key('H');
+    dmSettle();
     for (wxWindow* window : wxTopLevelWindows)
         if (dynamic_cast<dmHelpFrame*>(window))
             for (wxWindow* child : window->GetChildren())
@@ -152,10 +158,7 @@ wxHtmlWindow* HelpHtml()
 // each, in the language's words (the catalog has them), in the table's order.
 TEST_F(LanguageTest, HelpPageDescribesEveryMode)
 {
-    Start();
-    Key('H');
-    dmPumpEvents();
-    wxHtmlWindow* html = HelpHtml();
+    wxHtmlWindow* html = OpenHelp();
     ASSERT_NE(html, nullptr);
     const wxString page = html->ToText();
     size_t previous = 0;
@@ -185,10 +188,7 @@ TEST_F(LanguageTest, HelpPageDescribesEveryMode)
 // which say what they do, are left out. The old page's slips are gone.
 TEST_F(LanguageTest, HelpPageListsEveryKeyAndCommand)
 {
-    Start();
-    Key('H');
-    dmPumpEvents();
-    wxHtmlWindow* html = HelpHtml();
+    wxHtmlWindow* html = OpenHelp();
     ASSERT_NE(html, nullptr);
     const wxString page = html->ToText();
     // The page as text has each cell of the list on a line of its own: what to press, then what
@@ -229,10 +229,7 @@ TEST_F(LanguageTest, HelpPageListsEveryKeyAndCommand)
 // right, and a page taller than the work area scrolls in a window as tall as the work area.
 TEST_F(LanguageTest, HelpWindowOpensAtItsPagesSize)
 {
-    Start();
-    Key('H');
-    dmSettle();
-    wxHtmlWindow* html = HelpHtml();
+    wxHtmlWindow* html = OpenHelp();
     ASSERT_NE(html, nullptr);
     wxWindow* help = html->GetParent();
     const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(help)))).GetClientArea();
