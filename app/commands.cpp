@@ -4,6 +4,7 @@
 #include <wx/event.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/utils.h>
 
 #include "app/heldkeys.h"
 #include "app/toolkitgtk.h"
@@ -20,6 +21,8 @@ const MenuTitle menuTitles[] = {
     {dmMenu::File, wxTRANSLATE("&File")},
     {dmMenu::Settings, wxTRANSLATE("&Settings")},
     {dmMenu::View, wxTRANSLATE("&View")},
+    // TRANSLATORS: the menu at the end of the menu bar.
+    {dmMenu::Help, wxTRANSLATE("&Help")},
 };
 
 bool IsLetter(int code)
@@ -27,6 +30,19 @@ bool IsLetter(int code)
     return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
 }
 } // namespace
+
+wxString dmKeyName(int key)
+{
+    return wxAcceleratorEntry(wxACCEL_NORMAL, key).ToString();
+}
+
+wxString dmMenuTitle(dmMenu menu)
+{
+    for (const MenuTitle& title : menuTitles)
+        if (title.menu == menu)
+            return wxStripMenuCodes(wxGetTranslation(title.title));
+    return {};
+}
 
 wxString dmCommandLabel(const dmCommand& command, bool other)
 {

@@ -16,6 +16,7 @@ enum class dmMenu
     File,
     Settings,
     View,
+    Help,
 };
 
 // One command of the main window: its menu item, its key and what it does, as one row of a table
@@ -45,7 +46,16 @@ struct dmCommand
     void (dmFrame::*choose)(int index) = nullptr;
     // Also taken from the program's other windows (the help, the chart), as the players' keys are.
     bool handedOn = false;
+    // What the command does, in a few words, for the help page's list (English, marked with
+    // wxTRANSLATE); null: the command is not listed there.
+    const char* help = nullptr;
 };
+
+// The key's name as the menus show it beside an item ("P", "F11").
+wxString dmKeyName(int key);
+
+// The menu's title in the players' language, without its mnemonic.
+wxString dmMenuTitle(dmMenu menu);
 
 // The command's item text in the players' language (the other one when `other`), with its key
 // shown as the accelerator.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -49,24 +50,52 @@ std::span<const dmCommand> dmFrame::Commands()
     using enum dmMenu;
     static const dmCommand commands[] = {
         // TRANSLATORS: the File menu item that saves the game's times as a CSV file.
-        {.id = ID_EXPORT_LOG, .label = wxTRANSLATE("&Export Game Log..."), .menu = File, .run = &dmFrame::ExportGameLog},
+        {.id = ID_EXPORT_LOG, .label = wxTRANSLATE("&Export Game Log..."), .menu = File, .run = &dmFrame::ExportGameLog,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("saves the times of the game as a CSV file")},
         {.id = wxID_EXIT, .label = wxTRANSLATE("E&xit"), .menu = File, .run = &dmFrame::Exit, .separatorBefore = true},
-        {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings},
+        {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("pauses the game and opens the settings: the mode or the tournament, the start times and "
+                             "increments, the clocks of the game in progress and the side White plays on")},
         {.id = ID_PAUSE, .key = 'P', .label = wxTRANSLATE("&Pause"), .menu = Settings, .run = &dmFrame::TogglePause,
          // TRANSLATORS: the menu item that resumes a paused game.
-         .otherLabel = wxTRANSLATE("Unpause"), .handedOn = true},
+         .otherLabel = wxTRANSLATE("Unpause"),
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("pauses the running game, or resumes it"), .handedOn = true},
         {.id = ID_LOW_TIME_FIRST, .label = wxTRANSLATE("&Low-time Warning"), .menu = Settings,
-         .kind = dmCommand::Kind::Choices, .choices = lowTimeLabels, .choose = &dmFrame::ChooseLowTimeWarning},
+         .kind = dmCommand::Kind::Choices, .choices = lowTimeLabels, .choose = &dmFrame::ChooseLowTimeWarning,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("the digits of the side to move turn red while its time is below the chosen threshold "
+                             "(Off, 5 s, 10 s, 30 s or 1 min)")},
         {.id = ID_SOUND, .key = 'M', .label = wxTRANSLATE("S&ound"), .menu = Settings, .run = &dmFrame::ToggleSound,
-         .kind = dmCommand::Kind::Check},
+         .kind = dmCommand::Kind::Check,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("turns the sounds off or on: one when a side's time goes below the warning's "
+                             "threshold, another when a flag falls")},
         {.id = ID_FULLSCREEN, .key = WXK_F11, .label = wxTRANSLATE("&Full Screen"), .menu = View,
-         .run = &dmFrame::ToggleFullScreen},
+         .run = &dmFrame::ToggleFullScreen,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("shows the clocks on the whole screen, or the window again")},
         // TRANSLATORS: the View menu item that opens the chart of the game's times.
-        {.id = ID_GAME_LOG, .key = 'L', .label = wxTRANSLATE("&Game Log"), .menu = View, .run = &dmFrame::ShowGameLog},
-        {.key = 'R', .run = &dmFrame::Reset},
-        {.key = 'H', .run = &dmFrame::ShowHelp},
+        {.id = ID_GAME_LOG, .key = 'L', .label = wxTRANSLATE("&Game Log"), .menu = View, .run = &dmFrame::ShowGameLog,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("opens the game log: a chart of the time left after each move and of the time each "
+                             "move took")},
+        {.key = 'R', .run = &dmFrame::Reset,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("resets the game to its start times")},
+        // TRANSLATORS: the Help menu item that opens the help window.
+        {.id = ID_HELP_KEYS, .key = 'H', .label = wxTRANSLATE("&Keys and Modes"), .menu = Help,
+         .run = &dmFrame::ShowHelp,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("opens this window")},
+        // TRANSLATORS: the Help menu item that shows the program's name, version and licence.
+        {.id = ID_ABOUT, .label = wxTRANSLATE("&About"), .menu = Help, .run = &dmFrame::ShowAbout},
         // A dialog's own Escape never comes here (it is not of this window).
-        {.key = WXK_ESCAPE, .run = &dmFrame::LeaveFullScreen, .when = &dmFrame::IsFullScreen},
+        {.key = WXK_ESCAPE, .run = &dmFrame::LeaveFullScreen, .when = &dmFrame::IsFullScreen,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("leaves full screen")},
     };
     return commands;
 }
@@ -160,6 +189,18 @@ void dmFrame::ShowHelp()
         });
     helpOpen = true;
     help->Show(true);
+}
+
+void dmFrame::ShowAbout()
+{
+    wxAboutDialogInfo info;
+    info.SetName("Duomark");
+    info.SetVersion(DUOMARK_VERSION);
+    // TRANSLATORS: the About box's line under the program's name.
+    info.SetDescription(_("Chess clock for two players sharing one keyboard"));
+    // TRANSLATORS: the About box's licence; %s is the licence's SPDX name, e.g. GPL-3.0-or-later.
+    info.SetLicence(wxString::Format(_("Duomark is distributed under the licence %s."), DUOMARK_LICENSE));
+    wxAboutBox(info, this);
 }
 
 void dmFrame::ToggleFullScreen()

@@ -34,6 +34,8 @@ enum
     ID_LOW_TIME_FIRST = 196, // the low-time warning's choices, in the order of dmLowTimeChoices
     ID_GAME_LOG = 210,
     ID_EXPORT_LOG = 211,
+    ID_HELP_KEYS = 212,
+    ID_ABOUT = 213,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -119,6 +121,8 @@ private:
     void Exit();
     void Reset();
     void ShowHelp();
+    // The program's name, version and licence, in the toolkit's About box.
+    void ShowAbout();
     void ToggleFullScreen();
     void LeaveFullScreen();
     void ChooseLowTimeWarning(int index);

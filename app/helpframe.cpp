@@ -1,9 +1,16 @@
 #include "app/helpframe.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <wx/display.h>
+#include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
 
+#include "app/commands.h"
+#include "app/frame.h"
 #include "data/appicon.h"
 #include "engine/mode.h"
 
@@ -18,6 +25,7 @@ wxString Escaped(wxString text)
 {
     text.Replace("&", "&amp;");
     text.Replace("<", "&lt;");
+    text.Replace(">", "&gt;");
     return text;
 }
 
@@ -38,28 +46,64 @@ wxString ModesParagraph()
     return paragraph;
 }
 
+// One line of the list of keys: what to press (or which menu item to choose), and what it does.
+wxString KeyRow(const wxString& what, const wxString& does)
+{
+    return "<tr><td valign=top nowrap><b>" + Escaped(what) + "</b></td><td valign=top>" + Escaped(does) +
+           "</td></tr>\n";
+}
+
+// The players' keys, then every command of the main window that has a word of help, in the table's
+// order: by its key, or where it has none by its menu item.
+wxString KeysTable()
+{
+    wxString rows;
+    // TRANSLATORS: the players' keys in the help window's list of keys: name them as the keyboards
+    // of your language label them.
+    rows += KeyRow(_("CTRL"),
+                   // TRANSLATORS: what a key does, in the help window's list of keys and menu items.
+                   _("the left player's key (either of the two)"));
+    // TRANSLATORS: the players' keys in the help window's list of keys: name them as the keyboards
+    // of your language label them.
+    rows += KeyRow(_("ENTER"),
+                   // TRANSLATORS: what a key does, in the help window's list of keys and menu items.
+                   _("the right player's key (the main one or the keypad's)"));
+    for (const dmCommand& command : dmFrame::Commands())
+    {
+        if (!command.help)
+            continue;
+        const wxString what =
+            command.key != WXK_NONE
+                ? dmKeyName(command.key)
+                : dmMenuTitle(command.menu) + " > " + wxStripMenuCodes(wxGetTranslation(command.label));
+        rows += KeyRow(what, wxGetTranslation(command.help));
+    }
+    return "<table cellspacing=0 cellpadding=2>\n" + rows + "</table>";
+}
+
 // The page in the players' language: the paragraphs are translated, the markup and the address are
-// not. The markup around each paragraph is kept as it always was.
+// not.
 wxString HelpPage()
 {
-    wxString page = "<html><body bgcolor=#000000>\n"
+    wxString page = "<html><body bgcolor=#000000 text=#FFFFFF>\n"
                     "<font face=arial color=#FFFFFF>\n";
     // TRANSLATORS: a paragraph of the help page. The page is HTML: write &lt; and &amp; for < and &.
-    page += _("The player sitting on the left side of the screen/board uses the CTRL key in the "
-              "lower left hand corner of the keyboard to start the timer or indicate that he has "
-              "completed his move.  The player on the right uses the ENTER key on the numeric keypad which "
-              "is located in the lower right hand corner of the keyboard.");
-    page += "<br><br>";
+    page += _("Only the key of the side to move acts: it ends that side's move and starts the opponent's "
+              "clock, or starts its own clock when the game is stopped or paused.");
+    page += "<br><br>\n";
+    page += KeysTable();
+    page += "<br><br>\n";
+    // TRANSLATORS: a paragraph of the help page. The page is HTML: write &lt; and &amp; for < and &.
     page += _("The settings dialog has a number of options.  You may play a tournament type game or "
-              "a non-tournament game.  In a tournament game there there are 2 or 3 time controls, "
+              "a non-tournament game.  In a tournament game there are 2 or 3 time controls, "
               "such as 40 moves in 120 minutes followed by 20 moves in 60 minutes.  A blitz game would be "
               "an example of a non-tournament game.");
     page += "  <br><br>";
     page += ModesParagraph();
     page += " <br><br>";
+    // TRANSLATORS: a paragraph of the help page. The page is HTML: write &lt; and &amp; for < and &.
     page += _("The time remaining and other status information is recorded when the application is "
-              "closed and recalled the next time the program starts.  The 'R' key will reset the timer "
-              "after a game is finished.");
+              "closed and recalled the next time the program starts.");
     page += " <br><br>";
     page += _("The author will accept awards, accolades, bug reports, comments, suggestions, offers of "
               "employment, free software, gratitude, etc. at duomark@example.org. "
@@ -89,6 +133,34 @@ dmHelpFrame::dmHelpFrame(wxWindow* mainWindow, std::function<bool(wxKeyEvent&)> 
         if (!handOn(event))
             event.Skip();
     });
+    FitToPage(mainWindow);
+}
+
+void dmHelpFrame::FitToPage(wxWindow* mainWindow)
+{
+    const int screen = wxDisplay::GetFromWindow(mainWindow);
+    const wxRect area = wxDisplay(screen == wxNOT_FOUND ? 0u : static_cast<unsigned>(screen)).GetClientArea();
+    // Lines of about 80 characters read well; the page is then as tall as it comes out.
+    wxHtmlContainerCell* page = helpHtml->GetInternalRepresentation();
+    page->Layout(std::min(helpHtml->GetCharWidth() * 80, area.width));
+    const int width = page->GetWidth(); // wider where a word or a key's name needs it
+    wxSize client(width, page->GetHeight());
+    SetClientSize(client);
+    // Within the work area, the window's frame counted; what does not fit scrolls, and the scroll
+    // bar is given its own room so that no line gets narrower.
+    const wxSize outside = GetSize() - GetClientSize();
+    if (client.y + outside.y > area.height)
+    {
+        client.y = area.height - outside.y;
+        client.x = std::min(width + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, helpHtml), area.width - outside.x);
+    }
+    client.x = std::min(client.x, area.width - outside.x);
+    SetClientSize(client);
+    CentreOnParent();
+    wxRect placed = GetRect();
+    placed.x = std::clamp(placed.x, area.x, std::max(area.x, area.GetRight() + 1 - placed.width));
+    placed.y = std::clamp(placed.y, area.y, std::max(area.y, area.GetBottom() + 1 - placed.height));
+    Move(placed.GetPosition());
 }
 
 void dmHelpFrame::OnClose(wxCloseEvent& event)

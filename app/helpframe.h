@@ -19,6 +19,9 @@ public:
 
 private:
     std::function<bool(wxKeyEvent&)> handOn;
+    // The window as large as its page, within the screen's work area; a scroll bar for the rest.
+    void FitToPage(wxWindow* mainWindow);
+
     std::function<void()> closed;
     wxHtmlWindow* helpHtml;
 

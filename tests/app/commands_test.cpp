@@ -2,6 +2,12 @@
 
 #include "app/commands.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtk/gtk.h>
+
 namespace
 {
 // One line per item, in the menu's order: its label with the accelerator, a submenu's items
@@ -19,13 +25,13 @@ std::vector<std::string> Items(const wxMenu& menu, const std::string& indent = "
     return items;
 }
 
-// The menus built from the table are the ones the players have always had: texts, accelerators
-// and order.
+// The menus built from the table are the ones the players have always had (texts, accelerators
+// and order), and the Help menu at the end.
 TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
 {
     Start();
     wxMenuBar* bar = frame()->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     struct Menu
     {
         const char* title;
@@ -37,6 +43,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
           "S&ound\tM"}},
         {"&View", {"&Full Screen\tF11", "&Game Log\tL"}},
+        {"&Help", {"&Keys and Modes\tH", "&About"}},
     };
     for (size_t i = 0; i < std::size(menus); ++i)
     {
@@ -44,6 +51,58 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
         EXPECT_EQ(bar->GetMenuLabel(i), menus[i].title);
         EXPECT_EQ(Items(*bar->GetMenu(i)), menus[i].items);
     }
+}
+
+// The toolkit's About box while one is shown, or null.
+GtkAboutDialog* AboutBox()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkAboutDialog* about = nullptr;
+    for (GList* window = windows; window; window = window->next)
+        if (GTK_IS_ABOUT_DIALOG(window->data) && gtk_widget_get_visible(GTK_WIDGET(window->data)))
+            about = GTK_ABOUT_DIALOG(window->data);
+    g_list_free(windows);
+    return about;
+}
+
+// The file's text, empty when it cannot be read.
+std::string FileText(const char* path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Help > Keys and Modes opens the help window; Help > About shows the program's name, the build's
+// version and the licence the metainfo declares, over the main window.
+TEST_F(ProgramTest, TheHelpMenusItemsRun)
+{
+    Start();
+    const auto choose = [&](int id) {
+        ASSERT_NE(frame()->GetMenuBar()->FindItem(id), nullptr) << id;
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame()->GetEventHandler()->ProcessEvent(event);
+        dmPumpEvents();
+    };
+    choose(ID_HELP_KEYS);
+    EXPECT_TRUE(frame()->IsHelpOpen());
+
+    ASSERT_EQ(AboutBox(), nullptr);
+    choose(ID_ABOUT);
+    GtkAboutDialog* about = AboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Duomark");
+    EXPECT_STREQ(gtk_about_dialog_get_version(about), DUOMARK_VERSION);
+    const std::string metainfo = FileText(DUOMARK_METAINFO);
+    const auto from = metainfo.find("<project_license>");
+    const auto to = metainfo.find("</project_license>");
+    ASSERT_LT(from, to) << "the metainfo declares the licence";
+    const std::string licence = metainfo.substr(from + 17, to - from - 17);
+    ASSERT_NE(gtk_about_dialog_get_license(about), nullptr);
+    EXPECT_NE(std::string(gtk_about_dialog_get_license(about)).find(licence), std::string::npos);
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(frame()->GetHandle()));
+    gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_CLOSE);
+    dmPumpEvents();
+    EXPECT_EQ(AboutBox(), nullptr);
 }
 
 TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
 #include <wx/init.h>
@@ -20,7 +21,9 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
 
+#include "app/commands.h"
 #include "app/helpframe.h"
 #include "app/language.h"
 #include "app/settingsdialog.h"
@@ -90,7 +93,11 @@ std::string FileBytes(const wxString& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-using LanguageTest = ProgramTest;
+struct LanguageTest : ProgramTest
+{
+    // Starts the program and opens the help window with H; its page, or null.
+    wxHtmlWindow* OpenHelp();
+};
 
 TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
 {
@@ -134,19 +141,24 @@ TEST_F(LanguageTest, SideNamesFitTheirFaces)
         }
 }
 
+wxHtmlWindow* LanguageTest::OpenHelp()
+{
+    Start();
+    Key('H');
+    dmSettle();
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<dmHelpFrame*>(window))
+            for (wxWindow* child : window->GetChildren())
+                if (auto* html = dynamic_cast<wxHtmlWindow*>(child))
+                    return html;
+    return nullptr;
+}
+
 // The help page names every mode of the table as the settings dialog does and has its sentence on
 // each, in the language's words (the catalog has them), in the table's order.
 TEST_F(LanguageTest, HelpPageDescribesEveryMode)
 {
-    Start();
-    Key('H');
-    dmPumpEvents();
-    wxHtmlWindow* html = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (dynamic_cast<dmHelpFrame*>(window))
-            for (wxWindow* child : window->GetChildren())
-                if (auto* h = dynamic_cast<wxHtmlWindow*>(child))
-                    html = h;
+    wxHtmlWindow* html = OpenHelp();
     ASSERT_NE(html, nullptr);
     const wxString page = html->ToText();
     size_t previous = 0;
@@ -168,6 +180,69 @@ TEST_F(LanguageTest, HelpPageDescribesEveryMode)
     if (!English())
     {
         EXPECT_EQ(page.find("Both tournament"), wxString::npos) << "the paragraph's start is untranslated";
+    }
+}
+
+// The help page lists the players' keys and every command of the main window with its key (or,
+// without one, its menu item) and what it does, in the language's words; only Exit and About,
+// which say what they do, are left out. The old page's slips are gone.
+TEST_F(LanguageTest, HelpPageListsEveryKeyAndCommand)
+{
+    wxHtmlWindow* html = OpenHelp();
+    ASSERT_NE(html, nullptr);
+    const wxString page = html->ToText();
+    // The page as text has each cell of the list on a line of its own: what to press, then what
+    // it does.
+    std::vector<wxString> lines;
+    for (wxString line : wxSplit(page, '\n', '\0'))
+        lines.push_back(line.Trim());
+    const auto rowOf = [&](const wxString& does) -> wxString {
+        const auto at = std::find(lines.begin(), lines.end(), does);
+        return at == lines.end() || at == lines.begin() ? wxString() : *(at - 1);
+    };
+    EXPECT_EQ(rowOf(_("the left player's key (either of the two)")), wxGetTranslation("CTRL")) << Text(page);
+    EXPECT_EQ(rowOf(_("the right player's key (the main one or the keypad's)")), wxGetTranslation("ENTER"));
+    for (const dmCommand& command : dmFrame::Commands())
+    {
+        SCOPED_TRACE(command.label ? command.label : "key " + std::to_string(command.key));
+        if (command.id == wxID_EXIT || command.id == ID_ABOUT)
+            continue;
+        ASSERT_NE(command.help, nullptr);
+        const wxString does = wxGetTranslation(command.help);
+        const wxString what = command.key != WXK_NONE
+                                  ? dmKeyName(command.key)
+                                  : wxStripMenuCodes(wxGetTranslation(command.label));
+        EXPECT_TRUE(rowOf(does).EndsWith(what)) << Text(rowOf(does)) << "\n" << Text(page);
+        if (!English())
+        {
+            EXPECT_NE(Text(does), command.help) << "untranslated";
+        }
+    }
+    if (English())
+    {
+        for (const char* slip : {"numeric keypad", "there there", "after a game is finished"})
+            EXPECT_EQ(page.find(slip), wxString::npos) << slip;
+    }
+}
+
+// The help window opens as large as its page, within the screen's work area: no line is cut at the
+// right, and a page taller than the work area scrolls in a window as tall as the work area.
+TEST_F(LanguageTest, HelpWindowOpensAtItsPagesSize)
+{
+    wxHtmlWindow* html = OpenHelp();
+    ASSERT_NE(html, nullptr);
+    wxWindow* help = html->GetParent();
+    const wxRect area = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(help)))).GetClientArea();
+    EXPECT_TRUE(area.Contains(help->GetRect())) << help->GetRect().x << "," << help->GetRect().y << " "
+                                                << help->GetRect().width << "x" << help->GetRect().height;
+    const wxHtmlContainerCell* page = html->GetInternalRepresentation();
+    ASSERT_NE(page, nullptr);
+    const wxSize client = html->GetClientSize();
+    EXPECT_LE(page->GetWidth(), client.x);
+    if (page->GetHeight() > client.y)
+    {
+        EXPECT_TRUE(html->CanScroll(wxVERTICAL));
+        EXPECT_EQ(help->GetSize().y, area.height) << "a page that must scroll gets the whole height";
     }
 }
 
