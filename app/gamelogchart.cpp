@@ -317,7 +317,7 @@ void dmGameLogChart::Select(long index)
         figures = wxString::Format(_("Move %d, %s: %s - White %s, Black %s - control %d - %s"), move.moveNumber,
                                    SideName(move.side), ClockText(move.tookMs), ClockText(move.leftMs[dmSide::White]),
                                    ClockText(move.leftMs[dmSide::Black]), move.period,
-                                   wxDateTime(static_cast<time_t>(move.timeOfDay)).Format("%H:%M:%S"));
+                                   wxDateTime(static_cast<time_t>(move.timeOfDayMs / 1000)).Format("%H:%M:%S"));
     }
     Refresh();
 }
