@@ -203,17 +203,19 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
     const wxRect plot = PlotArea(size);
     const wxRect bars = BarArea(size);
 
-    // The legend, top right, and the figures of the move pointed at, top left.
+    // The legend, top right on the row of the lines' title (the figures of the move pointed at,
+    // top left, take the whole row above).
+    const int legendTop = plot.y - dc.GetCharHeight() / 2 - 2 - dc.GetCharHeight();
     int x = size.x - marginRight;
     for (dmSide side : {dmSide::Black, dmSide::White})
     {
         const wxString name = SideName(side);
         const wxSize extent = dc.GetTextExtent(name);
         x -= extent.x;
-        dc.DrawText(name, x, figuresTop);
+        dc.DrawText(name, x, legendTop);
         x -= 30;
         dc.SetPen(wxPen(side == dmSide::White ? WhiteLine() : BlackLine(), 3));
-        dc.DrawLine(x, figuresTop + extent.y / 2, x + 24, figuresTop + extent.y / 2);
+        dc.DrawLine(x, legendTop + extent.y / 2, x + 24, legendTop + extent.y / 2);
         x -= 16;
     }
     if (moves.empty())
