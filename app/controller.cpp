@@ -1,7 +1,7 @@
 #include "app/controller.h"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include <wx/weakref.h>
@@ -58,15 +58,18 @@ void dmController::FindLog()
     }
 }
 
-void dmController::TakeLog()
+void dmController::TakeLog(long long agoMs)
 {
     const std::vector<dmLogEntry>& entries = game.GetLog();
     if (entries.empty())
         return;
-    const long long now = static_cast<long long>(std::time(nullptr));
+    const long long nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
+        agoMs;
     std::string text;
     if (logName.empty())
     {
+        const long long now = nowMs / 1000;
         currentLog = dmGameLog{};
         currentLog.started = now;
         logName = logStore->NewName(now);
@@ -74,7 +77,7 @@ void dmController::TakeLog()
     }
     for (dmLogEntry entry : entries)
     {
-        entry.timeOfDay = now;
+        entry.timeOfDayMs = nowMs;
         text += dmGameLogText::Line(entry);
         currentLog.entries.push_back(entry);
     }
@@ -198,7 +201,7 @@ void dmController::Notify()
     if (const long long slept = game.CheckSleep())
     {
         SaveProgress();
-        TakeLog();
+        TakeLog(slept);
         SetPauseState(!game.IsRunning(), true);
         listener.SleepNoticed(slept);
         return;

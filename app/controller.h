@@ -129,8 +129,9 @@ private:
     // The side to move's flag fell: stops the game, ends its log, tells the players and resets.
     void FallenFlag();
     // Appends what the game logged since the last call to the game's file (a new game's first
-    // entry makes the file), and has the chart follow.
-    void TakeLog();
+    // entry makes the file), and has the chart follow. `agoMs`: the entries happened that long
+    // before now (a pause at the start of a sleep, noticed on waking).
+    void TakeLog(long long agoMs = 0);
     // The game is over: its file says why, and the next entry begins a new game.
     void EndLog(dmLogEnd why);
     // At start-up: a restored game in the middle goes on in the newest log, unless that one ended.

@@ -366,7 +366,7 @@ void dmFrame::ExportGameLog()
         ShowMessage(_("There is no game to export yet."));
         return;
     }
-    const long long started = log.started != 0 ? log.started : log.entries.front().timeOfDay;
+    const long long started = log.started != 0 ? log.started : log.entries.front().timeOfDayMs / 1000;
     const wxString name = "duomark-" + wxDateTime(static_cast<time_t>(started)).Format("%Y-%m-%d-%H%M") + ".csv";
     // TRANSLATORS: the title of the file dialog of File > Export Game Log...
     wxFileDialog dialog(this, _("Export Game Log"), wxEmptyString, name,

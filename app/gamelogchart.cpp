@@ -1,6 +1,7 @@
 #include "app/gamelogchart.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include <wx/dcbuffer.h>
@@ -11,15 +12,18 @@
 
 namespace
 {
-// Margins of the plot in the client area: room for the figures above, the time scale on the left
-// (at least this much, and as much as its widest label takes) and the move numbers below.
+// Margins of the plot in the client area: room for the figures and a title above (as the font
+// takes), the time scales on the left (at least this much, and as much as its widest label or
+// title takes) and the move numbers below.
 constexpr int leastMarginLeft = 70;
 constexpr int marginRight = 20;
-constexpr int marginTop = 50;
 constexpr int marginBottom = 36;
-constexpr int gap = 16; // between the lines' area and the bars'
+constexpr int figuresTop = 8;
 constexpr int labelGap = 6; // between a time label and the plot, and between two move numbers
 constexpr int edge = 8;     // between the window's left edge and the widest time label
+// At most this many steps of the scales: the lines' and the bars' (whose area is smaller).
+constexpr int lineMarks = 5;
+constexpr int barMarks = 2;
 
 const wxColour background(0, 0, 0);
 const wxColour gridColour(70, 70, 70);
@@ -27,6 +31,7 @@ const wxColour textColour(190, 190, 190);
 const wxColour periodColour(230, 230, 0);
 const wxColour whiteBar(140, 140, 140);
 const wxColour blackBar(150, 82, 0);
+const wxColour titleColour(140, 140, 140);
 
 // A time as the clock shows it: H:MM:SS.t or M:SS.t.
 wxString ClockText(int ms)
@@ -43,11 +48,56 @@ wxString ClockText(int ms)
     return text;
 }
 
+// A mark of a time scale, a round time: H:MM:SS or M:SS.
+wxString MarkText(long long ms)
+{
+    const long long seconds = ms / 1000;
+    if (seconds >= 3600)
+        return wxString::Format("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return wxString::Format("%lld:%02lld", seconds / 60, seconds % 60);
+}
+
 wxString SideName(dmSide side)
 {
     return side == dmSide::White ? _("White") : _("Black");
 }
+
+// TRANSLATORS: the title of the game log chart's scale of the time left on the clocks (the lines).
+wxString LeftTitle()
+{
+    return _("Time left");
+}
+
+// TRANSLATORS: the title of the game log chart's scale of the time each move took (the bars).
+wxString TookTitle()
+{
+    return _("Time taken");
+}
+
+// TRANSLATORS: the title of the game log chart's axis of the move numbers.
+wxString MoveTitle()
+{
+    return _("Move");
+}
 } // namespace
+
+int dmGameLogChart::RoundStep(int most, int marks)
+{
+    static constexpr long long second = 1000, minute = 60 * second, hour = 60 * minute;
+    static constexpr long long steps[] = {second,     2 * second, 5 * second, 10 * second, 15 * second, 30 * second,
+                                          minute,     2 * minute, 5 * minute, 10 * minute, 15 * minute, 30 * minute,
+                                          hour,       2 * hour,   5 * hour,   10 * hour,   20 * hour,   50 * hour,
+                                          100 * hour, 200 * hour, 500 * hour};
+    for (long long step : steps)
+        if ((static_cast<long long>(most) + step - 1) / step <= marks)
+            return static_cast<int>(step);
+    return static_cast<int>(steps[std::size(steps) - 1]);
+}
+
+int dmGameLogChart::Height(long long ms, int top, int height)
+{
+    return static_cast<int>(std::clamp<long long>(ms, 0, top) * (height - 1) / top);
+}
 
 dmGameLogChart::dmGameLogChart(wxWindow* parent)
 {
@@ -55,6 +105,11 @@ dmGameLogChart::dmGameLogChart(wxWindow* parent)
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE);
     // The font the chart draws with, so that the window measures its labels as they are drawn.
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int line = GetCharHeight();
+    // The figures; the lines' title above their scale's top label, which stands half a line out.
+    marginTop = figuresTop + line + 4 + line + line / 2 + 2;
+    // The lower half of the lines' zero, the bars' title and the upper half of their top label.
+    gap = 2 * line + 6;
     Bind(wxEVT_PAINT, &dmGameLogChart::OnPaint, this);
     Bind(wxEVT_MOTION, &dmGameLogChart::OnMouse, this);
     Bind(wxEVT_LEFT_DOWN, &dmGameLogChart::OnMouse, this);
@@ -65,10 +120,14 @@ void dmGameLogChart::SetLog(const dmGameLog& log)
     moves.clear();
     periodStarts.clear();
     periodNumbers.clear();
-    mostLeft = 1000;
-    mostTook = 1000;
-    for (const dmLogEntry& entry : log.entries)
+    pauses.clear();
+    int mostLeft = 1000;
+    int mostTook = 1000;
+    for (size_t i = 0; i < log.entries.size(); ++i)
     {
+        const dmLogEntry& entry = log.entries[i];
+        if (entry.kind == dmLogKind::Pause)
+            pauses.push_back({moves.size(), log.PauseLengthMs(i)});
         if (entry.kind == dmLogKind::Period)
         {
             periodStarts.push_back(moves.size());
@@ -80,19 +139,22 @@ void dmGameLogChart::SetLog(const dmGameLog& log)
         mostLeft = std::max({mostLeft, entry.leftMs[dmSide::White], entry.leftMs[dmSide::Black]});
         mostTook = std::max(mostTook, entry.tookMs);
     }
-    // The time scale's labels are drawn right-aligned before the plot; the widest decides where
-    // it begins (ten hours and more take another digit).
-    const auto room = [this](long long ms) {
-        return GetTextExtent(ClockText(static_cast<int>(ms))).x + labelGap + edge;
+    // Each scale's top is its first mark at or above the most it shows.
+    const auto top = [](int most, int step) {
+        const long long marks = (most + static_cast<long long>(step) - 1) / step;
+        return static_cast<int>(std::min<long long>(std::numeric_limits<int>::max(), marks * step));
     };
-    marginLeft = std::max(leastMarginLeft, room(mostTook));
-    for (int step = 1; step <= 3; ++step)
-        marginLeft = std::max(marginLeft, room(static_cast<long long>(mostLeft) * step / 3));
+    stepLeft = RoundStep(mostLeft, lineMarks);
+    topLeft = top(mostLeft, stepLeft);
+    stepTook = RoundStep(mostTook, barMarks);
+    topTook = top(mostTook, stepTook);
+    // The scales' labels and the titles are drawn right-aligned before the plot; the widest
+    // decides where it begins (ten hours and more take another digit, a title may be wider).
+    const auto room = [this](const wxString& text) { return GetTextExtent(text).x + labelGap + edge; };
+    marginLeft = std::max({leastMarginLeft, room(MarkText(topLeft)), room(MarkText(topTook)), room(LeftTitle()),
+                           room(TookTitle()), room(MoveTitle())});
     if (selected >= static_cast<long>(moves.size()))
-    {
-        selected = -1;
-        figures.clear();
-    }
+        Select(-1);
     Refresh();
 }
 
@@ -121,9 +183,7 @@ int dmGameLogChart::X(size_t index, const wxRect& plot) const
 wxPoint dmGameLogChart::MovePoint(size_t index, dmSide side) const
 {
     const wxRect plot = PlotArea(GetClientSize());
-    const int left = std::clamp(moves[index].leftMs[side], 0, mostLeft);
-    const int y = plot.GetBottom() - static_cast<int>(static_cast<long long>(left) * (plot.height - 1) / mostLeft);
-    return {X(index, plot), y};
+    return {X(index, plot), plot.GetBottom() - Height(moves[index].leftMs[side], topLeft, plot.height)};
 }
 
 void dmGameLogChart::OnPaint(wxPaintEvent&)
@@ -143,17 +203,19 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
     const wxRect plot = PlotArea(size);
     const wxRect bars = BarArea(size);
 
-    // The legend, top right, and the figures of the move pointed at, top left.
+    // The legend, top right on the row of the lines' title (the figures of the move pointed at,
+    // top left, take the whole row above).
+    const int legendTop = plot.y - dc.GetCharHeight() / 2 - 2 - dc.GetCharHeight();
     int x = size.x - marginRight;
     for (dmSide side : {dmSide::Black, dmSide::White})
     {
         const wxString name = SideName(side);
         const wxSize extent = dc.GetTextExtent(name);
         x -= extent.x;
-        dc.DrawText(name, x, 8);
+        dc.DrawText(name, x, legendTop);
         x -= 30;
         dc.SetPen(wxPen(side == dmSide::White ? WhiteLine() : BlackLine(), 3));
-        dc.DrawLine(x, 8 + extent.y / 2, x + 24, 8 + extent.y / 2);
+        dc.DrawLine(x, legendTop + extent.y / 2, x + 24, legendTop + extent.y / 2);
         x -= 16;
     }
     if (moves.empty())
@@ -162,23 +224,30 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
         dc.DrawText(_("No moves yet."), plot.x, plot.y);
         return;
     }
-    dc.DrawText(figures, plot.x, 8);
+    dc.DrawText(figures, plot.x, figuresTop);
 
-    // The time scale (zero, the most and two steps between) and the bars' most, and the move
-    // numbers of White's moves below the bars.
+    // The two time scales at their round marks, the move numbers of White's moves below the
+    // bars, and the titles.
     dc.SetPen(wxPen(gridColour, 1));
-    for (int step = 0; step <= 3; ++step)
+    for (long long mark = 0; mark <= topLeft; mark += stepLeft)
     {
-        const int y = plot.GetBottom() - (plot.height - 1) * step / 3;
+        const int y = plot.GetBottom() - Height(mark, topLeft, plot.height);
         dc.DrawLine(plot.x, y, plot.GetRight(), y);
     }
-    dc.DrawLine(bars.x, bars.GetBottom(), bars.GetRight(), bars.GetBottom());
+    for (long long mark = 0; mark <= topTook; mark += stepTook)
+    {
+        const int y = bars.GetBottom() - Height(mark, topTook, bars.height);
+        dc.DrawLine(bars.x, y, bars.GetRight(), y);
+    }
     std::vector<Label> times;
     std::vector<Label> numbers;
     AxisLabels(dc, size, times, numbers);
     for (const std::vector<Label>* labels : {&times, &numbers})
         for (const Label& label : *labels)
             dc.DrawText(label.text, label.rect.GetPosition());
+    dc.SetTextForeground(titleColour);
+    for (const Label& title : AxisTitles(dc, size))
+        dc.DrawText(title.text, title.rect.GetPosition());
 
     // The bars of the time each move took, in the colour of its side.
     const double slot = static_cast<double>(plot.width) / static_cast<double>(moves.size());
@@ -186,7 +255,7 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (size_t i = 0; i < moves.size(); ++i)
     {
-        const int height = static_cast<int>(static_cast<long long>(std::max(moves[i].tookMs, 0)) * (bars.height - 1) / mostTook);
+        const int height = Height(moves[i].tookMs, topTook, bars.height);
         dc.SetBrush(wxBrush(moves[i].side == dmSide::White ? whiteBar : blackBar));
         dc.DrawRectangle(X(i, plot) - barWidth / 2, bars.GetBottom() - height, barWidth, std::max(height, 1));
     }
@@ -202,6 +271,17 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
         dc.DrawText(wxString::Format(_("Control %d"), periodNumbers[p]), at + 4, plot.y);
     }
 
+    // Each pause as two upright strokes at the top of the bars of the move it came in (the move
+    // going on: at the right end).
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(PauseMark()));
+    for (const Pause& pause : pauses)
+    {
+        const int at = std::min(X(pause.move, plot), plot.GetRight() - 4);
+        dc.DrawRectangle(at - 4, bars.y, 3, 10);
+        dc.DrawRectangle(at + 1, bars.y, 3, 10);
+    }
+
     // The two lines, Black's first so that White's stays seen where they meet.
     for (dmSide side : {dmSide::Black, dmSide::White})
     {
@@ -210,10 +290,7 @@ void dmGameLogChart::Draw(wxDC& dc, const wxSize& size) const
         dc.SetBrush(wxBrush(colour));
         std::vector<wxPoint> points;
         for (size_t i = 0; i < moves.size(); ++i)
-        {
-            const int left = std::clamp(moves[i].leftMs[side], 0, mostLeft);
-            points.emplace_back(X(i, plot), plot.GetBottom() - static_cast<int>(static_cast<long long>(left) * (plot.height - 1) / mostLeft));
-        }
+            points.emplace_back(X(i, plot), plot.GetBottom() - Height(moves[i].leftMs[side], topLeft, plot.height));
         if (points.size() > 1)
             dc.DrawLines(static_cast<int>(points.size()), points.data());
         else
@@ -235,12 +312,10 @@ void dmGameLogChart::AxisLabels(wxDC& dc, const wxSize& size, std::vector<Label>
         const wxSize extent = dc.GetTextExtent(text);
         return Label{text, wxRect(wxPoint(right - extent.x, centred ? top - extent.y / 2 : top), extent)};
     };
-    for (int step = 0; step <= 3; ++step)
-    {
-        const int y = plot.GetBottom() - (plot.height - 1) * step / 3;
-        times.push_back(label(ClockText(static_cast<int>(static_cast<long long>(mostLeft) * step / 3)), plot.x - labelGap, y, true));
-    }
-    times.push_back(label(ClockText(mostTook), bars.x - labelGap, bars.y, false));
+    for (long long mark = 0; mark <= topLeft; mark += stepLeft)
+        times.push_back(label(MarkText(mark), plot.x - labelGap, plot.GetBottom() - Height(mark, topLeft, plot.height), true));
+    for (long long mark = stepTook; mark <= topTook; mark += stepTook)
+        times.push_back(label(MarkText(mark), bars.x - labelGap, bars.GetBottom() - Height(mark, topTook, bars.height), true));
 
     // As many as there is room for, each as wide as its text and clear of the one before.
     int lastRight = std::numeric_limits<int>::min() / 2;
@@ -256,6 +331,22 @@ void dmGameLogChart::AxisLabels(wxDC& dc, const wxSize& size, std::vector<Label>
         lastRight = next.rect.GetRight() + 1;
         numbers.push_back(std::move(next));
     }
+}
+
+std::vector<dmGameLogChart::Label> dmGameLogChart::AxisTitles(wxDC& dc, const wxSize& size) const
+{
+    if (moves.empty())
+        return {};
+    const wxRect plot = PlotArea(size);
+    const wxRect bars = BarArea(size);
+    const int line = dc.GetCharHeight();
+    const auto title = [&dc, &plot](const wxString& text, int top) {
+        const wxSize extent = dc.GetTextExtent(text);
+        return Label{text, wxRect(wxPoint(plot.x - labelGap - extent.x, top), extent)};
+    };
+    // Each over its scale's top label, and the move numbers' before them.
+    return {title(LeftTitle(), plot.y - line / 2 - 2 - line), title(TookTitle(), bars.y - line / 2 - 2 - line),
+            title(MoveTitle(), bars.GetBottom() + 6)};
 }
 
 void dmGameLogChart::OnMouse(wxMouseEvent& event)
@@ -308,16 +399,41 @@ void dmGameLogChart::Select(long index)
         return;
     selected = index;
     figures.clear();
+    figureLines.clear();
     if (index >= 0)
     {
         const dmLogEntry& move = moves[static_cast<size_t>(index)];
-        // TRANSLATORS: the figures of a move in the game log's chart: the move's number and side,
-        // the time it took, both clocks after it, the time control and the time of day, as in
-        // "Move 12, Black: 0:15.2 - White 4:32.1, Black 4:40.0 - control 1 - 15:31:02".
-        figures = wxString::Format(_("Move %d, %s: %s - White %s, Black %s - control %d - %s"), move.moveNumber,
-                                   SideName(move.side), ClockText(move.tookMs), ClockText(move.leftMs[dmSide::White]),
-                                   ClockText(move.leftMs[dmSide::Black]), move.period,
-                                   wxDateTime(static_cast<time_t>(move.timeOfDay)).Format("%H:%M:%S"));
+        long long paused = 0;
+        for (const Pause& pause : pauses)
+            if (pause.move == static_cast<size_t>(index) && pause.length > 0)
+                paused += pause.length;
+        std::vector<wxString> lines;
+        // TRANSLATORS: the first of the figures of a move in the game log's chart: its number and
+        // side, as in "Move 12, Black".
+        lines.push_back(wxString::Format(_("Move %d, %s"), move.moveNumber, SideName(move.side)));
+        // TRANSLATORS: the time a move took, in the game log's chart.
+        lines.push_back(wxString::Format(_("Time taken: %s"), ClockText(move.tookMs)));
+        // TRANSLATORS: both clocks after a move, in the game log's chart.
+        lines.push_back(wxString::Format(_("Time left: White %s, Black %s"), ClockText(move.leftMs[dmSide::White]),
+                                         ClockText(move.leftMs[dmSide::Black])));
+        lines.push_back(wxString::Format(_("Control %d"), move.period));
+        // TRANSLATORS: the time of day a move ended, in the game log's chart.
+        lines.push_back(wxString::Format(_("At %s"), wxDateTime(static_cast<time_t>(move.timeOfDayMs / 1000)).Format("%H:%M:%S")));
+        if (paused > 0)
+        {
+            const int shown = static_cast<int>(std::min<long long>(paused, std::numeric_limits<int>::max()));
+            // TRANSLATORS: how long the game was paused during a move, in the game log's chart.
+            lines.push_back(wxString::Format(_("Paused: %s"), ClockText(shown)));
+        }
+        for (const wxString& line : lines)
+        {
+            figures << (figures.empty() ? "" : " - ") << line;
+            figureLines << (figureLines.empty() ? "" : "\n") << line;
+        }
     }
+    if (figureLines.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(figureLines);
     Refresh();
 }

@@ -20,6 +20,11 @@ public:
     void SetLog(const dmGameLog& log);
     dmGameLogChart& GetChart() const { return *chart; }
 
+    // Where a window of that size goes beside the main window's frame on a screen (its work
+    // area): right of it where it fits, else left of it, else on the side with more room, as far
+    // out as the screen allows; level with its top, and inside the screen.
+    static wxRect Beside(const wxRect& mainWindow, wxSize size, const wxRect& screen);
+
 private:
     void OnClose(wxCloseEvent& event);
     void OnKeyDown(wxKeyEvent& event);

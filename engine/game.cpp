@@ -175,12 +175,15 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
         const int moveNumber = clocks[mover].GetMoveNumber();
         const int period = GetPeriodNumber();
         const bool complete = current->MoveDone(-elapsed);
-        // The clocks after the move are those the next move starts from (an increment given
-        // before a move, time carried into the next period, included): taken after Run below.
+        // The clocks as the move left them (an increment given before the next move included),
+        // before the next period adds its time: that is the period entry's, so that a period's
+        // moves add up to what its clocks lost.
         Note(dmLogKind::Move, mover, elapsed);
-        const size_t moveEntry = log.size() - 1;
-        log[moveEntry].moveNumber = moveNumber;
-        log[moveEntry].period = period;
+        dmLogEntry& moveEntry = log.back();
+        moveEntry.moveNumber = moveNumber;
+        moveEntry.period = period;
+        for (dmSide side : dmBothSides)
+            moveEntry.leftMs[side] = clocks[side].GetRemaining().GetMilliseconds();
         if (complete)
         {
             result.periodChanged = true;
@@ -193,8 +196,6 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
             ChargeMove();
         }
         result.started = Run();
-        for (dmSide side : dmBothSides)
-            log[moveEntry].leftMs[side] = clocks[side].GetRemaining().GetMilliseconds();
         if (complete)
             Note(dmLogKind::Period, dmSide::White, 0);
         return result;

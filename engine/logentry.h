@@ -17,7 +17,8 @@ enum class dmLogKind
 // One line of a game's time log, as plain values: the side (of a move, the mover; of an event, the
 // side to move), its move number, the time the move took (of a pause or flag, the move's time up
 // to then), both clocks after it, the period (of a move, the one it was played in) and the time
-// of day in seconds since the epoch, which the keeper of the log fills in.
+// of day in milliseconds since the epoch, which the keeper of the log fills in. A move's clocks
+// are those it ended with: time that a new period adds comes in the period entry after it.
 struct dmLogEntry
 {
     dmLogKind kind = dmLogKind::Move;
@@ -26,7 +27,7 @@ struct dmLogEntry
     int tookMs = 0;
     dmPerSide<int> leftMs;
     int period = 1;
-    long long timeOfDay = 0;
+    long long timeOfDayMs = 0;
 
     bool operator==(const dmLogEntry& other) const = default;
 };

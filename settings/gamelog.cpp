@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 #include <limits>
@@ -10,7 +11,7 @@
 namespace
 {
 constexpr std::string_view versionWord = "duomark-game-log";
-constexpr int version = 1;
+constexpr int version = 2;
 
 struct KindName
 {
@@ -80,7 +81,7 @@ bool ParseEntry(const std::vector<std::string_view>& f, dmLogEntry& entry)
     constexpr int least = std::numeric_limits<int>::min();
     return Number(f[2], 0, most, entry.moveNumber) && Number(f[3], 0, most, entry.tookMs) &&
            Number(f[4], least, most, entry.leftMs[dmSide::White]) && Number(f[5], least, most, entry.leftMs[dmSide::Black]) &&
-           Number(f[6], 1, 3, entry.period) && dmGameLogText::ParseTime(f[7], entry.timeOfDay);
+           Number(f[6], 1, 3, entry.period) && dmGameLogText::ParseTimeMs(f[7], entry.timeOfDayMs);
 }
 
 // Milliseconds as seconds with three decimals, exactly.
@@ -99,6 +100,17 @@ int dmGameLog::MoveCount() const
     return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const dmLogEntry& e) { return e.kind == dmLogKind::Move; }));
 }
 
+long long dmGameLog::PauseLengthMs(size_t index) const
+{
+    if (index >= entries.size() || entries[index].kind != dmLogKind::Pause)
+        return -1;
+    const auto next = std::find_if(entries.begin() + static_cast<std::ptrdiff_t>(index) + 1, entries.end(),
+                                   [](const dmLogEntry& e) { return e.kind == dmLogKind::Resume || e.kind == dmLogKind::Pause; });
+    if (next == entries.end() || next->kind != dmLogKind::Resume)
+        return -1;
+    return next->timeOfDayMs - entries[index].timeOfDayMs;
+}
+
 std::string dmGameLogText::FormatTime(long long secondsSinceEpoch)
 {
     const std::time_t when = static_cast<std::time_t>(secondsSinceEpoch);
@@ -111,17 +123,43 @@ std::string dmGameLogText::FormatTime(long long secondsSinceEpoch)
     return text;
 }
 
+std::string dmGameLogText::FormatTimeMs(long long msSinceEpoch)
+{
+    // Rounded down, also before the epoch, so that the seconds and the fraction agree.
+    const long long seconds = msSinceEpoch / 1000 - (msSinceEpoch % 1000 < 0 ? 1 : 0);
+    const long long fraction = msSinceEpoch - seconds * 1000;
+    std::string text = FormatTime(seconds);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, ".%03lld", fraction);
+    text.insert(19, digits);
+    return text;
+}
+
 bool dmGameLogText::ParseTime(std::string_view text, long long& secondsSinceEpoch)
 {
-    // YYYY-MM-DDTHH:MM:SS+HHMM
-    if (text.size() != 24 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
-        (text[19] != '+' && text[19] != '-'))
+    long long ms = 0;
+    if (!ParseTimeMs(text, ms))
+        return false;
+    secondsSinceEpoch = ms / 1000;
+    return true;
+}
+
+bool dmGameLogText::ParseTimeMs(std::string_view text, long long& msSinceEpoch)
+{
+    // YYYY-MM-DDTHH:MM:SS.mmm+HHMM, or without the milliseconds as the first files have it.
+    const bool withMs = text.size() == 28;
+    const size_t zone = withMs ? 23 : 19;
+    int fraction = 0;
+    if (withMs && (text[19] != '.' || !Number(text.substr(20, 3), 0, 999, fraction)))
+        return false;
+    if ((text.size() != 24 && !withMs) || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || (text[zone] != '+' && text[zone] != '-'))
         return false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, offsetHours = 0, offsetMinutes = 0;
     if (!Number(text.substr(0, 4), 1970, 9999, year) || !Number(text.substr(5, 2), 1, 12, month) ||
         !Number(text.substr(8, 2), 1, 31, day) || !Number(text.substr(11, 2), 0, 23, hour) ||
         !Number(text.substr(14, 2), 0, 59, minute) || !Number(text.substr(17, 2), 0, 60, second) ||
-        !Number(text.substr(20, 2), 0, 23, offsetHours) || !Number(text.substr(22, 2), 0, 59, offsetMinutes))
+        !Number(text.substr(zone + 1, 2), 0, 23, offsetHours) || !Number(text.substr(zone + 3, 2), 0, 59, offsetMinutes))
         return false;
     // Days since the epoch of a civil date (Howard Hinnant's algorithm), so that no time zone of
     // this machine enters the reading.
@@ -131,8 +169,8 @@ bool dmGameLogText::ParseTime(std::string_view text, long long& secondsSinceEpoc
     const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     const long long days = static_cast<long long>(era) * 146097 + dayOfEra - 719468;
-    const long long offset = (text[19] == '-' ? -1 : 1) * (offsetHours * 3600LL + offsetMinutes * 60LL);
-    secondsSinceEpoch = days * 86400 + hour * 3600LL + minute * 60LL + second - offset;
+    const long long offset = (text[zone] == '-' ? -1 : 1) * (offsetHours * 3600LL + offsetMinutes * 60LL);
+    msSinceEpoch = (days * 86400 + hour * 3600LL + minute * 60LL + second - offset) * 1000 + fraction;
     return true;
 }
 
@@ -161,7 +199,7 @@ std::string dmGameLogText::Line(const dmLogEntry& e)
         line += std::to_string(n);
     }
     line += ' ';
-    line += FormatTime(e.timeOfDay);
+    line += FormatTimeMs(e.timeOfDayMs);
     line += '\n';
     return line;
 }
@@ -207,15 +245,17 @@ bool dmGameLogText::Parse(std::string_view text, dmGameLog& log)
 
 std::string dmGameLogText::ToCsv(const dmGameLog& log)
 {
-    std::string csv = "event,side,move,took_s,white_left_s,black_left_s,period,time\n";
-    for (const dmLogEntry& e : log.entries)
+    std::string csv = "event,side,move,took_s,white_left_s,black_left_s,period,time,pause_s\n";
+    for (size_t i = 0; i < log.entries.size(); ++i)
     {
+        const dmLogEntry& e = log.entries[i];
         // The time of day without its zone, as a spreadsheet reads a date and time.
-        std::string when = FormatTime(e.timeOfDay).substr(0, 19);
+        std::string when = FormatTimeMs(e.timeOfDayMs).substr(0, 23);
         when[10] = ' ';
+        const long long pause = log.PauseLengthMs(i);
         csv += std::string(KindWord(e.kind)) + "," + std::string(SideWord(e.side)) + "," + std::to_string(e.moveNumber) + "," +
                Seconds(e.tookMs) + "," + Seconds(e.leftMs[dmSide::White]) + "," + Seconds(e.leftMs[dmSide::Black]) + "," +
-               std::to_string(e.period) + "," + when + "\n";
+               std::to_string(e.period) + "," + when + "," + (pause < 0 ? std::string() : Seconds(pause)) + "\n";
     }
     return csv;
 }

@@ -101,7 +101,7 @@ def a_full_disk_loses_no_game_log_line(binary):
         p.send_close()
         expect(p.wait_exit() == 0, "the program did not end well")
         names, lines = game_log_lines(home)
-        expect(lines[0] == "duomark-game-log 1" and lines[1].startswith("start ") and lines[-1] == "",
+        expect(lines[0] == "duomark-game-log 2" and lines[1].startswith("start ") and lines[-1] == "",
                "\n".join(lines))
         for line in lines[2:-1]:
             fields = line.split(" ")

@@ -486,6 +486,21 @@ class Program:
                     group[k] = v
         return groups
 
+    def export_game_log(self, target):
+        """File > Export Game Log... to the path `target`, typed into the file dialog; returns once
+        the file is there (AssertionError when it does not come)."""
+        self.key("alt+f")
+        time.sleep(0.4)
+        self.xdotool("key", "e")  # the File menu's mnemonic for Export Game Log...
+        dialog = self.wait_window("^Export Game Log$", 10)
+        time.sleep(1.0)
+        self.key("ctrl+a", window=dialog)
+        self.xdotool("type", "--delay", "20", target)
+        time.sleep(0.3)
+        self.xdotool("key", "Return")
+        if not self.wait_for(lambda: os.path.exists(target), 10):
+            raise AssertionError("the export did not write %s" % target)
+
     def sanitizer_report(self):
         """The first line of a sanitizer's report in the program's standard error, or None."""
         if self.proc is None:

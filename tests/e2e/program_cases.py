@@ -408,7 +408,7 @@ def l_opens_the_chart_after_three_moves(binary):
         expect(len(names) == 1, names)
         with open(os.path.join(folder, names[0])) as f:
             lines = f.read().splitlines()
-        expect(lines[0] == "duomark-game-log 1" and [l.split()[:3] for l in lines if l.startswith("move")] ==
+        expect(lines[0] == "duomark-game-log 2" and [l.split()[:3] for l in lines if l.startswith("move")] ==
                [["move", "white", "1"], ["move", "black", "1"], ["move", "white", "2"]], lines)
         expect(oct(os.stat(folder).st_mode & 0o777) == "0o700", oct(os.stat(folder).st_mode))
         p.key("ctrl+l")  # with Ctrl, L is no command
@@ -437,19 +437,10 @@ def the_export_writes_the_csv(binary):
     def body(p):
         three_moves(p)
         target = os.path.join(p.home, "exported.csv")
-        p.key("alt+f")
-        time.sleep(0.4)
-        p.xdotool("key", "e")  # the File menu's mnemonic for Export Game Log...
-        dialog = p.wait_window("^Export Game Log$", 10)
-        time.sleep(1.0)
-        p.key("ctrl+a", window=dialog)
-        p.xdotool("type", "--delay", "20", target)
-        time.sleep(0.3)
-        p.xdotool("key", "Return")
-        expect(p.wait_for(lambda: os.path.exists(target), 10), "the CSV is written")
+        p.export_game_log(target)
         with open(target) as f:
             rows = f.read().splitlines()
-        expect(rows[0] == "event,side,move,took_s,white_left_s,black_left_s,period,time", rows)
+        expect(rows[0] == "event,side,move,took_s,white_left_s,black_left_s,period,time,pause_s", rows)
         expect([r.split(",")[:3] for r in rows[1:]] == [["move", "white", "1"], ["move", "black", "1"],
                                                         ["move", "white", "2"]], rows)
     with_program(binary, None, body)

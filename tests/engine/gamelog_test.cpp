@@ -75,12 +75,19 @@ const LogCase cases[] = {
      {"move W1 took 3000 left 300000/300000 p1", "move B1 took 7000 left 300000/298000 p1",
       "pause W2 took 2000 left 300000/298000 p1", "resume W2 took 2000 left 300000/298000 p1",
       "move W2 took 6000 left 299000/298000 p1"}},
-    // Black's first move completes a one-move control: the move belongs to period 1, and the clocks
-    // after it hold what is carried into period 2.
+    // Black's first move completes a one-move control: the move belongs to period 1 with the clocks
+    // it ended with (so that period 1's moves add up to what its clocks lost), and the period entry
+    // after it has period 2's time added.
     {"period change", {Period(dmMode::Standard, 0, 60000, 60000, 1), Period(dmMode::AddAfter, 5000, 30000, 30000)},
      {{1000, Do::Key}, {2000, Do::Key}, {4000, Do::Key}},
-     {"move W1 took 1000 left 59000/60000 p1", "move B1 took 2000 left 89000/88000 p1",
+     {"move W1 took 1000 left 59000/60000 p1", "move B1 took 2000 left 59000/58000 p1",
       "period W2 took 0 left 89000/88000 p2", "move W2 took 4000 left 90000/88000 p2"}},
+    // The same with an increment before each move in period 1: the completing move's clocks hold
+    // the increment it gave, not yet period 2's time.
+    {"period change after increments before", {Period(dmMode::AddBefore, 10000, 300000, 300000, 1), Period(dmMode::Standard, 0, 60000, 60000)},
+     {{25000, Do::Key}, {5000, Do::Key}},
+     {"move W1 took 25000 left 285000/310000 p1", "move B1 took 5000 left 295000/305000 p1",
+      "period W2 took 0 left 355000/365000 p2"}},
 };
 
 TEST(GameLog, EachGameLogsItsMovesAndEvents)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -53,11 +54,32 @@ dmLogEntry Move(dmSide side, int number, int took, int white, int black, long lo
     e.moveNumber = number;
     e.tookMs = took;
     e.leftMs = {white, black};
-    e.timeOfDay = when;
+    e.timeOfDayMs = when * 1000;
     return e;
 }
 
 constexpr long long noon = 1797249600; // 2026-12-14 12:00:00 UTC
+
+// The local time zone set to UTC while it lives.
+struct UtcZone
+{
+    UtcZone()
+    {
+        const char* zone = std::getenv("TZ");
+        saved = zone ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone()
+    {
+        if (saved)
+            setenv("TZ", saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    std::optional<std::string> saved;
+};
 
 // The moves are appended as they are played; a crash cuts the last line short. What is read back
 // is every move up to the last one completed, and a later run that goes on with the game starts
@@ -223,6 +245,12 @@ TEST(GameLogText, DamagedFilesReadWhatTheyCan)
         {"duomark-game-log 1\nmove  white 1 3000 57000 60000 1 2026-12-14T12:00:03+0000\n", true, 0},
         {std::string("duomark-game-log 1\n\n\0\n", 22) + good + std::string(100000, 'x') + "\n", true, 1},
         {"duomark-game-log 1\r\n" + good, false, 0},
+        // The time of day to the millisecond, as later files have it; three digits or none.
+        {"duomark-game-log 2\nmove white 1 3000 57000 60000 1 2026-12-14T12:00:03.250+0000\n" + good, true, 2},
+        {"duomark-game-log 2\nmove white 1 3000 57000 60000 1 2026-12-14T12:00:03.25+0000\n", true, 0},
+        {"duomark-game-log 2\nmove white 1 3000 57000 60000 1 2026-12-14T12:00:03.2500+0000\n", true, 0},
+        {"duomark-game-log 2\nmove white 1 3000 57000 60000 1 2026-12-14T12:00:03,250+0000\n", true, 0},
+        {"duomark-game-log 2\nmove white 1 3000 57000 60000 1 2026-12-14T12:00:03.-25+0000\n", true, 0},
     };
     for (const auto& c : cases)
     {
@@ -232,13 +260,10 @@ TEST(GameLogText, DamagedFilesReadWhatTheyCan)
     }
 }
 
-// The export of a fixed log, in a fixed time zone.
+// The export of a fixed log of the first version (whole seconds), in a fixed time zone.
 TEST(GameLogText, ExportEqualsTheFixture)
 {
-    const char* zone = std::getenv("TZ");
-    const std::string savedZone = zone ? zone : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const UtcZone utc;
     dmGameLog log;
     ASSERT_TRUE(dmGameLogText::Parse(ReadFile(fs::path(DM_FIXTURE_DIR) / "game.log"), log));
     EXPECT_EQ(dmGameLogText::ToCsv(log), ReadFile(fs::path(DM_FIXTURE_DIR) / "game.csv"));
@@ -250,11 +275,31 @@ TEST(GameLogText, ExportEqualsTheFixture)
     ASSERT_TRUE(dmGameLogText::Parse(text, again));
     EXPECT_EQ(again.entries, log.entries);
     EXPECT_EQ(again.started, log.started);
-    if (zone)
-        setenv("TZ", savedZone.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+}
+
+// Times of day to the millisecond go through the file and into the export unchanged, in any zone
+// the file names; a pause row says how long the pause lasted, and a pause the game ended in says
+// nothing.
+TEST(GameLogText, TimesToTheMillisecondAndPauseLengths)
+{
+    const UtcZone utc;
+    const std::string pause = "pause black 1 1200 57000 58800 1 2026-12-14T12:00:04.450+0000\n";
+    dmGameLog log;
+    ASSERT_TRUE(dmGameLogText::Parse("duomark-game-log 2\nstart 2026-12-14T12:00:00+0000\n"
+                                     "move white 1 3000 57000 60000 1 2026-12-14T13:00:03.250+0100\n" +
+                                         pause +
+                                         "resume black 1 1200 57000 58800 1 2026-12-14T12:01:06.200+0000\n"
+                                         "pause black 1 1300 57000 58700 1 2026-12-14T12:01:06.301+0000\n"
+                                         "end reset\n",
+                                     log));
+    ASSERT_EQ(log.entries.size(), 4u);
+    EXPECT_EQ(log.entries[0].timeOfDayMs, noon * 1000 + 3250);
+    EXPECT_EQ(dmGameLogText::Line(log.entries[1]), pause);
+    EXPECT_EQ(dmGameLogText::ToCsv(log), "event,side,move,took_s,white_left_s,black_left_s,period,time,pause_s\n"
+                                         "move,white,1,3.000,57.000,60.000,1,2026-12-14 12:00:03.250,\n"
+                                         "pause,black,1,1.200,57.000,58.800,1,2026-12-14 12:00:04.450,61.750\n"
+                                         "resume,black,1,1.200,57.000,58.800,1,2026-12-14 12:01:06.200,\n"
+                                         "pause,black,1,1.300,57.000,58.700,1,2026-12-14 12:01:06.301,\n");
 }
 
 // Names follow the order the games started in, also within one second; a new file keeps only the
