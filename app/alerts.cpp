@@ -18,6 +18,8 @@ void dmAlerts::Observe(const dmGame& game, dmClockFace& left, dmClockFace& right
 {
     const dmPerSide<int> shown(game.GetClock(dmSide::White).GetDisplayed().GetMilliseconds(),
                                game.GetClock(dmSide::Black).GetDisplayed().GetMilliseconds());
+    const dmSetting& period = game.GetCurrentSetting();
+    watch.SetMoveTime(dmInfo(period.mode).amountIsMoveTime ? period.duration : 0);
     if (watch.Observe(game.GetCurrent().GetTurn(), game.IsRunning(), game.GetPeriodNumber(), shown))
         Play(dmSound::LowTime);
     const bool whiteLeft = game.GetWhitePosition() == dmPosition::Left;

@@ -10,6 +10,7 @@
 #include "app/alerts.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
+#include "display/pausedmark.h"
 #include "display/statuspanel.h"
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
@@ -26,6 +27,7 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     layoutSize = frame.GetClientSize();
     leftFace = std::make_unique<dmClockFace>(0, 0, &frame, layoutSize.x, layoutSize.y);
     rightFace = std::make_unique<dmClockFace>(1, 1, &frame, layoutSize.x, layoutSize.y);
+    pausedMark = std::make_unique<dmPausedMark>(&frame, layoutSize.x, layoutSize.y);
     statusPanel = new dmStatusPanel(&frame);
     timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Notify(); });
     // The client area is not always the one asked for (a Wayland frame counts its decorations in
@@ -142,6 +144,7 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
     TakeLog();
     if (result.started)
         StartTicking();
+    ShowPaused();
     SetPauseState(!game.IsRunning(), true);
     return result;
 }
@@ -187,7 +190,13 @@ void dmController::PauseGame()
 {
     if (game.Pause())
         SaveProgress();
+    ShowPaused();
     TakeLog();
+}
+
+void dmController::ShowPaused()
+{
+    pausedMark->SetShown(game.GetState() == dmControlState::Paused);
 }
 
 void dmController::Notify()
@@ -202,6 +211,7 @@ void dmController::Notify()
     {
         SaveProgress();
         TakeLog(slept);
+        ShowPaused();
         SetPauseState(!game.IsRunning(), true);
         listener.SleepNoticed(slept);
         return;
@@ -230,6 +240,7 @@ void dmController::FallenFlag()
 void dmController::Stop()
 {
     game.Halt();
+    ShowPaused();
 }
 
 void dmController::ResetGame()
@@ -329,6 +340,7 @@ void dmController::Relayout()
     ++relayouts;
     leftFace->SetLayoutSize(size.x, size.y);
     rightFace->SetLayoutSize(size.x, size.y);
+    pausedMark->SetLayoutSize(size.x, size.y);
     statusPanel->FitToWindow();
     dmBackBuffer& buffer = dmBackBuffer::For(&frame);
     const dmBackBuffer::Batch batch(buffer);
@@ -342,8 +354,12 @@ void dmController::Relayout()
 void dmController::RedrawAll()
 {
     UpdateStatus();
+    const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
     leftFace->Redraw();
     rightFace->Redraw();
+    // After the faces: their label areas reach into the mark's band.
+    ShowPaused();
+    pausedMark->Redraw();
 }
 
 void dmController::UpdateStatus()

@@ -15,6 +15,7 @@
 class dmAlerts;
 class dmClockFace;
 class dmGameLogStore;
+class dmPausedMark;
 class dmStatusPanel;
 class dmTimeSource;
 class wxSizeEvent;
@@ -118,6 +119,7 @@ public:
     dmClockFace& GetLeftFace() const { return *leftFace; }
     dmClockFace& GetRightFace() const { return *rightFace; }
     dmStatusPanel& GetStatusPanel() const { return *statusPanel; }
+    const dmPausedMark& GetPausedMark() const { return *pausedMark; }
     const dmSettings& GetStoredSettings() const { return settings; }
     // The toolkit timer that ticks the game (benchmarks tick by hand).
     wxTimer& GetTimer() { return timer; }
@@ -137,6 +139,8 @@ private:
     // At start-up: a restored game in the middle goes on in the newest log, unless that one ended.
     void FindLog();
 
+    // Shows the paused mark while the game is paused, and only then.
+    void ShowPaused();
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);
 
@@ -147,6 +151,7 @@ private:
     dmSettings settings; // the presets and the preset in play; the game as last set up
     std::unique_ptr<dmClockFace> leftFace;
     std::unique_ptr<dmClockFace> rightFace;
+    std::unique_ptr<dmPausedMark> pausedMark;
     dmStatusPanel* statusPanel = nullptr; // a child window of the main window
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;

@@ -66,6 +66,8 @@ void dmClockFace::SetLayoutSize(int newWidth, int newHeight)
 {
     width = newWidth;
     height = newHeight;
+    // The window is cleared for the new layout.
+    delayDrawn = false;
     if (built)
     {
         elements.clear();
@@ -135,6 +137,16 @@ void dmClockFace::Build()
                 overlapsLater[i] |= 1 << j;
     }
     shownMasks.fill(unknownMask);
+
+    // The frame's band is a third of the unit, narrower where the digits come closer to the
+    // frame's edge than that (a low and wide window) with a pixel of black between, and never
+    // under one pixel.
+    const wxRect frame = FrameRect();
+    int band = u / 3;
+    for (const wxRect& b : bounds)
+        band = std::min({band, b.x - frame.x - 2, frame.GetRight() - b.GetRight() - 2, b.y - frame.y - 2,
+                         frame.GetBottom() - b.GetBottom() - 2});
+    frameWidth = std::max(1, band);
 }
 
 // Taken when first drawn, not when the face is made: making the buffer pins the window's font and
@@ -242,16 +254,21 @@ void dmClockFace::ShowMoveNumber(int n)
     const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
     ForgetShown(painted);
     buffer->Flush(painted);
-    // The clear above took the delay line with it.
-    delayDrawn = false;
-    if (delaySeconds > 0)
-        DrawDelay();
+    // The clear above cut the frame's lower part away.
+    if (toMove == 1)
+        DrawFrame("WHITE");
 }
 
-// The line under the move number, as wide as the half; the label area's clear covers it.
+// Inside the frame's band, from a pixel under it to a pixel above the digits' tops.
 wxRect dmClockFace::DelayArea() const
 {
-    return wxRect(HalfLeft(), (height / 8) * 7 - 2, width / 2, height / 8 - 2);
+    const wxRect frame = FrameRect();
+    int digitsTop = frame.GetBottom();
+    for (const wxRect& b : bounds)
+        digitsTop = std::min(digitsTop, b.y);
+    const int inset = frameWidth + 1;
+    const int top = frame.y + inset;
+    return wxRect(frame.x + inset, top, frame.width - 2 * inset, std::max(0, digitsTop - 1 - top));
 }
 
 void dmClockFace::ShowDelay(int seconds)
@@ -271,19 +288,20 @@ void dmClockFace::DrawDelay()
     wxRect painted = DelayArea();
     dc.DrawRectangle(painted);
     delayDrawn = delaySeconds > 0;
-    if (delayDrawn)
+    if (delayDrawn && !painted.IsEmpty())
     {
         dc.SetTextForeground(dmNamedColour("WHITE"));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetFont(labelFont);
         const wxString text = wxString::Format(
-            // TRANSLATORS: under the move number while the simple delay runs: the free seconds left.
+            // TRANSLATORS: above the digits while the simple delay runs: the free seconds left.
             _("DELAY %d"), delaySeconds);
+        dc.SetFont(dmFittingFont(dc, text, labelFont, dmTextFlow::oneLine, painted.GetSize()));
         const wxSize size = dc.GetTextExtent(text);
-        const int cx = position == 0 ? width / 4 : (width / 4) * 3;
-        const wxPoint at(cx - size.x / 2, (height / 8) * 7);
+        const wxPoint at(painted.x + (painted.width - size.x) / 2, painted.y + (painted.height - size.y) / 2);
+        // Clipped to the area: a text that does not fit even at the smallest size stays off the
+        // frame and the digits.
+        const wxDCClipper clip(dc, painted);
         dc.DrawText(text, at);
-        painted.Union(wxRect(at, size));
     }
     ForgetShown(painted);
     buffer->Flush(painted);
@@ -306,7 +324,12 @@ void dmClockFace::SetLowTime(bool low)
 
 wxSize dmClockFace::LabelRoom() const
 {
-    return {width / 2 - 2 * labelMargin, height};
+    return {width / 2 - 2 * (labelMargin + frameWidth), height};
+}
+
+wxRect dmClockFace::FrameRect() const
+{
+    return wxRect(HalfLeft(), height / 3, width / 2, height / 2);
 }
 
 void dmClockFace::SetSideIndex(int i)
@@ -320,14 +343,19 @@ void dmClockFace::DrawFrame(const wxString& colour)
     wxDC& dc = buffer->DC();
     const wxColour c = dmNamedColour(colour);
     dc.SetPen(wxPen(c, 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_TRANSPARENT));
-    const wxRect frame(HalfLeft(), height / 3, width / 2, height / 2);
-    dc.DrawRectangle(frame);
-    // Only the one-pixel outline is painted; elements wholly inside it are untouched.
-    const wxRect inside = wxRect(frame).Deflate(1);
-    for (int i = 0; i < elementCount; ++i)
-        if (bounds[i].Intersects(frame) && !inside.Contains(bounds[i]))
-            shownMasks[i] = unknownMask;
+    dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_SOLID));
+    const wxRect frame = FrameRect();
+    const int w = frameWidth;
+    // Only the band is painted; elements that stay clear of it are untouched.
+    const wxRect bands[] = {{frame.x, frame.y, frame.width, w},
+                            {frame.x, frame.GetBottom() - w + 1, frame.width, w},
+                            {frame.x, frame.y, w, frame.height},
+                            {frame.GetRight() - w + 1, frame.y, w, frame.height}};
+    for (const wxRect& band : bands)
+    {
+        dc.DrawRectangle(band);
+        ForgetShown(band);
+    }
     buffer->Flush(frame);
 }
 
@@ -360,6 +388,8 @@ void dmClockFace::Redraw()
     ShowTime(time);
     ShowMoveNumber(moveNumber);
     SetToMove(toMove == 1);
+    if (delaySeconds > 0)
+        DrawDelay();
 }
 
 const dmSegmentDisplay* dmClockFace::GetElement(const wxString& name) const

@@ -37,7 +37,7 @@ public:
     void ShowActive() override;
     void ShowIdle() override;
     void SetToMove(bool flag) override;
-    // A running delay as a short line under the move number; 0 clears it.
+    // A running delay as a short line inside the frame, above the digits; 0 clears it.
     void ShowDelay(int seconds) override;
     // Low time: the digits in red instead of green. Repaints the digits when it changes.
     void SetLowTime(bool low);
@@ -51,8 +51,15 @@ public:
     // The side's name as last painted, in the players' language, and where it was painted.
     const wxString& GetLabel() const { return shownLabel; }
     const wxRect& GetLabelRect() const { return labelRect; }
-    // The room the side's name has: its half of the window, less a margin on each side.
+    // The room the side's name has: its half of the window, less the frame and a margin on each
+    // side.
     wxSize LabelRoom() const;
+    // The frame's outer edge (its half, from a third of the height to five sixths of it), and how
+    // wide its band is.
+    wxRect FrameRect() const;
+    int GetFrameWidth() const { return frameWidth; }
+    // Where the delay line is drawn: inside the frame, between its band and the digits.
+    wxRect DelayArea() const;
     static constexpr int labelMargin = 4;
     int GetDelay() const { return delaySeconds; }
     bool IsLowTime() const { return lowTime; }
@@ -69,7 +76,6 @@ private:
     void DrawFrame(const wxString& colour);
     // Paints the delay line (cleared, and its text while a delay runs).
     void DrawDelay();
-    wxRect DelayArea() const;
     int HalfLeft() const;
     // Forgets what the elements whose bounds reach into the rectangle show.
     void ForgetShown(const wxRect& painted);
@@ -95,6 +101,7 @@ private:
     int built = 0;
     int toMove = 0;
     int delaySeconds = 0;
+    int frameWidth = 1;
     bool delayDrawn = false; // the delay line's area holds text that a clear must remove
     bool lowTime = false;
     wxFont labelFont;

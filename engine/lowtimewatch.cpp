@@ -1,5 +1,12 @@
 #include "engine/lowtimewatch.h"
 
+#include <algorithm>
+
+int dmLowTimeWatch::ThresholdInForce() const
+{
+    return moveTime > 0 ? std::min(threshold, moveTime / 3) : threshold;
+}
+
 bool dmLowTimeWatch::Observe(dmSide toMove, bool running, int currentPeriod, const dmPerSide<int>& shownMs)
 {
     if (currentPeriod != period)
@@ -8,9 +15,10 @@ bool dmLowTimeWatch::Observe(dmSide toMove, bool running, int currentPeriod, con
         announced = {false, false};
     }
     bool announce = false;
+    const int inForce = ThresholdInForce();
     for (dmSide side : dmBothSides)
     {
-        if (threshold <= 0 || shownMs[side] >= threshold)
+        if (inForce <= 0 || shownMs[side] >= inForce)
             low[side] = false;
         else if (running && side == toMove && !low[side])
         {

@@ -30,45 +30,45 @@ constexpr dmModeInfo modes[] = {
      wxTRANSLATE("\n( No increment )"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The standard mode only decrements the timer of the player who is to move."),
-     false, 0, hour, Make<dmStandardAdjuster>},
+     false, false, 0, hour, Make<dmStandardAdjuster>},
     {dmMode::AddAfter,  1, "UserIncrement",       wxTRANSLATE("Add After"),  wxTRANSLATE("ADD AFTER"),
      wxTRANSLATE("Increment to be added after each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The add after mode adds a certain number of seconds to the player's time after he makes his "
                  "move."),
-     true,  10 * second, 5 * minute, Make<dmIncrementAdjuster>},
+     true,  false, 10 * second, 5 * minute, Make<dmIncrementAdjuster>},
     {dmMode::AddBefore, 2, "UserIncrementBefore", wxTRANSLATE("Add Before"), wxTRANSLATE("ADD BEFORE"),
      wxTRANSLATE("Increment to be added before each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The add before mode adds a certain number of seconds to the player's time before he makes his "
                  "move."),
-     true,  10 * second, 5 * minute, Make<dmIncrementBeforeAdjuster>},
+     true,  false, 10 * second, 5 * minute, Make<dmIncrementBeforeAdjuster>},
     {dmMode::Bronstein, 3, "UserBronstein",       wxTRANSLATE("Bronstein"),  wxTRANSLATE("BRONSTEIN"),
      // TRANSLATORS: the delay of the Bronstein mode.
      wxTRANSLATE("Maximum free time:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The bronstein mode will not decrement the player's timer unless he has exceeded his maximum "
                  "free time."),
-     true,  10 * second, 5 * minute, Make<dmBronsteinAdjuster>},
+     true,  false, 10 * second, 5 * minute, Make<dmBronsteinAdjuster>},
     {dmMode::Hourglass, 4, "UserHourglass",       wxTRANSLATE("Hourglass"),  wxTRANSLATE("HOURGLASS"),
      wxTRANSLATE("\n( No increment )"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The hourglass mode increments the opponent's timer while decrementing the current player's "
                  "timer."),
-     false, 0, minute, Make<dmHourglassAdjuster>},
+     false, false, 0, minute, Make<dmHourglassAdjuster>},
     {dmMode::Gong,      5, "UserGong",            wxTRANSLATE("Gong"),       wxTRANSLATE("GONG"),
      // TRANSLATORS: the time for each move of the gong mode.
      wxTRANSLATE("Maximum time for each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The gong mode allows a certain number of seconds for each move."),
-     true,  10 * second, 10 * second, Make<dmGongAdjuster>},
+     true,  true,  10 * second, 10 * second, Make<dmGongAdjuster>},
     {dmMode::Delay,     6, "UserDelay",           wxTRANSLATE("Delay"),      wxTRANSLATE("DELAY"),
      // TRANSLATORS: the free seconds at the start of each move of the simple delay mode.
      wxTRANSLATE("Delay:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The delay mode does not decrement the player's timer during the first seconds of each move; "
                  "a delay he does not use is lost."),
-     true,  5 * second, 5 * minute, Make<dmDelayAdjuster>},
+     true,  false, 5 * second, 5 * minute, Make<dmDelayAdjuster>},
 };
 // clang-format on
 

@@ -34,6 +34,9 @@ struct dmModeInfo
     const char* amountLabel; // the settings dialog's label of the amount's field
     const char* helpText;    // the help page's sentence on the mode
     bool hasAmount;          // an increment, delay or time per move
+    // Each move starts with the amount as all the time it has (the gong), so the low-time warning
+    // must not begin at a threshold that large.
+    bool amountIsMoveTime;
     // The built-in single-period preset: its amount and both players' start time, in milliseconds.
     int presetAmount;
     int presetStartTime;

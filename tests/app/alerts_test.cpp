@@ -38,6 +38,25 @@ protected:
     bool LeftRed() const { return game().GetLeftFace().IsLowTime(); }
     bool RightRed() const { return game().GetRightFace().IsLowTime(); }
 
+    // What each step leaves: which face is red and what has sounded so far.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool leftRed, rightRed;
+        Sounds played;
+    };
+    void Play(const std::vector<Step>& steps)
+    {
+        for (const Step& s : steps)
+        {
+            s.act();
+            EXPECT_EQ(LeftRed(), s.leftRed) << s.what;
+            EXPECT_EQ(RightRed(), s.rightRed) << s.what;
+            EXPECT_EQ(sounds.played, s.played) << s.what;
+        }
+    }
+
     RecordingSounds sounds;
 };
 
@@ -47,14 +66,7 @@ TEST_F(AlertsTest, TheSideToMoveTurnsRedBelowTheThresholdAndSoundsOnceAPeriod)
     WriteConfig("[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\nWhiteCurrentTime=10500\n"
                 "BlackCurrentTime=60000\nWhosTurn=0\n");
     StartRecording();
-    struct Step
-    {
-        const char* what;
-        std::function<void()> act;
-        bool leftRed, rightRed;
-        Sounds played;
-    };
-    const Step steps[] = {
+    Play({
         {"White starts at 10.5 s", [&] { Ctrl(); }, false, false, {}},
         {"10.05 s: not yet", [&] { Pass(450); }, false, false, {}},
         {"9.95 s: red, one sound", [&] { Pass(100); }, true, false, {low}},
@@ -64,14 +76,7 @@ TEST_F(AlertsTest, TheSideToMoveTurnsRedBelowTheThresholdAndSoundsOnceAPeriod)
         {"White below again: red, silent", [&] { Enter(); Pass(9000); }, true, false, {low}},
         {"paused: stays red", [&] { Key('P'); }, true, false, {low}},
         {"a reset: green, and announced anew", [&] { Key('R'); }, false, false, {low}},
-    };
-    for (const Step& s : steps)
-    {
-        s.act();
-        EXPECT_EQ(LeftRed(), s.leftRed) << s.what;
-        EXPECT_EQ(RightRed(), s.rightRed) << s.what;
-        EXPECT_EQ(sounds.played, s.played) << s.what;
-    }
+    });
 }
 
 TEST_F(AlertsTest, AFallenFlagSoundsUnlessMutedAndMuteIsRemembered)
@@ -135,5 +140,20 @@ TEST_F(AlertsTest, TheMenuSetsTheThresholdAndItIsRemembered)
         Close();
         sounds.played.clear();
     }
+}
+// In the gong each move starts with its 10 s: under the default 10 s warning the digits stay green
+// from the move's start and turn red only in its last third.
+TEST_F(AlertsTest, AGongMoveIsRedOnlyInItsLastThird)
+{
+    WriteConfig("[TimerState]\nCurrentSetting=UserGong\nSettingType=1\nWhiteCurrentTime=10000\n"
+                "BlackCurrentTime=10000\n");
+    StartRecording();
+    Play({
+        {"White's move starts", [&] { Ctrl(); Pass(100); }, false, false, {}},
+        {"6.7 s left: not yet", [&] { Pass(3200); }, false, false, {}},
+        {"3.2 s left: red, one sound", [&] { Pass(3500); }, true, false, {low}},
+        {"Black's move starts with its 10 s", [&] { Ctrl(); Pass(100); }, false, false, {low}},
+        {"White's next move starts green", [&] { Enter(); Pass(100); }, false, false, {low}},
+    });
 }
 } // namespace

@@ -1,5 +1,9 @@
 #include "tests/app/fixture.h"
 
+#include <cstring>
+
+#include "display/backbuffer.h"
+#include "display/pausedmark.h"
 #include "display/statuspanel.h"
 
 namespace
@@ -262,6 +266,57 @@ TEST_F(ProgramTest, AfterASleepTheWindowSaysSoAndTheGameStaysPaused)
         }
         Close();
     }
+}
+
+int WhitePixels(const wxImage& image, const wxRect& area)
+{
+    int n = 0;
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            n += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+    return n;
+}
+
+// Paused is marked under the faces, and only paused: not before the start, not while a clock runs.
+// Everything above the mark, the digits in their colour above all, is as it was before the pause.
+TEST_F(ProgramTest, APausedGameIsMarkedUnderTheFacesWhichStayAsTheyWere)
+{
+    Start();
+    dmSettle();
+    const dmPausedMark& mark = game().GetPausedMark();
+    const wxRect band = mark.Band();
+    const auto pixels = [&] { return dmBackBuffer::For(frame()).Snapshot(); };
+    const auto above = [&](const wxImage& image) { return image.GetSubImage(wxRect(0, 0, band.width, band.y)); };
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return 0 == memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3);
+    };
+    EXPECT_FALSE(mark.IsShown()) << "not started";
+    EXPECT_EQ(WhitePixels(pixels(), band), 0);
+
+    Ctrl();
+    Pass(1000);
+    EXPECT_FALSE(mark.IsShown()) << "running";
+    const wxImage running = pixels();
+    EXPECT_EQ(WhitePixels(running, band), 0);
+
+    Key('P');
+    const wxImage paused = pixels();
+    EXPECT_TRUE(mark.IsShown());
+    EXPECT_GT(WhitePixels(paused, band), 0);
+    EXPECT_GE(mark.GetTextRect().height, band.height / 2) << "large enough to be seen across the table";
+    EXPECT_TRUE(same(above(paused), above(running))) << "the faces are untouched";
+
+    Key('P');
+    EXPECT_FALSE(mark.IsShown()) << "resumed";
+    EXPECT_EQ(WhitePixels(pixels(), band), 0);
+
+    Key('P');
+    Restart(); // a game saved paused comes back paused, and marked
+    dmSettle();
+    EXPECT_TRUE(game().GetPausedMark().IsShown());
+    EXPECT_GT(WhitePixels(pixels(), game().GetPausedMark().Band()), 0);
+    Ctrl(); // the key resumes it
+    EXPECT_FALSE(game().GetPausedMark().IsShown());
 }
 
 } // namespace

@@ -111,36 +111,93 @@ TEST_F(ClockFace, ShowsTimesDigitByDigit)
     }
 }
 
-// The one-pixel outline of the half, from a third of the height to five sixths of it.
-TEST_F(ClockFace, SideToMoveFrameOutlinesItsHalf)
+// The frame of the side to move is a white band a third of the unit wide around its half, from a
+// third of the height to five sixths of it: 5 pixels here, 13 in a full screen of 1920 x 1080 (its
+// left half, which the test display holds). It stays clear of the digits.
+TEST_F(ClockFace, SideToMoveFrameIsABandAroundItsHalf)
 {
     const struct
     {
         int position;
+        wxSize client;
         wxRect frame;
-    } cases[] = {{0, {0, 182, 396, 273}}, {1, {396, 182, 396, 273}}};
+        int band;
+    } cases[] = {{0, {W, H}, {0, 182, 396, 273}, 5},
+                 {1, {W, H}, {396, 182, 396, 273}, 5},
+                 {0, {1920, 1080}, {0, 360, 960, 540}, 13}};
     for (const auto& c : cases)
     {
-        Fill(*wxBLACK);
-        Face(c.position).ShowActive();
-        wxImage image = Pixels();
+        SCOPED_TRACE(testing::Message() << "position " << c.position << ", " << c.client.x << " x " << c.client.y);
+        wxFrame* window = new wxFrame(nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(1920, 1080));
+        wxDC& dc = dmBackBuffer::For(window).DC();
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dmClockFace f(c.position, c.position, window, c.client.x, c.client.y);
+        f.SetShown(1);
+        f.ShowTime(dmTime(3723400));
+        f.ShowActive();
+        EXPECT_EQ(f.FrameRect(), c.frame);
+        EXPECT_EQ(f.GetFrameWidth(), c.band);
+        wxImage image = dmBackBuffer::For(window).Snapshot();
         const wxRect& r = c.frame;
-        const wxPoint outline[] = {r.GetTopLeft(), r.GetTopRight(), r.GetBottomLeft(), r.GetBottomRight(),
-                                   {r.x + r.width / 2, r.y}, {r.x + r.width / 2, r.GetBottom()},
-                                   {r.x, r.y + r.height / 2}, {r.GetRight(), r.y + r.height / 2}};
-        for (const wxPoint& p : outline)
-            EXPECT_TRUE(dmIsWhite(image, p.x, p.y)) << "position " << c.position << " at " << p.x << "," << p.y;
-        const wxPoint beside[] = {{r.x + 1, r.y + 1}, {r.GetRight() - 1, r.GetBottom() - 1}, {r.x + 5, r.y - 1},
-                                  {r.x + 5, r.GetBottom() + 1}};
-        for (const wxPoint& p : beside)
-            EXPECT_TRUE(dmIsBlack(image, p.x, p.y)) << "position " << c.position << " at " << p.x << "," << p.y;
-        EXPECT_TRUE(face->IsToMove());
+        const int b = c.band;
+        // Across each side at its middle: white for the band's width, then black.
+        const struct
+        {
+            wxPoint edge, inward;
+        } sides[] = {{{r.x + r.width / 2, r.y}, {0, 1}},
+                     {{r.x + r.width / 2, r.GetBottom()}, {0, -1}},
+                     {{r.x, r.y + r.height / 4}, {1, 0}},
+                     {{r.GetRight(), r.y + r.height / 4}, {-1, 0}}};
+        for (const auto& side : sides)
+        {
+            for (int k = 0; k < b; ++k)
+                EXPECT_TRUE(dmIsWhite(image, side.edge.x + k * side.inward.x, side.edge.y + k * side.inward.y))
+                    << "at depth " << k << " from " << side.edge.x << "," << side.edge.y;
+            EXPECT_TRUE(dmIsBlack(image, side.edge.x + b * side.inward.x, side.edge.y + b * side.inward.y))
+                << "past the band from " << side.edge.x << "," << side.edge.y;
+            const wxPoint outside = side.edge - side.inward;
+            if (wxRect(c.client).Contains(outside))
+            {
+                EXPECT_TRUE(dmIsBlack(image, outside.x, outside.y)) << "outside " << outside.x << "," << outside.y;
+            }
+        }
+        // Never over the digits: each element stands inside the band, and reads as before.
+        const wxRect inside = wxRect(r).Deflate(b);
+        for (const char* name : {"HOURS1", "HOURS0", "COLON1", "MINUTES1", "MINUTES0", "COLON0", "SECONDS1",
+                                 "SECONDS0", "TENTHS"})
+            EXPECT_TRUE(inside.Contains(f.GetElement(name)->GetBounds())) << name;
+        EXPECT_EQ(dmReadDigit(image, *f.GetElement("HOURS0")), 1);
+        EXPECT_EQ(dmReadDigit(image, *f.GetElement("TENTHS")), 4);
+        EXPECT_TRUE(f.IsToMove());
 
-        face->ShowIdle();
-        image = Pixels();
-        for (const wxPoint& p : outline)
-            EXPECT_TRUE(dmIsBlack(image, p.x, p.y)) << "idle, position " << c.position;
-        EXPECT_FALSE(face->IsToMove());
+        f.ShowIdle();
+        image = dmBackBuffer::For(window).Snapshot();
+        for (const auto& side : sides)
+            EXPECT_TRUE(dmIsBlack(image, side.edge.x, side.edge.y)) << "idle";
+        EXPECT_FALSE(f.IsToMove());
+        window->Destroy();
+        dmPumpEvents();
+    }
+}
+
+// The move number's line is cleared with the label area, which reaches into the frame: the frame
+// of the side to move stays whole.
+TEST_F(ClockFace, TheFrameStaysWholeWhenTheMoveNumberChanges)
+{
+    Fill(*wxBLACK);
+    dmClockFace& f = Face(1);
+    f.ShowActive();
+    f.ShowMoveNumber(1);
+    const wxImage before = Pixels();
+    f.ShowMoveNumber(2);
+    const wxImage after = Pixels();
+    const wxRect r = f.FrameRect();
+    for (const wxPoint& p : {wxPoint(r.x, r.GetBottom() - 2), wxPoint(r.GetRight(), r.GetBottom() - 2),
+                             wxPoint(r.x + r.width / 2, r.GetBottom())})
+    {
+        EXPECT_TRUE(dmIsWhite(before, p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_TRUE(dmIsWhite(after, p.x, p.y)) << p.x << "," << p.y;
     }
 }
 
@@ -319,15 +376,16 @@ bool Same(const wxImage& a, const wxImage& b)
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
 }
 
-// A running delay is a line "DELAY n" under the move number, centred in the half; when the delay
-// is over the face is as it was without one, and a redraw of the label area keeps it.
-TEST_F(LowTimeAndDelay, ADelayShowsUnderTheMoveNumberAndGoesWhenOver)
+// A running delay is a line "DELAY n" inside the side's frame, between its band and the digits,
+// centred in the half; when the delay is over the face is as it was without one, and a redraw of
+// the label area keeps it.
+TEST_F(LowTimeAndDelay, ADelayShowsInsideTheFrameAboveTheDigitsAndGoesWhenOver)
 {
     const struct
     {
         int position;
-        int x0, cx;
-    } cases[] = {{0, 0, 198}, {1, 396, 594}};
+        int cx;
+    } cases[] = {{0, 198}, {1, 594}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.position);
@@ -335,26 +393,31 @@ TEST_F(LowTimeAndDelay, ADelayShowsUnderTheMoveNumberAndGoesWhenOver)
         dmClockFace& f = Face(c.position);
         f.ShowTime(dmTime(300000));
         f.ShowMoveNumber(3);
+        f.ShowActive();
         const wxImage without = Pixels();
 
         f.ShowDelay(4);
         const wxImage with = Pixels();
-        // The text stands below the move number (whose glyphs start at y 408) and in its half.
-        const wxRect text = ExtentOf(with, wxRect(0, 0, W, H), dmIsWhite);
-        const wxRect before = ExtentOf(without, wxRect(0, 0, W, H), dmIsWhite);
-        EXPECT_EQ(text.GetTopLeft().y, before.GetTopLeft().y);
-        const wxRect line = ExtentOf(with, wxRect(c.x0, 470, 396, H - 470), dmIsWhite);
-        ASSERT_FALSE(line.IsEmpty());
-        EXPECT_GE(line.y, 476);
-        EXPECT_LT(line.GetBottom(), H);
-        EXPECT_NEAR(line.x + line.width / 2.0, c.cx, 3);
-        EXPECT_TRUE(ExtentOf(without, wxRect(c.x0, 470, 396, H - 470), dmIsWhite).IsEmpty());
+        // What the delay changed: its text, in the area inside the band and above every digit.
+        wxRect changed;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (with.GetRed(x, y) != without.GetRed(x, y) || with.GetGreen(x, y) != without.GetGreen(x, y))
+                    changed = changed.IsEmpty() ? wxRect(x, y, 1, 1) : changed.Union(wxRect(x, y, 1, 1));
+        ASSERT_FALSE(changed.IsEmpty());
+        const wxRect area = f.DelayArea();
+        EXPECT_TRUE(area.Contains(changed));
+        EXPECT_TRUE(wxRect(f.FrameRect()).Deflate(f.GetFrameWidth()).Contains(area));
+        for (const char* name : {"HOURS1", "HOURS0", "MINUTES1", "MINUTES0", "SECONDS1", "SECONDS0", "TENTHS"})
+            EXPECT_LT(area.GetBottom(), f.GetElement(name)->GetBounds().y) << name;
+        const wxRect text = ExtentOf(with, area, dmIsWhite);
+        EXPECT_GE(text.height, 8) << "a line to read";
+        EXPECT_NEAR(text.x + text.width / 2.0, c.cx, 3);
 
         f.ShowDelay(3);
         EXPECT_FALSE(Same(Pixels(), with)) << "the count changes";
         f.ShowMoveNumber(3);
-        EXPECT_FALSE(ExtentOf(Pixels(), wxRect(c.x0, 470, 396, H - 470), dmIsWhite).IsEmpty())
-            << "the label area's clear keeps the delay";
+        EXPECT_FALSE(ExtentOf(Pixels(), area, dmIsWhite).IsEmpty()) << "the label area's clear keeps the delay";
         f.ShowDelay(0);
         EXPECT_TRUE(Same(Pixels(), without));
         EXPECT_EQ(f.GetDelay(), 0);

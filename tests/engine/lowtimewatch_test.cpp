@@ -59,4 +59,35 @@ TEST(LowTimeWatch, AThresholdOfZeroIsOffAndForgetStartsAfresh)
     Play(watch, {{"after a reset: a new game", W, false, 1, 300000, 300000, false, false, false},
                  {"announced again", W, true, 1, 4000, 300000, true, false, true}});
 }
+
+// Each move starts with the same little time (the gong's 10 s): a warning as large as that time
+// would be on from the move's first tenth, so it begins at a third of it at most.
+TEST(LowTimeWatch, AShortTimePerMoveWarnsAtAThirdOfIt)
+{
+    const struct
+    {
+        int threshold, moveTime, inForce;
+    } cases[] = {
+        {10000, 10000, 3333}, {30000, 10000, 3333}, {5000, 60000, 5000},
+        {10000, 0, 10000},    {0, 10000, 0},
+    };
+    for (const auto& c : cases)
+    {
+        dmLowTimeWatch watch;
+        watch.SetThreshold(c.threshold);
+        watch.SetMoveTime(c.moveTime);
+        EXPECT_EQ(watch.ThresholdInForce(), c.inForce) << c.threshold << " with " << c.moveTime;
+    }
+
+    dmLowTimeWatch watch;
+    watch.SetThreshold(10000);
+    watch.SetMoveTime(10000);
+    Play(watch, {
+        {"the move starts at 10 s", W, true, 1, 10000, 10000, false, false, false},
+        {"9.9 s: not low", W, true, 1, 9900, 10000, false, false, false},
+        {"3.4 s: not yet", W, true, 1, 3400, 10000, false, false, false},
+        {"3.3 s: low, announced", W, true, 1, 3300, 10000, true, false, true},
+        {"the next move starts afresh", B, true, 1, 10000, 10000, false, false, false},
+    });
+}
 } // namespace
