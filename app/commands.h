@@ -44,11 +44,11 @@ struct dmCommand
     bool (dmFrame::*when)() const = nullptr;
     std::span<const char* const> choices = {}; // Choices: the English labels
     void (dmFrame::*choose)(int index) = nullptr;
-    // Also taken from the program's other windows (the help, the chart), as the players' keys are.
-    bool handedOn = false;
     // What the command does, in a few words, for the help page's list (English, marked with
     // wxTRANSLATE); null: the command is not listed there.
     const char* help = nullptr;
+    // Also taken from the program's other windows (the help, the chart), as the players' keys are.
+    bool handedOn = false;
 };
 
 // The key's name as the menus show it beside an item ("P", "F11").
