@@ -198,8 +198,11 @@ void dmFrame::ShowAbout()
     info.SetVersion(DUOMARK_VERSION);
     // TRANSLATORS: the About box's line under the program's name.
     info.SetDescription(_("Chess clock for two players sharing one keyboard"));
-    // TRANSLATORS: the About box's licence; %s is the licence's SPDX name, e.g. GPL-3.0-or-later.
-    info.SetLicence(wxString::Format(_("Duomark is distributed under the licence %s."), DUOMARK_LICENSE));
+    // The licence is the one the metainfo declares; where it declares none, the box names none
+    // rather than guessing one.
+    if (const wxString licence = DUOMARK_LICENSE; !licence.empty())
+        // TRANSLATORS: the About box's licence; %s is the licence's SPDX name, e.g. GPL-3.0-or-later.
+        info.SetLicence(wxString::Format(_("Duomark is distributed under the licence %s."), licence));
     wxAboutBox(info, this);
 }
 

@@ -93,12 +93,19 @@ TEST_F(ProgramTest, TheHelpMenusItemsRun)
     EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Duomark");
     EXPECT_STREQ(gtk_about_dialog_get_version(about), DUOMARK_VERSION);
     const std::string metainfo = FileText(DUOMARK_METAINFO);
+    // The licence the metainfo declares, or none where it declares none.
     const auto from = metainfo.find("<project_license>");
     const auto to = metainfo.find("</project_license>");
-    ASSERT_LT(from, to) << "the metainfo declares the licence";
-    const std::string licence = metainfo.substr(from + 17, to - from - 17);
-    ASSERT_NE(gtk_about_dialog_get_license(about), nullptr);
-    EXPECT_NE(std::string(gtk_about_dialog_get_license(about)).find(licence), std::string::npos);
+    const char* shown = gtk_about_dialog_get_license(about);
+    if (from == std::string::npos)
+        EXPECT_TRUE(shown == nullptr || *shown == '\0') << shown;
+    else
+    {
+        ASSERT_LT(from, to);
+        const std::string licence = metainfo.substr(from + 17, to - from - 17);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(std::string(shown).find(licence), std::string::npos);
+    }
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(about)), GTK_WINDOW(frame()->GetHandle()));
     gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_CLOSE);
     dmPumpEvents();
