@@ -196,7 +196,8 @@ void dmController::PauseGame()
 
 void dmController::ShowPaused()
 {
-    pausedMark->SetShown(game.GetState() == dmControlState::Paused);
+    const bool paused = game.GetState() == dmControlState::Paused;
+    pausedMark->SetShown(paused ? dmGameMark::paused : game.HasStarted() ? dmGameMark::none : dmGameMark::notStarted);
 }
 
 void dmController::Notify()

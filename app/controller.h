@@ -139,7 +139,8 @@ private:
     // At start-up: a restored game in the middle goes on in the newest log, unless that one ended.
     void FindLog();
 
-    // Shows the paused mark while the game is paused, and only then.
+    // Shows the paused mark while the game is paused, the not-started one before its first clock
+    // runs, and none while it runs or after a flag.
     void ShowPaused();
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include <wx/aboutdlg.h>
@@ -14,6 +15,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include "app/boardmessage.h"
 #include "app/commands.h"
 #include "app/gamelogframe.h"
 #include "app/helpframe.h"
@@ -25,6 +27,7 @@
 #include "app/windowplace.h"
 #include "data/appicon.h"
 #include "display/backbuffer.h"
+#include "display/statuspanel.h"
 #include "display/namedcolour.h"
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
@@ -302,20 +305,11 @@ bool dmFrame::PlayersKey(wxKeyEvent& event)
     // The players' keys act whatever else is held: the two players share one keyboard, and the
     // left one may well be holding CTRL while the right one presses ENTER. A key held down acts
     // once, not at each repeat.
-    dmPosition position = dmPosition::Left;
-    switch (event.GetKeyCode())
-    {
-    case WXK_CONTROL:
-        break;
-    case WXK_RETURN:
-    case WXK_NUMPAD_ENTER:
-        position = dmPosition::Right;
-        break;
-    default:
+    const std::optional<dmPosition> position = dmPlayersKeyPosition(event.GetKeyCode());
+    if (!position)
         return false;
-    }
     if (heldKeys.Press(event))
-        controller->PlayerKey(position);
+        controller->PlayerKey(*position);
     return true;
 }
 
@@ -435,7 +429,8 @@ void dmFrame::ShowNotice(const wxString& text)
 
 void dmFrame::FlagFell(dmSide side)
 {
-    ShowMessage(side == dmSide::White ? _("WHITE's time has expired!") : _("BLACK's time has expired!"));
+    ShowMessage(side == dmSide::White ? _("WHITE's time has expired!") : _("BLACK's time has expired!"),
+                MessageKind::atTheBoard);
 }
 
 void dmFrame::SleepNoticed(long long sleptMs)
@@ -451,20 +446,30 @@ void dmFrame::SleepNoticed(long long sleptMs)
         duration << wxString::Format(_("%lld min"), minutes) << " ";
     duration << wxString::Format(_("%lld s"), seconds % 60);
     // TRANSLATORS: %s is how long, as in "12 min 5 s".
-    ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration));
+    // The players come back to it with their hands on the keys (a key may be what woke the
+    // computer), and the paused times under it are what they need to read: it is the flag's kind.
+    ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration),
+                MessageKind::atTheBoard);
 }
 
-void dmFrame::ShowMessage(const wxString& text)
+void dmFrame::ShowMessage(const wxString& text, MessageKind kind)
 {
     if (messageSink)
     {
         messageSink(text);
         return;
     }
+    // TRANSLATORS: the caption of the box that says whose time has expired.
+    const wxString caption = _("Message");
+    if (kind == MessageKind::atTheBoard && controller)
+    {
+        dmBoardMessage dialog(this, controller->GetStatusPanel(), text, caption);
+        dialog.ShowModal();
+        return;
+    }
     // The toolkit's own message dialog rather than the GTK one: GTK drops the caption "Message"
     // (it is the toolkit's default), and a close request from outside must be able to end it.
-    // TRANSLATORS: the caption of the box that says whose time has expired.
-    wxGenericMessageDialog dialog(this, text, _("Message"), wxOK);
+    wxGenericMessageDialog dialog(this, text, caption, wxOK);
     dialog.ShowModal();
 }
 

@@ -128,7 +128,14 @@ private:
     void ChooseLowTimeWarning(int index);
     // The menu items' state, read from the controller.
     void ShowCommandState();
-    void ShowMessage(const wxString& text);
+    // A reply to what a player asked for (centred, as any box), or a message that comes at the
+    // board while the players' hands are on their keys (dmBoardMessage).
+    enum class MessageKind
+    {
+        reply,
+        atTheBoard,
+    };
+    void ShowMessage(const wxString& text, MessageKind kind = MessageKind::reply);
     // An export is over: `failure` is why it failed, or empty.
     void ExportDone(const wxString& path, const std::string& failure);
     // Shows a passing word in a line under the save problem's, for some seconds.

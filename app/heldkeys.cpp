@@ -1,5 +1,19 @@
 #include "app/heldkeys.h"
 
+std::optional<dmPosition> dmPlayersKeyPosition(int keyCode)
+{
+    switch (keyCode)
+    {
+    case WXK_CONTROL:
+        return dmPosition::Left;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return dmPosition::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
 dmHeldKeys::dmHeldKeys()
 {
     wxEvtHandler::AddFilter(this);

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <set>
 
 #include <wx/event.h>
 #include <wx/eventfilter.h>
+
+#include "engine/side.h"
+
+// The half of the board whose player's key this is: either CTRL the left one's, either ENTER the
+// right one's; none for any other key.
+std::optional<dmPosition> dmPlayersKeyPosition(int keyCode);
 
 // Which of the players' keys are held down. A held key repeats its key-down events (the desktop's
 // key repeat) without releasing it in between, and a player who keeps CTRL down while pressing

@@ -29,17 +29,17 @@ wxRect dmPausedMark::Band() const
     return wxRect(0, top, width, std::max(0, height - top));
 }
 
-void dmPausedMark::SetShown(bool flag)
+void dmPausedMark::SetShown(dmGameMark mark)
 {
-    if (flag == shown)
+    if (mark == shown)
         return;
-    shown = flag;
+    shown = mark;
     Draw();
 }
 
 void dmPausedMark::Redraw()
 {
-    if (shown)
+    if (IsShown())
         Draw();
 }
 
@@ -52,17 +52,26 @@ void dmPausedMark::Draw()
     dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(band);
     textRect = wxRect();
-    if (shown && !band.IsEmpty())
+    if (IsShown() && !band.IsEmpty())
     {
-        // TRANSLATORS: the large mark under the clocks while the game is paused, in capitals.
-        const wxString text = _("PAUSED");
+        const bool paused = shown == dmGameMark::paused;
+        // A game not started is told apart from a paused one at a glance by its colour, before
+        // its word is read: the faces' green, as the clocks are set and wait for the first key.
+        wxString text;
+        if (paused)
+            // TRANSLATORS: the large mark under the clocks while the game is paused, in capitals.
+            text = _("PAUSED");
+        else
+            // TRANSLATORS: the large mark under the clocks while the game has not started yet (the
+            // clocks are set and wait for the first player's key), in capitals.
+            text = _("READY");
         // Three quarters of the band high (its lines then just fit), and smaller where the text is
         // too wide for the window.
         wxFont font(wxFontInfo().Bold());
         font.SetPixelSize(wxSize(0, std::max(1, band.height * 3 / 4)));
         const wxSize room(band.width - 16, band.height);
         dc.SetFont(dmFittingFont(dc, text, font, dmTextFlow::oneLine, room));
-        dc.SetTextForeground(dmNamedColour("WHITE"));
+        dc.SetTextForeground(dmNamedColour(paused ? "WHITE" : "GREEN"));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         const wxSize size = dc.GetTextExtent(text);
         const wxPoint at(band.x + (band.width - size.x) / 2, band.y + (band.height - size.y) / 2);

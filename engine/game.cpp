@@ -75,6 +75,7 @@ void dmGame::Restore(const dmSavedGame& saved)
     // A game comes back halted; the side to move's key resumes a paused move, or starts the
     // period afresh when the game was stopped.
     current->SetState(paused ? dmControlState::Paused : dmControlState::Stopped);
+    started = paused;
     flagNoted = false;
     stopwatch.Freeze();
     ChargeMove();
@@ -210,6 +211,7 @@ bool dmGame::Run()
     if (state == dmControlState::Running)
         return false;
     stopwatch.Continue();
+    started = true;
     current->Begin(state == dmControlState::Paused);
     if (state == dmControlState::Paused)
         Note(dmLogKind::Resume, current->GetTurn(), dmSaturate(Elapsed()));

@@ -77,6 +77,10 @@ public:
 
     dmPosition PositionToMove() const;
     dmControlState GetState() const { return current->GetState(); }
+    // Whether a clock has run since the game was set up at its start (or reset): false for a game
+    // not started, true for one under way, paused, or halted by a flag. A game that comes back
+    // paused has started; one that comes back stopped has not.
+    bool HasStarted() const { return started; }
     bool IsRunning() const { return current->IsRunning(); }
     const dmTimeControl& GetCurrent() const { return *current; }
     const dmSetting& GetCurrentSetting() const { return periods[static_cast<size_t>(GetPeriodNumber() - 1)]; }
@@ -102,6 +106,7 @@ private:
     const dmTimeSource* source;
     std::vector<dmLogEntry> log;
     bool flagNoted = false; // the fallen flag of the running move is in the log
+    bool started = false;
     // At the last CheckSleep (or the start of running): both counts and the stopwatch reading.
     long long lastNow = 0;
     long long lastBoot = 0;

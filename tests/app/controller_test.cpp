@@ -1,6 +1,7 @@
 #include "tests/app/fixture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "display/backbuffer.h"
 #include "display/pausedmark.h"
@@ -277,7 +278,8 @@ int WhitePixels(const wxImage& image, const wxRect& area)
     return n;
 }
 
-// Paused is marked under the faces, and only paused: not before the start, not while a clock runs.
+// Paused is marked under the faces, and only paused: not before the start (which has a mark of
+// its own), not while a clock runs.
 // Everything above the mark, the digits in their colour above all, is as it was before the pause.
 TEST_F(ProgramTest, APausedGameIsMarkedUnderTheFacesWhichStayAsTheyWere)
 {
@@ -290,7 +292,7 @@ TEST_F(ProgramTest, APausedGameIsMarkedUnderTheFacesWhichStayAsTheyWere)
     const auto same = [](const wxImage& a, const wxImage& b) {
         return 0 == memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3);
     };
-    EXPECT_FALSE(mark.IsShown()) << "not started";
+    EXPECT_EQ(mark.GetShown(), dmGameMark::notStarted); // not the paused mark: no white in it
     EXPECT_EQ(WhitePixels(pixels(), band), 0);
 
     Ctrl();
@@ -317,6 +319,57 @@ TEST_F(ProgramTest, APausedGameIsMarkedUnderTheFacesWhichStayAsTheyWere)
     EXPECT_GT(WhitePixels(pixels(), game().GetPausedMark().Band()), 0);
     Ctrl(); // the key resumes it
     EXPECT_FALSE(game().GetPausedMark().IsShown());
+}
+
+// A game whose clocks have not run yet is marked as such under the faces; the first key (or a
+// Pause that starts it) takes the mark away. Every way to a new game brings it back: a reset, a
+// fallen flag once its message is read (the final times stand under the message without a mark),
+// another preset from the settings. A game restored paused says it is paused.
+TEST_F(ProgramTest, AGameNotStartedIsMarkedUntilItsFirstKey)
+{
+    WriteConfig(standardWithBlackAt1500);
+    Start();
+    const auto mark = [&] { return game().GetPausedMark().GetShown(); };
+    std::vector<dmGameMark> underTheMessage;
+    frame()->messageSink = [&](const wxString&) { underTheMessage.push_back(mark()); };
+    EXPECT_EQ(mark(), dmGameMark::notStarted) << "at start-up";
+    Key('P'); // arms the next Pause, which starts the side to move: not started yet
+    EXPECT_EQ(mark(), dmGameMark::notStarted);
+    Key('P');
+    EXPECT_EQ(mark(), dmGameMark::none) << "Black's clock runs";
+    Pass(1500);
+    EXPECT_EQ(underTheMessage, std::vector<dmGameMark>{dmGameMark::none}) << "the flag's message";
+    EXPECT_EQ(mark(), dmGameMark::notStarted) << "the new game after the flag";
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> makeNewGame;
+    } ways[] = {
+        {"R", [&] { Key('R'); }},
+        {"another preset",
+         [&] {
+             dmSettings other = game().GetSettings();
+             other.choice.mode = other.choice.mode == dmMode::Hourglass ? dmMode::Gong : dmMode::Hourglass;
+             ASSERT_FALSE(game().KeepSettings(other));
+             game().ApplySettings(other);
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        Ctrl();
+        Pass(500);
+        EXPECT_EQ(mark(), dmGameMark::none);
+        way.makeNewGame();
+        EXPECT_EQ(mark(), dmGameMark::notStarted);
+    }
+
+    Ctrl();
+    Pass(500);
+    Restart(); // saved running, it comes back paused
+    dmSettle();
+    EXPECT_EQ(game().GetPausedMark().GetShown(), dmGameMark::paused);
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include <wx/toplevel.h>
 
+#include <chrono>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 
+#include "app/boardmessage.h"
 #include "app/windowkeeper.h"
 #include "display/statuspanel.h"
 
@@ -202,6 +205,48 @@ TEST_F(ProgramTest, KeysInTheStatusPanelReachTheGame)
     EXPECT_EQ(game().GetWhiteClock().GetMoveNumber(), 2);
     EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
     EXPECT_EQ(game().GetCurrent().GetState(), dmControlState::Paused);
+}
+
+// A message at the board (a fallen flag, a sleep) stands over the status panel, clear of both
+// faces' frames. For its first moments it keeps the players' keys (both CTRLs, both ENTERs) from
+// its button; other keys reach it at once (Escape closes it), and after those moments so do the
+// players'.
+TEST_F(ProgramTest, AMessageAtTheBoardStandsOverTheStatusPanelAndHoldsOffThePlayersKeys)
+{
+    Start();
+    dmSettle();
+    const wxRect panel = game().GetStatusPanel().GetScreenRect();
+    const int facesTop = frame()->ClientToScreen(game().GetLeftFace().FrameRect().GetTopLeft()).y;
+    const int playersKeys[] = {WXK_CONTROL, WXK_RETURN, WXK_NUMPAD_ENTER};
+    for (const bool guarded : {true, false})
+    {
+        SCOPED_TRACE(guarded ? "in its first moments" : "afterwards");
+        dmBoardMessage message(frame(), game().GetStatusPanel(), "WHITE's time has expired!", "Message",
+                               guarded ? std::chrono::milliseconds(std::chrono::hours(1)) : std::chrono::milliseconds(0));
+        wxRect where;
+        std::vector<int> kept;
+        message.CallAfter([&] {
+            where = message.GetScreenRect();
+            const auto press = [&](int code) {
+                wxKeyEvent event(wxEVT_CHAR_HOOK);
+                event.m_keyCode = code;
+                event.SetEventObject(&message);
+                if (message.GetEventHandler()->ProcessEvent(event) && message.IsModal())
+                    kept.push_back(code);
+            };
+            for (int code : playersKeys)
+                press(code);
+            press('A');
+            press(WXK_ESCAPE);
+            if (message.IsModal())
+                message.EndModal(wxID_ABORT);
+        });
+        EXPECT_NE(message.ShowModal(), wxID_ABORT) << "Escape closes it";
+        EXPECT_EQ(kept, guarded ? std::vector<int>(std::begin(playersKeys), std::end(playersKeys)) : std::vector<int>{});
+        EXPECT_NEAR(where.x + where.width / 2, panel.x + panel.width / 2, 1);
+        EXPECT_LE(where.GetBottom(), facesTop) << "clear of the faces";
+        EXPECT_TRUE(where.Intersects(panel));
+    }
 }
 
 TEST_F(ProgramTest, ACloseRequestFromOutsideSavesLikeTheCloseBox)

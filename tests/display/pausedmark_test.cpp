@@ -40,7 +40,7 @@ TEST_F(PausedMark, ShowsUnderTheFacesAndLeavesThemAsTheyAre)
     dmPausedMark mark(frame, W, H);
     EXPECT_EQ(mark.Band(), wxRect(0, 479, W, 96));
     EXPECT_GT(mark.Band().y, left.FrameRect().GetBottom());
-    mark.SetShown(true);
+    mark.SetShown(dmGameMark::paused);
     const wxImage paused = Pixels();
     EXPECT_TRUE(SameRows(paused, running, mark.Band().y)) << "nothing above the band changes";
     EXPECT_EQ(dmReadDigit(paused, *left.GetElement("HOURS0")), 1);
@@ -64,9 +64,42 @@ TEST_F(PausedMark, ShowsUnderTheFacesAndLeavesThemAsTheyAre)
     mark.Redraw();
     EXPECT_TRUE(SameRows(Pixels(), paused, H));
 
-    mark.SetShown(false);
+    mark.SetShown(dmGameMark::none);
     EXPECT_TRUE(SameRows(Pixels(), running, H));
     EXPECT_FALSE(mark.IsShown());
+}
+
+// A game not started has a mark of its own in the same band: another word, in the faces' green,
+// with no white in it, so that it is told from the paused one at a glance; each replaces the
+// other whole.
+TEST_F(PausedMark, ANotStartedGameHasAMarkOfItsOwn)
+{
+    Fill(*wxBLACK);
+    dmPausedMark mark(frame, W, H);
+    const wxRect band = mark.Band();
+    const auto count = [&](const wxImage& image, auto is) {
+        int n = 0;
+        for (int y = band.y; y < band.GetBottom() + 1; ++y)
+            for (int x = band.x; x < band.GetRight() + 1; ++x)
+                n += is(image, x, y);
+        return n;
+    };
+    mark.SetShown(dmGameMark::notStarted);
+    const wxImage ready = Pixels();
+    EXPECT_EQ(mark.GetShown(), dmGameMark::notStarted);
+    EXPECT_EQ(count(ready, dmIsWhite), 0);
+    EXPECT_GT(count(ready, dmIsGreen), 0);
+    EXPECT_GE(mark.GetTextRect().height, band.height * 2 / 5) << "as large as the paused one";
+
+    mark.SetShown(dmGameMark::paused);
+    const wxImage paused = Pixels();
+    EXPECT_GT(count(paused, dmIsWhite), 0);
+    EXPECT_EQ(count(paused, dmIsGreen), 0) << "nothing of the other mark is left";
+
+    mark.SetShown(dmGameMark::notStarted);
+    EXPECT_TRUE(SameRows(Pixels(), ready, H));
+    mark.SetShown(dmGameMark::none);
+    EXPECT_EQ(count(Pixels(), dmIsGreen), 0);
 }
 
 // In a full screen the mark grows with the band.
@@ -74,10 +107,10 @@ TEST_F(PausedMark, GrowsWithTheWindow)
 {
     wxFrame* window = new wxFrame(nullptr, wxID_ANY, "full", wxDefaultPosition, wxSize(1920, 1080));
     dmPausedMark small(window, W, H);
-    small.SetShown(true);
+    small.SetShown(dmGameMark::paused);
     const int smallHeight = small.GetTextRect().height;
     dmPausedMark large(window, 1920, 1080);
-    large.SetShown(true);
+    large.SetShown(dmGameMark::paused);
     EXPECT_GE(large.GetTextRect().height, 1080 / 12);
     EXPECT_GT(large.GetTextRect().height, smallHeight);
     window->Destroy();

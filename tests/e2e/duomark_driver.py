@@ -22,6 +22,8 @@ SLANT = math.tan(math.radians(7.0))
 # Lines that open a report of AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer.
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
+# How long a message at the board (a fallen flag, a sleep) ignores the players' keys once shown.
+MESSAGE_GUARD_SECONDS = 1.0
 # A sanitized build checks for leaks on its way out, which takes a few seconds with the toolkit.
 STOP_SECONDS = 20.0
 
@@ -356,6 +358,14 @@ class Program:
         time.sleep(0.6)
         self.xdotool("keyup", "Control_L")
         time.sleep(0.2)
+
+    def answer_message(self, timeout=10.0):
+        """Waits for the message at the board (a fallen flag's), lets the first second in which it
+        ignores the players' keys pass, and answers it with ENTER; whether it closed."""
+        message = self.wait_window("^Message$", timeout)
+        time.sleep(MESSAGE_GUARD_SECONDS + 0.2)
+        self.key("Return", window=message)
+        return self.wait_for(lambda: not self.windows("^Message$"), 5)
 
     def rss_kb(self):
         """The program's resident memory in KiB, from /proc."""

@@ -41,10 +41,10 @@ def under_the_frames(p):
 
 
 def a_paused_game_is_marked_and_its_times_stay_readable(binary):
-    """Not started and running show no mark; P shows a large one under the faces, the times
-    readable in green; P again takes it away."""
+    """Not started and running show no white mark (not started has a green one of its own); P
+    shows a large one under the faces, the times readable in green; P again takes it away."""
     def body(p):
-        expect(not under_the_frames(p), "a mark before the start")
+        expect(not under_the_frames(p), "the paused mark before the start")
         p.key("Control_L")
         time.sleep(0.5)
         expect(not under_the_frames(p), "a mark while White's clock runs")

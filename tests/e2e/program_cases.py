@@ -57,10 +57,7 @@ def a_falling_flag_is_announced(binary):
 
 def acknowledge_flag(p, start):
     """The time-expired message comes; OK closes it and both faces are back at the preset's start."""
-    message = p.wait_window("^Message$", 6)
-    time.sleep(0.3)
-    p.key("Return", window=message)
-    expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes on OK")
+    expect(p.answer_message(6), "the message closes on OK")
     expect(p.wait_for(lambda: p.read_faces() == (start, start), 3), p.read_faces())
 
 

@@ -493,8 +493,7 @@ def soak(binary, keys="400", seed="1"):
             expect(p.proc.poll() is None, "the program ended: %s" % p.read_stderr())
             if p.windows("^Message$"):  # a flag fell: the message is answered and the game reset
                 flags += 1
-                p.key("Return", window=p.windows("^Message$")[0])
-                expect(p.wait_for(lambda: not p.windows("^Message$"), 5), "the message closes")
+                expect(p.answer_message(), "the message closes")
             first = p.read_faces()
             time.sleep(0.25)
             second = p.read_faces()

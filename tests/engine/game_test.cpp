@@ -214,6 +214,7 @@ TEST(Game, OnlyTheKeyOfTheSideToMoveActs)
             EXPECT_EQ(result.started, step.started);
             EXPECT_EQ(game.GetCurrent().GetTurn(), step.toMove);
             EXPECT_EQ(game.GetState(), step.state);
+            EXPECT_EQ(game.HasStarted(), step.state != dmControlState::Stopped); // until a clock has run
         }
         // White thought 2 s (the first second passed before its clock started), Black 2 s.
         EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 60000 - 2000);
@@ -229,7 +230,21 @@ TEST(Game, OnlyTheKeyOfTheSideToMoveActs)
         EXPECT_TRUE(game.PlayerKey(white).moved);
         EXPECT_EQ(game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(), 60000 - 3000);
 
+        // Paused, it has started, and so it comes back; halted (a flag) it stays started, until
+        // a reset begins a game that has not.
+        EXPECT_TRUE(game.Pause());
+        const dmSavedGame paused = game.Snapshot();
         game.Reset();
+        EXPECT_FALSE(game.HasStarted());
+        game.Restore(paused);
+        EXPECT_TRUE(game.HasStarted());
+        game.PlayerKey(game.PositionToMove());
+        game.Halt();
+        EXPECT_EQ(game.GetState(), dmControlState::Stopped);
+        EXPECT_TRUE(game.HasStarted());
+
+        game.Reset();
+        EXPECT_FALSE(game.HasStarted());
         EXPECT_EQ(game.GetState(), dmControlState::Stopped);
         EXPECT_EQ(game.GetCurrent().GetTurn(), dmSide::White);
         EXPECT_EQ(game.GetWhitePosition(), white);
