@@ -29,6 +29,32 @@ std::string ReadFile(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// The program started with L's chart of its game open, for the tests that draw logs of their own
+// in it; closed at the end.
+class ChartTest : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Start();
+        Key('L');
+        window = frame()->GetGameLog();
+        ASSERT_NE(window, nullptr);
+        dmPumpEvents();
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->Close(true);
+        dmPumpEvents();
+        ProgramTest::TearDown();
+    }
+
+    dmGameLogFrame* window = nullptr;
+};
 } // namespace
 
 // L opens the chart of the game in play (the built-in preset: 1 min + 10 s): both lines in their colours, the figures of a move
@@ -196,13 +222,8 @@ TEST_F(ProgramTest, ACorrectionGoesIntoTheGameAnotherPresetOrAFlagEndsIt)
 // A long game: the move numbers of four digits under the bars stand apart, each clear of the next,
 // and the time scales' labels of ten hours and more, at round times, and the axes' titles are whole
 // inside the window, left of the plot, clear of each other.
-TEST_F(ProgramTest, TheChartsLabelsOfALongGameStayApartAndInsideTheWindow)
+TEST_F(ChartTest, TheChartsLabelsOfALongGameStayApartAndInsideTheWindow)
 {
-    Start();
-    Key('L');
-    dmGameLogFrame* window = frame()->GetGameLog();
-    ASSERT_NE(window, nullptr);
-    dmPumpEvents();
     dmGameLogChart& chart = window->GetChart();
     dmGameLog log;
     for (int number = 990; number < 1100; ++number)
@@ -244,8 +265,6 @@ TEST_F(ProgramTest, TheChartsLabelsOfALongGameStayApartAndInsideTheWindow)
     for (size_t i = 1; i < numbers.size(); ++i)
         EXPECT_GT(numbers[i].rect.x - numbers[i - 1].rect.GetRight(), 2) << numbers[i - 1].text << " " << numbers[i].text;
     EXPECT_LE(numbers.back().rect.GetRight(), size.x);
-    window->Close(true);
-    dmPumpEvents();
 }
 
 // The scales are marked at round times, whatever the most they show.
@@ -291,13 +310,8 @@ TEST(GameLogChart, TheWindowOpensBesideTheClocks)
 // A short game: the lines' scale in minutes up to the start times, the bars' apart from it up to
 // the longest move; a pause is drawn at the move it came in, and the tooltip names each figure of
 // the move pointed at, the pause's length too.
-TEST_F(ProgramTest, TheChartMarksRoundTimesDrawsPausesAndNamesItsFigures)
+TEST_F(ChartTest, TheChartMarksRoundTimesDrawsPausesAndNamesItsFigures)
 {
-    Start();
-    Key('L');
-    dmGameLogFrame* window = frame()->GetGameLog();
-    ASSERT_NE(window, nullptr);
-    dmPumpEvents();
     dmGameLogChart& chart = window->GetChart();
     const auto entry = [](dmLogKind kind, dmSide side, int number, int took, int white, int black, long long when) {
         dmLogEntry e;
@@ -349,6 +363,4 @@ TEST_F(ProgramTest, TheChartMarksRoundTimesDrawsPausesAndNamesItsFigures)
 
     log.entries.erase(log.entries.begin() + 1, log.entries.begin() + 3);
     EXPECT_EQ(draw(log, times), 0);
-    window->Close(true);
-    dmPumpEvents();
 }

@@ -549,6 +549,21 @@ class Program:
             raise AssertionError(problem)
 
 
+def two_controls(first_moves, first_type=0, first_amount_ms=0, second_type=0, second_amount_ms=0):
+    """A configuration file at the start of a tournament of two controls: a minute each for the
+    first `first_moves` moves, then two more minutes for the rest of the game; each control's mode
+    is the file's ControlType number (0 standard, 1 add after, 2 add before ...), with its amount
+    (increment or delay) in ms."""
+    text = ("[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\nNumControls=2\n"
+            "WhiteCurrentTime=60000\nBlackCurrentTime=60000\n")
+    for number, (kind, amount, start, moves) in enumerate(
+            [(first_type, first_amount_ms, 60000, first_moves), (second_type, second_amount_ms, 120000, 32768)], 1):
+        text += ("[UserTournament%d]\nControlType=%d\nControlNum=%d\nNumControls=2\nDuration=%d\n"
+                 "WhiteStartTime=%d\nBlackStartTime=%d\nMovesRequired=%d\n"
+                 % (number, kind, number, amount, start, start, moves))
+    return text
+
+
 def run_case(cases):
     """The command line of a file of cases: BINARY CASE [ARGUMENTS...] runs one (with the binary's
     absolute path and the further arguments), --list names them all."""

@@ -5,33 +5,10 @@ import os
 import re
 import time
 
-from duomark_driver import Program, run_case
+from duomark_driver import Program, run_case, two_controls
 
 # A tournament of two controls without increments: two moves in a minute, then two more minutes.
-TWO_CONTROLS = """[TimerState]
-CurrentSetting=Tournament1
-SettingType=0
-ControlNum=1
-NumControls=2
-WhiteCurrentTime=60000
-BlackCurrentTime=60000
-[UserTournament1]
-ControlType=0
-ControlNum=1
-NumControls=2
-Duration=0
-WhiteStartTime=60000
-BlackStartTime=60000
-MovesRequired=2
-[UserTournament2]
-ControlType=0
-ControlNum=2
-NumControls=2
-Duration=0
-WhiteStartTime=120000
-BlackStartTime=120000
-MovesRequired=32768
-"""
+TWO_CONTROLS = two_controls(2)
 
 WHITE, BLACK = "Control_L", "Return"
 

@@ -14,7 +14,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from duomark_driver import Program, run_case, tenths
+from duomark_driver import Program, run_case, tenths, two_controls
 
 MINUTE = tenths(m=1)
 FIVE_MINUTES = tenths(m=5)
@@ -74,30 +74,7 @@ def after_a_reset(p):
 
 
 # A tournament whose first control is one move, so that Black's first move opens the second.
-ONE_MOVE_CONTROL = """[TimerState]
-CurrentSetting=Tournament1
-SettingType=0
-ControlNum=1
-NumControls=2
-WhiteCurrentTime=60000
-BlackCurrentTime=60000
-[UserTournament1]
-ControlType=1
-ControlNum=1
-NumControls=2
-Duration=10000
-WhiteStartTime=60000
-BlackStartTime=60000
-MovesRequired=1
-[UserTournament2]
-ControlType=0
-ControlNum=2
-NumControls=2
-Duration=0
-WhiteStartTime=120000
-BlackStartTime=120000
-MovesRequired=32768
-"""
+ONE_MOVE_CONTROL = two_controls(1, first_type=1, first_amount_ms=10000)  # add after, 10 s
 
 
 def after_a_period_change(p):
@@ -360,10 +337,8 @@ def single(word, ms):
 
 
 # A one-move first control; the second gives 10 s before each move, so a second start would show.
-ADD_BEFORE_SECOND_CONTROL = ONE_MOVE_CONTROL.replace("[UserTournament2]\nControlType=0",
-                                                     "[UserTournament2]\nControlType=2") \
-                                            .replace("Duration=0\nWhiteStartTime=120000",
-                                                     "Duration=10000\nWhiteStartTime=120000")
+ADD_BEFORE_SECOND_CONTROL = two_controls(1, first_type=1, first_amount_ms=10000, second_type=2,
+                                         second_amount_ms=10000)
 
 
 def white_moves_then_black_thinks(p):
