@@ -24,10 +24,10 @@ public:
                    std::chrono::milliseconds guardFor = guard);
 
     bool Show(bool show = true) override;
-    // Where it stands: centred over the window it was given, and on the screen.
-    wxPoint PlaceOver() const;
 
 private:
+    // Where it stands: centred over the window it was given, and on the screen.
+    wxPoint PlaceOver() const;
     void OnKey(wxKeyEvent& event);
 
     wxWindow& over;

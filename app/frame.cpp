@@ -446,10 +446,10 @@ void dmFrame::SleepNoticed(long long sleptMs)
         duration << wxString::Format(_("%lld min"), minutes) << " ";
     duration << wxString::Format(_("%lld s"), seconds % 60);
     // TRANSLATORS: %s is how long, as in "12 min 5 s".
+    const wxString text = wxString::Format(_("The computer was asleep for %s; the game was paused."), duration);
     // The players come back to it with their hands on the keys (a key may be what woke the
     // computer), and the paused times under it are what they need to read: it is the flag's kind.
-    ShowMessage(wxString::Format(_("The computer was asleep for %s; the game was paused."), duration),
-                MessageKind::atTheBoard);
+    ShowMessage(text, MessageKind::atTheBoard);
 }
 
 void dmFrame::ShowMessage(const wxString& text, MessageKind kind)

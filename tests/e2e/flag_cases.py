@@ -3,6 +3,7 @@
 yet, with real key presses on the real duomark binary at its own size: python3 flag_cases.py
 BINARY CASE."""
 
+import signal
 import time
 
 from duomark_driver import MESSAGE_GUARD_SECONDS, run_case, tenths
@@ -105,8 +106,25 @@ def a_game_not_started_has_a_mark_of_its_own(binary):
     with_program(binary, None, body)
 
 
+def a_close_request_ends_the_flag_message(binary):
+    """SIGTERM while the flag's message is up, in its first second or after: the message ends as
+    its Cancel would, the game is reset as after OK, and the program saves that and ends."""
+    for wait in (0.0, MESSAGE_GUARD_SECONDS + 0.2):
+        def body(p):
+            p.key("Control_L")
+            p.wait_window("^Message$", 10)
+            time.sleep(wait)
+            p.proc.send_signal(signal.SIGTERM)
+            code = p.wait_exit(20)
+            expect(code == 0, "a clean end on SIGTERM, not %d: %s" % (code, p.read_stderr()))
+            state = p.config().get("TimerState", {})
+            expect(state.get("WhiteCurrentTime") == "3600000", "the game saved: %s" % state)
+        with_program(binary, WHITE_NEARLY_OUT, body)
+
+
 CASES = {f.__name__: f for f in [
     the_flag_message_leaves_the_times_readable_and_ignores_a_late_key, a_game_not_started_has_a_mark_of_its_own,
+    a_close_request_ends_the_flag_message,
 ]}
 
 if __name__ == "__main__":
