@@ -275,3 +275,10 @@ long long dmGame::CheckSleep()
     lastReading = stopwatch.Read();
     return 0;
 }
+
+std::optional<dmNextChange> dmGame::NextChange(int lowTimeMs) const
+{
+    if (!current->IsRunning())
+        return std::nullopt;
+    return dmNextChangeOf(*current, dmSaturate(Elapsed()), lowTimeMs);
+}

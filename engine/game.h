@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/logentry.h"
+#include "engine/nextchange.h"
 #include "engine/playerclock.h"
 #include "engine/savedgame.h"
 #include "engine/setting.h"
@@ -67,6 +69,10 @@ public:
     // while a clock ran, pauses the game as it stood at that call, before the sleep, and returns
     // how long the machine slept in milliseconds; otherwise 0.
     long long CheckSleep();
+    // While a clock runs: the next moment at which a Tick would show or decide something new (a
+    // tenth, a second of the delay or its end, a clock crossing lowTimeMs, the flag), from now on
+    // the stopwatch. Nothing while no clock runs.
+    std::optional<dmNextChange> NextChange(int lowTimeMs) const;
 
     // The log entries of what happened since the last ClearLog: moves, pauses and resumptions, a
     // new period, a fallen flag, and the corrections the caller notes.
