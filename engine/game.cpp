@@ -213,6 +213,8 @@ bool dmGame::Run()
     current->Begin(state == dmControlState::Paused);
     if (state == dmControlState::Paused)
         Note(dmLogKind::Resume, current->GetTurn(), dmSaturate(Elapsed()));
+    // The faces show the move as it stood when it was paused, or its start.
+    shownElapsed = dmSaturate(Elapsed());
     // A sleep counts only while a clock runs: the time stopped or paused before is none.
     lastNow = source->NowMs();
     lastBoot = source->BootMs();
@@ -246,6 +248,7 @@ bool dmGame::Tick()
         return false;
     const int elapsed = dmSaturate(Elapsed());
     const bool expired = current->Tick(-elapsed);
+    shownElapsed = elapsed;
     if (expired && !flagNoted)
     {
         flagNoted = true;
@@ -280,5 +283,7 @@ std::optional<dmNextChange> dmGame::NextChange(int lowTimeMs) const
 {
     if (!current->IsRunning())
         return std::nullopt;
-    return dmNextChangeOf(*current, dmSaturate(Elapsed()), lowTimeMs);
+    dmNextChange next = dmNextChangeOf(*current, shownElapsed, lowTimeMs);
+    next.inMs = std::max(0LL, next.inMs - (Elapsed() - shownElapsed));
+    return next;
 }

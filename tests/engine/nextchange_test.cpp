@@ -78,8 +78,9 @@ TEST(NextChange, IsTheNextTenthDelayEndThresholdOrFlagInEveryMode)
     EXPECT_EQ(covered.size(), dmModes().size()) << "a mode without cases";
 }
 
-// Nothing is due while no clock runs, and a tick that comes late or early is answered from the time
-// it comes at: the stopwatch measures, the wake-ups only sample.
+// Nothing is due while no clock runs. The next change is counted from what the last tick showed: a
+// wake-up that comes late finds it due at once (a tick then shows it), one that comes early finds
+// it still ahead; the stopwatch measures, the wake-ups only sample.
 TEST(NextChange, FollowsTheStopwatchNotTheWakeUps)
 {
     dmManualTimeSource now;
@@ -92,9 +93,13 @@ TEST(NextChange, FollowsTheStopwatchNotTheWakeUps)
     now.Advance(1);
     game.Tick();
     EXPECT_EQ(game.NextChange(0)->inMs, 100);
-    now.Advance(250); // late by 150 ms
+    now.Advance(250); // late by 150 ms: 59.8 and 59.7 were due, and nothing ticked
+    EXPECT_EQ(game.NextChange(0)->inMs, 0);
+    game.Tick(); // 59.749 shown
     EXPECT_EQ(game.NextChange(0)->inMs, 50);
     now.Advance(10); // early: not yet there
+    EXPECT_EQ(game.NextChange(0)->inMs, 40);
+    game.Tick();
     EXPECT_EQ(game.NextChange(0)->inMs, 40);
     game.Pause();
     EXPECT_FALSE(game.NextChange(0).has_value());
