@@ -146,7 +146,7 @@ def shares(runs, seconds):
     for (c0, s0, x0), (c1, s1, x1) in zip(before, after):
         found.append({"stat": 100 * (c1[0] - c0[0]) / span, "sched": max(0.0, 100 * (c1[1] - c0[1]) / span),
                       "x": max(0.0, 100 * (x1 - x0) / span), "wakes": (s1[0] - s0[0]) / span,
-                      "switches": (s1[1] - s0[1]) / span})
+                      "switches": max(0.0, (s1[1] - s0[1]) / span)})  # a thread may end meanwhile
     return found
 
 
