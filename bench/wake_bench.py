@@ -4,8 +4,9 @@ build before a change and one after it, measured in the same windows of time), b
 program (an idle frame with a 50 ms timer) and a naive tenths clock (the same frame repainting a
 small rectangle every 100 ms). Each program runs in its own virtual X server and home.
 
-  tenths     how late each tenth shown on White's running clock reached the window after its true
-             boundary: Duomark started with DUOMARK_WAKE_TRACE naming a file, where it writes, for
+  tenths     how late each tenth shown on White's running clock (at 800 x 600 and full screen)
+             reached the window after its true boundary: Duomark started with
+             DUOMARK_WAKE_TRACE naming a file, where it writes, for
              each new tenth, the moment the stopwatch reached it and the moment its pixels were
              sent (the stopwatch counts whole milliseconds, so the boundary is the start of the
              millisecond in which the stopwatch reached it); tenths that a late wake-up jumped over
@@ -79,15 +80,22 @@ def read_trace(path, kind):
 
 # --- the measurements ------------------------------------------------------------------------------
 
-def measure_tenths(binary, seconds, log):
+def measure_tenths(binary, seconds, full_screen, log):
     """Lateness (ms) of each tenth shown over `seconds` of White's running clock, the tenths jumped
     over, and the lateness (ms) of each wake-up against its aim; None without the trace."""
     trace = tempfile.NamedTemporaryFile(prefix="duomark-trace-", delete=False).name
     start_ms = (int(seconds) + 60) * 1000
+    screen = "%dx%dx24" % rb.FULL_SCREEN if full_screen else "1280x1024x24"
     run = rb.Run(binary, "Duomark", rb.duomark_shows(start_ms // 100), config=rb.timing_config(start_ms),
-                 env={"DUOMARK_WAKE_TRACE": trace})
+                 env={"DUOMARK_WAKE_TRACE": trace}, screen=screen, window_manager=full_screen)
     try:
         run.focus()
+        if full_screen:
+            rb.press(run, "F11")
+            if not run.program.wait_for(lambda: run.x.geometry(run.window)[2:] == rb.FULL_SCREEN, 10):
+                raise AssertionError("Duomark did not go full screen")
+            if not run.program.wait_for(lambda: rb.duomark_shows(start_ms // 100)(run.x.band(run.window)), 10):
+                raise AssertionError("the faces were not drawn at full screen")
         rb.press(run, "Control_L")
         time.sleep(seconds)
     finally:
@@ -230,7 +238,7 @@ def main():
     parser.add_argument("--floor", required=True)
     parser.add_argument("--tenths", required=True, help="the naive tenths clock")
     parser.add_argument("--short", action="store_true",
-                        help="a quick look (about 3 minutes): 20 s of tenths, 10 flags, one 10 s window of each "
+                        help="a quick look (about 3 minutes): 20 s of tenths at each size, 10 flags, one 10 s window of each "
                              "kind, 3 launches")
     parser.add_argument("--tenths-seconds", type=float, default=180)
     parser.add_argument("--flags", type=int, default=50)
@@ -256,19 +264,22 @@ def main():
         rows.append([figure] + [values.get(c, "") for c in columns] + [goal])
 
     for name, binary in builds:
-        t = measure_tenths(binary, args.tenths_seconds, log)
+        for full_screen in (False, True):
+            size = "full screen 1920 x 1080" if full_screen else "800 x 600"
+            t = measure_tenths(binary, args.tenths_seconds, full_screen, log)
+            if t is None:
+                row("tenth on the window after its boundary, %s (ms): median, 99th percentile, worst" % size,
+                    {name: "no trace"})
+                break
+            row("tenth on the window after its boundary, %s (ms): median, 99th percentile, worst" % size,
+                {name: "%.2f, %.2f, %.2f (%d tenths)" % (statistics.median(t["late"]), percentile(t["late"], 99),
+                                                        max(t["late"]), len(t["late"]))}, "≤ 2 ms at the 99th")
+            row("tenths jumped over by a late wake-up, %s" % size, {name: "%d" % t["skipped"]})
+            if t["wakes"]:
+                row("wake-up after its aim, %s (ms): median, 99th percentile, worst" % size,
+                    {name: "%.2f, %.2f, %.2f" % (statistics.median(t["wakes"]), percentile(t["wakes"], 99),
+                                                 max(t["wakes"]))})
         f = measure_flags(binary, args.flags, log)
-        if t is None:
-            row("tenth on the window after its boundary (ms): median, 99th percentile, worst", {name: "no trace"})
-            continue
-        row("tenth on the window after its boundary (ms): median, 99th percentile, worst",
-            {name: "%.2f, %.2f, %.2f (%d tenths)" % (statistics.median(t["late"]), percentile(t["late"], 99),
-                                                    max(t["late"]), len(t["late"]))}, "≤ 2 ms at the 99th")
-        row("tenths jumped over by a late wake-up", {name: "%d" % t["skipped"]})
-        if t["wakes"]:
-            row("wake-up after its aim (ms): median, 99th percentile, worst",
-                {name: "%.2f, %.2f, %.2f" % (statistics.median(t["wakes"]), percentile(t["wakes"], 99),
-                                             max(t["wakes"]))})
         if f:
             row("flag announced after zero (ms): median, 99th percentile, worst",
                 {name: "%.2f, %.2f, %.2f (%d flags)" % (statistics.median(f), percentile(f, 99), max(f), len(f))},
