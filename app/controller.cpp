@@ -135,9 +135,9 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
         if (trace.IsOn())
             tickReadingMs = clock.NowMs();
         result = game.PlayerKey(position);
-        // A clock that starts shows at once what it shows while it runs (the delay's seconds):
-        // the next wake-up is only when that changes.
-        if (result.started)
+        // A clock that starts, or a move that begins, shows at once what it shows while it runs
+        // (the delay's seconds): the next wake-up is only when that changes.
+        if (result.started || result.moved)
             expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
         if (result.started)

@@ -128,6 +128,8 @@ long long dmGame::Elapsed() const
 void dmGame::ChargeMove()
 {
     moveStart = stopwatch.Read();
+    // The faces show the times the move starts with.
+    shownElapsed = 0;
 }
 
 dmPosition dmGame::PositionToMove() const

@@ -106,6 +106,9 @@ TEST(NextChange, FollowsTheStopwatchNotTheWakeUps)
     now.Advance(5000);
     game.Run();
     EXPECT_EQ(game.NextChange(0)->inMs, 40); // the pause took nothing
+    now.Advance(1234);
+    game.PlayerKey(dmPosition::Left); // White's move ends untouched by a tick: Black's begins
+    EXPECT_EQ(game.NextChange(0)->inMs, 1);
     game.Halt();
     EXPECT_FALSE(game.NextChange(0).has_value());
 }
