@@ -22,6 +22,8 @@ public:
     void SetSoundSink(dmSoundSink* sink) { testSink = sink; }
     void SetPreferences(const dmPreferences& preferences);
     const dmPreferences& GetPreferences() const { return preferences; }
+    // The low-time threshold in force for the period last observed (0: no warning).
+    int LowTimeInForce() const { return watch.ThresholdInForce(); }
 
     // After anything that changes the times or the side to move.
     void Observe(const dmGame& game, dmClockFace& left, dmClockFace& right);

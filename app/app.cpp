@@ -76,7 +76,7 @@ bool dmApp::OnInit()
     // durable; it lives in the same place and format, and the toolkit deletes it at the exit.
     auto* configFile = new dmConfigFile;
     delete wxConfigBase::Set(configFile);
-    // The game's 50 ms timer makes the toolkit idle twenty times a second, and by default every
+    // A running clock wakes the toolkit ten times a second, and by default every
     // idle time sends an idle and a UI update event to every window. Nothing here handles either
     // event, so they go to no window at all.
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);

@@ -1,5 +1,6 @@
 #include "app/controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -12,24 +13,27 @@
 #include "display/clockface.h"
 #include "display/pausedmark.h"
 #include "display/statuspanel.h"
+#include "engine/timesource.h"
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
 
 namespace
 {
-constexpr int tickMs = 50;
+// While a clock runs it is looked at at least this often, even when nothing on it changes: the
+// sleep check pauses a move as it stood at the last look.
+constexpr long long longestWakeMs = 1000;
 } // namespace
 
 dmController::dmController(wxWindow& window, dmControllerListener& listener_, dmSettingsStore& settingsStore,
                            const dmTimeSource& timeSource)
-    : frame(window), listener(listener_), store(settingsStore), game(timeSource)
+    : frame(window), listener(listener_), store(settingsStore), game(timeSource), clock(timeSource),
+      wake([this] { Notify(); })
 {
     layoutSize = frame.GetClientSize();
     leftFace = std::make_unique<dmClockFace>(0, 0, &frame, layoutSize.x, layoutSize.y);
     rightFace = std::make_unique<dmClockFace>(1, 1, &frame, layoutSize.x, layoutSize.y);
     pausedMark = std::make_unique<dmPausedMark>(&frame, layoutSize.x, layoutSize.y);
     statusPanel = new dmStatusPanel(&frame);
-    timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Notify(); });
     // The client area is not always the one asked for (a Wayland frame counts its decorations in
     // its size), and windows are resized and made full screen: the layout follows it. A burst of
     // size events is laid out once, when they have all been handled.
@@ -103,7 +107,7 @@ void dmController::EndLog(dmLogEnd why)
 dmController::~dmController()
 {
     frame.Unbind(wxEVT_SIZE, &dmController::OnFrameSize, this);
-    timer.Stop();
+    wake.Stop();
 }
 
 void dmController::OnFrameSize(wxSizeEvent& event)
@@ -123,16 +127,23 @@ void dmController::OnFrameSize(wxSizeEvent& event)
 dmGame::KeyResult dmController::PlayerKey(dmPosition position)
 {
     dmGame::KeyResult result;
+    bool expired = false;
     {
         // A move changes both faces in several places; they reach the screen as one picture,
         // before the game is written to disk.
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        if (trace.IsOn())
+            tickReadingMs = clock.NowMs();
         result = game.PlayerKey(position);
+        // A clock that starts, or a move that begins, shows at once what it shows while it runs
+        // (the delay's seconds): the next wake-up is only when that changes.
+        if (result.started || result.moved)
+            expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
         if (result.started)
             RedrawAll();
     }
-    if (result.flagFell)
+    if (result.flagFell || expired)
     {
         FallenFlag();
         return result;
@@ -142,10 +153,9 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
     if (result.moved)
         SaveProgress();
     TakeLog();
-    if (result.started)
-        StartTicking();
     ShowPaused();
     SetPauseState(!game.IsRunning(), true);
+    Aim();
     return result;
 }
 
@@ -153,13 +163,21 @@ void dmController::RunGame()
 {
     if (game.IsRunning())
         return;
+    bool expired = false;
     {
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
         game.Run();
+        if (trace.IsOn())
+            tickReadingMs = clock.NowMs();
+        expired = game.Tick();
+        alerts->Observe(game, *leftFace, *rightFace);
         RedrawAll();
     }
     TakeLog();
-    StartTicking();
+    if (expired)
+        FallenFlag();
+    else
+        Aim();
 }
 
 void dmController::TogglePause()
@@ -180,10 +198,16 @@ void dmController::SetPauseState(bool resumes, bool offered)
     listener.StateChanged();
 }
 
-void dmController::StartTicking()
+void dmController::Aim()
 {
-    if (!timer.IsRunning())
-        timer.Start(tickMs, wxTIMER_CONTINUOUS);
+    inhibitor.Hold(game.IsRunning());
+    const std::optional<dmNextChange> next = game.NextChange(alerts->LowTimeInForce());
+    if (!next)
+    {
+        wake.Stop();
+        return;
+    }
+    wake.AimIn(std::min(next->inMs, longestWakeMs));
 }
 
 void dmController::PauseGame()
@@ -192,6 +216,7 @@ void dmController::PauseGame()
         SaveProgress();
     ShowPaused();
     TakeLog();
+    Aim();
 }
 
 void dmController::ShowPaused()
@@ -202,10 +227,14 @@ void dmController::ShowPaused()
 
 void dmController::Notify()
 {
-    // Followed at every tick, so that whatever starts or stops the clock, the screen is kept
-    // awake exactly while it runs (and given back within a tick).
-    inhibitor.Hold(game.IsRunning());
-    // The timer runs on while the game is stopped or paused; such ticks charge nothing.
+    if (trace.IsOn())
+        trace.Write("wake", wake.GetAimedAtUs(), dmWakeTrace::NowUs());
+    Tick();
+    Aim();
+}
+
+void dmController::Tick()
+{
     if (!game.IsRunning())
         return;
     if (const long long slept = game.CheckSleep())
@@ -217,23 +246,44 @@ void dmController::Notify()
         listener.SleepNoticed(slept);
         return;
     }
+    const int before = game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
     bool expired = false;
     {
         // One paint for the tick, also when both clocks change (the hourglass).
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        if (trace.IsOn())
+            tickReadingMs = clock.NowMs();
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
     }
+    if (trace.IsOn())
+        TraceTenth(before);
     if (expired)
         FallenFlag();
 }
 
+void dmController::TraceTenth(int before)
+{
+    // The pixels have been sent. The tenth now shown became due when the running time was at the
+    // last millisecond of it (59.9 at 59999 ms), on the stopwatch's millisecond grid; tenths a late
+    // wake-up jumped over are counted, as they never reached the screen.
+    const int after = game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
+    if (after >= before || after / 100 == before / 100 || after < 0)
+        return;
+    const long long dueMs = tickReadingMs - (99 - after % 100);
+    trace.Write("tenth", dueMs * 1000, dmWakeTrace::NowUs(), before / 100 - after / 100 - 1);
+}
+
 void dmController::FallenFlag()
 {
+    // The mover's time as the tick that found the flag showed it: zero was that long before.
+    const long long zeroMs = tickReadingMs + game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
     Stop();
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
+    if (trace.IsOn())
+        trace.Write("flag", zeroMs * 1000, dmWakeTrace::NowUs());
     listener.FlagFell(loser);
     ResetGame();
 }
@@ -242,6 +292,7 @@ void dmController::Stop()
 {
     game.Halt();
     ShowPaused();
+    Aim();
 }
 
 void dmController::ResetGame()
@@ -252,6 +303,7 @@ void dmController::ResetGame()
     RedrawAll();
     SaveProgress();
     SetPauseState(false, false);
+    Aim();
 }
 
 dmSettings dmController::GetSettings() const
@@ -288,6 +340,7 @@ void dmController::ApplySettings(const dmSettings& newSettings)
     alerts->SetPreferences(settings.preferences);
     alerts->Observe(game, *leftFace, *rightFace);
     RedrawAll();
+    Aim();
 }
 
 void dmController::SetPreferences(const dmPreferences& preferences)
@@ -296,6 +349,7 @@ void dmController::SetPreferences(const dmPreferences& preferences)
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);
     store.SavePreferences(preferences);
+    Aim(); // another threshold is another moment
     listener.StateChanged();
 }
 

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include <wx/timer.h>
+#include <wx/gdicmn.h>
 #include <wx/tracker.h>
 
 #include "app/inhibitor.h"
+#include "app/waketimer.h"
+#include "app/waketrace.h"
 #include "engine/game.h"
 #include "settings/gamelog.h"
 #include "settings/settingsstore.h"
@@ -41,7 +43,7 @@ protected:
     ~dmControllerListener() = default;
 };
 
-// The game's controller: it owns the 50 ms timer, feeds keys and ticks to the game, owns the faces
+// The game's controller: it owns the wake-up timer, feeds keys and ticks to the game, owns the faces
 // and the status panel and draws them into the window, saves the game after every change that
 // matters, keeps the game's log, and tells its listener of a fallen flag, a sleep and the log.
 class dmController : public wxTrackable
@@ -61,7 +63,8 @@ public:
     void PauseGame();
     // Charges the running move and stops the game.
     void Stop();
-    // One tick of the timer.
+    // One wake-up of the timer: the running move shown as it stands, the flag decided, and the
+    // timer aimed at the next change.
     void Notify();
     void ResetGame();
     bool IsClockRunning() const { return game.IsRunning(); }
@@ -121,13 +124,20 @@ public:
     dmStatusPanel& GetStatusPanel() const { return *statusPanel; }
     const dmPausedMark& GetPausedMark() const { return *pausedMark; }
     const dmSettings& GetStoredSettings() const { return settings; }
-    // The toolkit timer that ticks the game (benchmarks tick by hand).
-    wxTimer& GetTimer() { return timer; }
+    // The one-shot timer that wakes the game at its next change (benchmarks tick by hand); it is
+    // aimed only while a clock runs.
+    dmWakeTimer& GetWakeTimer() { return wake; }
 
 private:
     void OnFrameSize(wxSizeEvent& event);
-    // The timer runs on once the first game has started; ticks of a halted game charge nothing.
-    void StartTicking();
+    // After anything that may start, stop or change the running move: the timer is aimed at the
+    // next moment something changes, or stopped while no clock runs, and the screen is kept awake
+    // exactly while one runs.
+    void Aim();
+    // The running move shown as it stands; the flag when it fell.
+    void Tick();
+    // Writes the tenth a tick showed to the trace, against the moment it became due.
+    void TraceTenth(int before);
     // The side to move's flag fell: stops the game, ends its log, tells the players and resets.
     void FallenFlag();
     // Appends what the game logged since the last call to the game's file (a new game's first
@@ -160,7 +170,10 @@ private:
     int relayouts = 0;
     bool pauseResumes = false;
     bool pauseOffered = false;
-    wxTimer timer;
+    const dmTimeSource& clock;
+    dmWakeTimer wake;
+    dmWakeTrace trace;
+    long long tickReadingMs = 0; // the clock at the last tick, while tracing
     std::unique_ptr<dmGameLogStore> logStore;
     std::string logName;
     dmGameLog currentLog;

@@ -116,8 +116,9 @@ int main(int argc, char** argv)
     wxGetApp().Build(theClock, *configFile);
     dmSettle();
     Game().PlayerKey(dmPosition::Left); // White's clock runs
-    // The ticks come from the benchmarks alone, not from the toolkit's timer.
-    Game().GetTimer().Stop();
+    // The ticks come from the benchmarks alone, not from the wake-up timer (no event loop runs
+    // while they do, and it is stopped for the settling).
+    Game().GetWakeTimer().Stop();
     dmSettle();
 
     dmCountAllocationsOfThisThread();

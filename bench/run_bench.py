@@ -234,15 +234,15 @@ def floor_drawn(band):
 class Run:
     """One launch of a program in its own X server and home, timed from the launch."""
 
-    def __init__(self, binary, title, drawn, config=None, screen="1280x1024x24", window_manager=False):
+    def __init__(self, binary, title, drawn, config=None, screen="1280x1024x24", window_manager=False, env=None):
         self.title, self.drawn_test = title, drawn
         self.program = driver.Program(binary, config=config, screen=screen, window_manager=window_manager)
         self.program.start_x()
         self.x = XConnection(self.program.display)
         self.errfile = tempfile.TemporaryFile()
         self.launched = time.monotonic()
-        self.program.proc = subprocess.Popen([binary], env=self.program.env(), stdout=subprocess.DEVNULL,
-                                             stderr=self.errfile)
+        self.program.proc = subprocess.Popen([binary], env=dict(self.program.env(), **(env or {})),
+                                             stdout=subprocess.DEVNULL, stderr=self.errfile)
         self.program.errfile = self.errfile
         deadline = self.launched + 20
         if window_manager:

@@ -129,6 +129,8 @@ long long dmGame::Elapsed() const
 void dmGame::ChargeMove()
 {
     moveStart = stopwatch.Read();
+    // The faces show the times the move starts with.
+    shownElapsed = 0;
 }
 
 dmPosition dmGame::PositionToMove() const
@@ -215,6 +217,8 @@ bool dmGame::Run()
     current->Begin(state == dmControlState::Paused);
     if (state == dmControlState::Paused)
         Note(dmLogKind::Resume, current->GetTurn(), dmSaturate(Elapsed()));
+    // The faces show the move as it stood when it was paused, or its start.
+    shownElapsed = dmSaturate(Elapsed());
     // A sleep counts only while a clock runs: the time stopped or paused before is none.
     lastNow = source->NowMs();
     lastBoot = source->BootMs();
@@ -248,6 +252,7 @@ bool dmGame::Tick()
         return false;
     const int elapsed = dmSaturate(Elapsed());
     const bool expired = current->Tick(-elapsed);
+    shownElapsed = elapsed;
     if (expired && !flagNoted)
     {
         flagNoted = true;
@@ -276,4 +281,13 @@ long long dmGame::CheckSleep()
     lastBoot = boot;
     lastReading = stopwatch.Read();
     return 0;
+}
+
+std::optional<dmNextChange> dmGame::NextChange(int lowTimeMs) const
+{
+    if (!current->IsRunning())
+        return std::nullopt;
+    dmNextChange next = dmNextChangeOf(*current, shownElapsed, lowTimeMs);
+    next.inMs = std::max(0LL, next.inMs - (Elapsed() - shownElapsed));
+    return next;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/logentry.h"
+#include "engine/nextchange.h"
 #include "engine/playerclock.h"
 #include "engine/savedgame.h"
 #include "engine/setting.h"
@@ -67,6 +69,11 @@ public:
     // while a clock ran, pauses the game as it stood at that call, before the sleep, and returns
     // how long the machine slept in milliseconds; otherwise 0.
     long long CheckSleep();
+    // While a clock runs: how long from now on the stopwatch until a Tick would show or decide
+    // something new against what the last Tick (or the start of running) showed: a tenth, a second
+    // of the delay or its end, a clock crossing lowTimeMs, the flag. 0 when that is overdue.
+    // Nothing while no clock runs.
+    std::optional<dmNextChange> NextChange(int lowTimeMs) const;
 
     // The log entries of what happened since the last ClearLog: moves, pauses and resumptions, a
     // new period, a fallen flag, and the corrections the caller notes.
@@ -103,6 +110,7 @@ private:
     std::array<dmClockView*, 2> faces{}; // by position: left, right
     dmPosition whitePosition = dmPosition::Left;
     long long moveStart = 0; // stopwatch reading when the running move began
+    int shownElapsed = 0;    // of the running move, as the last Tick (or Run) showed it
     const dmTimeSource* source;
     std::vector<dmLogEntry> log;
     bool flagNoted = false; // the fallen flag of the running move is in the log

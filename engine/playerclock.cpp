@@ -46,6 +46,11 @@ bool dmPlayerClock::WouldExpire(int deltaMs) const
     return static_cast<long long>(remaining.GetMilliseconds()) + deltaMs <= 0;
 }
 
+int dmPlayerClock::Previewed(const dmTime& delta) const
+{
+    return Sum(remaining, delta).GetMilliseconds();
+}
+
 void dmPlayerClock::Preview(const dmTime& delta)
 {
     displayed = Sum(remaining, delta);

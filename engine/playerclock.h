@@ -15,6 +15,8 @@ public:
     bool IsShown() const { return shown != 0; }
     bool WouldExpire(int deltaMs) const;
     void Preview(const dmTime& delta);
+    // The milliseconds a Preview of delta would show.
+    int Previewed(const dmTime& delta) const;
     void Add(const dmTime& delta);
     void ResetTo(const dmTime& value);
     const dmTime& GetRemaining() const { return remaining; }

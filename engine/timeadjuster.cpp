@@ -55,16 +55,21 @@ void dmBronsteinAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d
         mover.Add(dmTime(0));
 }
 
+int dmHourglassAdjuster::Given(int d) const
+{
+    return dmSaturate(-static_cast<long long>(d));
+}
+
 void dmHourglassAdjuster::OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
     mover.Preview(Ms(d));
-    waiter.Preview(Ms(-static_cast<long long>(d)));
+    waiter.Preview(dmTime(Given(d)));
 }
 
 void dmHourglassAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
 {
     mover.Add(Ms(d));
-    waiter.Add(Ms(-static_cast<long long>(d)));
+    waiter.Add(dmTime(Given(d)));
 }
 
 void dmHourglassAdjuster::OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d)
@@ -89,10 +94,15 @@ int dmDelayAdjuster::Charged(int d) const
     return dmSaturate(std::min<long long>(0, static_cast<long long>(d) + amount));
 }
 
+int dmDelayAdjuster::DelayLeft(int d) const
+{
+    return static_cast<int>(std::max<long long>(0, static_cast<long long>(d) + amount));
+}
+
 void dmDelayAdjuster::OnTick(dmPlayerClock& mover, dmPlayerClock&, int d)
 {
     mover.Preview(dmTime(Charged(d)));
-    mover.ShowDelay(static_cast<int>(std::max<long long>(0, static_cast<long long>(d) + amount)));
+    mover.ShowDelay(DelayLeft(d));
 }
 
 void dmDelayAdjuster::OnMoveDone(dmPlayerClock& mover, dmPlayerClock&, int d)

@@ -31,6 +31,10 @@ public:
     // What a move of d (negative) has cost the mover so far: the flag falls when this uses up the
     // mover's time.
     virtual int Charged(int d) const { return d; }
+    // What a move of d has given the waiter so far (the hourglass's sand).
+    virtual int Given(int /*d*/) const { return 0; }
+    // What is left of the move's free delay after d, in milliseconds.
+    virtual int DelayLeft(int /*d*/) const { return 0; }
 
 private:
     const dmMode mode;
@@ -78,6 +82,7 @@ public:
     void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    int Given(int d) const override;
 };
 
 class dmGongAdjuster : public dmTimeAdjuster
@@ -99,4 +104,5 @@ public:
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     int Charged(int d) const override;
+    int DelayLeft(int d) const override;
 };

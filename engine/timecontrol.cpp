@@ -44,6 +44,12 @@ bool dmTimeControl::Tick(int delta)
     return Expired(delta);
 }
 
+dmMoveShown dmTimeControl::ShownAt(int delta) const
+{
+    return {GetMover()->Previewed(dmTime(adjuster->Charged(delta))), GetWaiter()->Previewed(dmTime(adjuster->Given(delta))),
+            adjuster->DelayLeft(delta), Expired(delta)};
+}
+
 void dmTimeControl::Pause(int delta)
 {
     adjuster->OnTick(*GetMover(), *GetWaiter(), delta);

@@ -24,6 +24,17 @@ inline constexpr int dmNoMoveLimit = 32768;
 inline constexpr int dmMovesWithoutLimit = 32000;
 inline constexpr int dmNoMoveLimitShown = 32767;
 
+// What a running move shows at a moment of it, as a tick then would show it.
+struct dmMoveShown
+{
+    int moverMs = 0;
+    int waiterMs = 0;
+    int delayLeftMs = 0; // of the move's free delay
+    bool expired = false;
+
+    bool operator==(const dmMoveShown&) const = default;
+};
+
 // One time-control period: who is to move, the two clocks, the move that ends the period, the
 // start times, and the adjuster that charges the time.
 class dmTimeControl
@@ -54,6 +65,8 @@ public:
     // Whether a move of delta (negative) has used up the mover's time, as its adjuster counts it.
     bool Expired(int delta) const;
     bool Tick(int delta);
+    // What a tick at delta (negative) into the running move would show; nothing is drawn.
+    dmMoveShown ShownAt(int delta) const;
     void Pause(int delta);
     void Halt(int delta);
     bool MoveDone(int delta);

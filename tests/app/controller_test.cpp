@@ -372,4 +372,38 @@ TEST_F(ProgramTest, AGameNotStartedIsMarkedUntilItsFirstKey)
     EXPECT_EQ(game().GetPausedMark().GetShown(), dmGameMark::paused);
 }
 
+// The timer wakes the game only at the next change, seen from the game as it stands after each
+// key and wake-up: here a gong move, whose warning begins at a third of its 10 s (3.333 s), not at
+// the preference's 10 s. Nothing is aimed while no clock runs.
+TEST_F(ProgramTest, TheTimerIsAimedAtTheNextChangeAndAtNothingWhileNoClockRuns)
+{
+    WriteConfig("[TimerState]\nCurrentSetting=UserGong\nSettingType=1\nWhiteCurrentTime=10000\n"
+                "BlackCurrentTime=10000\n");
+    Start();
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        long long aimedIn; // -1: not aimed
+    } steps[] = {
+        {"not started", [] {}, -1},
+        {"White's move starts at 10.000: 9.9 shows a millisecond later", [&] { Ctrl(); }, 1},
+        {"9.999: the next tenth", [&] { clock.Advance(1); game().Notify(); }, 100},
+        {"3.350: the threshold at 3.332 comes before the tenth at 3.299", [&] { clock.Advance(6649); game().Notify(); }, 18},
+        {"3.332: red; the tenth next", [&] { clock.Advance(18); game().Notify(); }, 33},
+        {"a wake-up 10 ms early aims again", [&] { clock.Advance(23); game().Notify(); }, 10},
+        {"paused", [&] { Key('P'); }, -1},
+        {"resumed, nothing taken by the pause", [&] { clock.Advance(5000); Key('P'); }, 10},
+        {"0.050: the flag at zero", [&] { clock.Advance(3259); game().Notify(); }, 50},
+        {"a late wake-up past zero: the flag, and nothing more", [&] { clock.Advance(70); game().Notify(); }, -1},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        dmWakeTimer& timer = game().GetWakeTimer();
+        EXPECT_EQ(timer.IsAimed() ? timer.GetAimedIn() : -1, step.aimedIn) << step.what;
+    }
+    EXPECT_EQ(messages.size(), 1u); // the flag's
+    EXPECT_EQ(white(), 10000);      // the game starts afresh
+}
 } // namespace
