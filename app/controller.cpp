@@ -316,8 +316,8 @@ dmSettings dmController::GetSettings() const
 std::optional<wxString> dmController::KeepSettings(dmSettings& edits)
 {
     // Another game starts afresh from its first control's start times; the board stays as it is.
-    if (dmEditOf(GetSettings(), edits) == dmSettingsEdit::newGame)
-        edits.game = dmStartOfGame(edits.presets.Record(edits.choice, 1), edits.game.whitePosition);
+    // The dialog tells beforehand what it will be from the same rule.
+    edits.game = dmGameAfterEdit(GetSettings(), edits);
     if (store.Save(edits))
         return std::nullopt;
     return store.GetFile().GetProblem();

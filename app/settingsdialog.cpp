@@ -55,6 +55,7 @@ wxBEGIN_EVENT_TABLE(dmSettingsDialog, wxDialog)
     EVT_INIT_DIALOG(dmSettingsDialog::OnInitDialog)
     EVT_RADIOBOX(idControlType, dmSettingsDialog::OnControlType)
     EVT_RADIOBOX(idProgramType, dmSettingsDialog::OnProgramType)
+    EVT_TEXT(wxID_ANY, dmSettingsDialog::OnText)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -251,6 +252,14 @@ void dmSettingsDialog::UpdateIncrementRow()
     incrementCtrl->ChangeValue(hasIncrement ? incrementSecondsText : wxString("0"));
     incrementCtrl->Enable(hasIncrement);
     incrementUnit->Enable(hasIncrement);
+    // Where each move starts with the amount (the gong), that is also the time the game starts
+    // with: its one field stands for both, and the start times are not asked for.
+    const std::initializer_list<wxWindow*> startRow = {
+        startTimeLabel,        whiteStartHoursCtrl,   whiteStartHoursUnit,   whiteStartMinutesCtrl, whiteStartMinutesUnit,
+        whiteStartSecondsCtrl, whiteStartSecondsUnit, blackStartHoursCtrl,   blackStartHoursUnit,   blackStartMinutesCtrl,
+        blackStartMinutesUnit, blackStartSecondsCtrl, blackStartSecondsUnit};
+    for (wxWindow* part : startRow)
+        part->Show(!mode.amountIsMoveTime);
 }
 
 void dmSettingsDialog::UpdateMovesRow()
@@ -266,12 +275,75 @@ void dmSettingsDialog::UpdateMovesRow()
     }
     else
     {
-        movesLabel->SetLabel(_("Moves required to make control:"));
+        movesLabel->SetLabel(_("Mo&ves required to make control:"));
         movesCtrl->ChangeValue(Decimal(Shown().movesRequired));
         movesRequiredText = movesCtrl->GetValue();
         movesCtrl->Enable();
     }
     dmFitLabel(*movesLabel, panel->GetFont(), dmTextFlow::wrapped);
+}
+
+wxString dmSettingsDialog::OutcomeText(const dmEditOutcome& outcome)
+{
+    switch (outcome.edit)
+    {
+    case dmSettingsEdit::newGame:
+    case dmSettingsEdit::restart:
+        if (outcome.typedClocksLost)
+            // TRANSLATORS: the settings dialog's line on what OK does, when another preset or number
+            // of controls was chosen after remaining times or move numbers were typed.
+            return _("OK starts a new game from the start times: the remaining times and move numbers typed "
+                     "here are not kept.");
+        // TRANSLATORS: the settings dialog's line on what OK does, when it ends the game in progress.
+        return _("OK starts a new game from the start times.");
+    case dmSettingsEdit::correction:
+        if (outcome.startTimesLater)
+            // TRANSLATORS: the settings dialog's line on what OK does, when remaining times or move
+            // numbers were typed and start times changed that the game in progress has already used.
+            return _("OK corrects the game in progress; the new start times count from the next game.");
+        // TRANSLATORS: the settings dialog's line on what OK does, when remaining times or move
+        // numbers were typed.
+        return _("OK corrects the game in progress.");
+    case dmSettingsEdit::none:
+        break;
+    }
+    if (outcome.startTimesLater)
+        // TRANSLATORS: the settings dialog's line on what OK does, when start times changed that the
+        // game in progress has already used: its clocks stay as they are.
+        return _("OK goes on with the game in progress; the new start times count from the next game.");
+    // TRANSLATORS: the settings dialog's line on what OK does, when the clocks stay as they are.
+    return _("OK goes on with the game in progress.");
+}
+
+dmEditOutcome dmSettingsDialog::PendingOutcome()
+{
+    // The fields are read as OK reads them, then the settings are put back: they are read again
+    // when another record is shown, and at OK.
+    const dmSettings kept = *settings;
+    panel->TransferDataFromWindow();
+    ReadFields();
+    StoreWhitesSide();
+    const dmEditOutcome outcome = dmOutcomeOf(snapshot, *settings);
+    *settings = kept;
+    return outcome;
+}
+
+void dmSettingsDialog::UpdateOutcome()
+{
+    const dmEditOutcome outcome = PendingOutcome();
+    const bool gameEnds = outcome.edit == dmSettingsEdit::newGame || outcome.edit == dmSettingsEdit::restart;
+    // A game that ends is told in the colour of a warning; the rest in the panel's own colour.
+    outcomeLabel->SetForegroundColour(gameEnds ? wxColour(0xc0, 0x1c, 0x28) : panel->GetForegroundColour());
+    outcomeLabel->SetLabel(OutcomeText(outcome));
+    dmFitLabel(*outcomeLabel, panel->GetFont(), dmTextFlow::wrapped);
+    outcomeLabel->Refresh();
+}
+
+void dmSettingsDialog::OnText(wxCommandEvent& event)
+{
+    event.Skip();
+    if (settings)
+        UpdateOutcome();
 }
 
 void dmSettingsDialog::ShowRecord(const dmPresetChoice& choice, int period)
@@ -323,6 +395,7 @@ void dmSettingsDialog::OnInitDialog(wxInitDialogEvent&)
     UpdateControlNumber();
     UpdateIncrementRow();
     panel->TransferDataToWindow();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnOK(wxCommandEvent&)
@@ -358,11 +431,13 @@ void dmSettingsDialog::OnCancel(wxCommandEvent&)
 void dmSettingsDialog::OnPrev(wxCommandEvent&)
 {
     ShowRecord(settings->choice, shownPeriod == 3 ? 2 : 1);
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnNext(wxCommandEvent&)
 {
     ShowRecord(settings->choice, shownPeriod == 1 ? 2 : 3);
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnAddControl(wxCommandEvent&)
@@ -374,6 +449,7 @@ void dmSettingsDialog::OnAddControl(wxCommandEvent&)
     nextButton->Disable();
     UpdateControlNumber();
     UpdateMovesRow();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnDelControl(wxCommandEvent&)
@@ -385,6 +461,7 @@ void dmSettingsDialog::OnDelControl(wxCommandEvent&)
     addControlButton->Enable();
     UpdateControlNumber();
     UpdateMovesRow();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnProgramType(wxCommandEvent& event)
@@ -397,6 +474,7 @@ void dmSettingsDialog::OnProgramType(wxCommandEvent& event)
     UpdateIncrementRow();
     UpdateMovesRow();
     UpdateNavigation();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnControlType(wxCommandEvent& event)
@@ -422,6 +500,7 @@ void dmSettingsDialog::OnControlType(wxCommandEvent& event)
         }
     }
     UpdateIncrementRow();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnDefaults(wxCommandEvent&)
@@ -435,6 +514,7 @@ void dmSettingsDialog::OnDefaults(wxCommandEvent&)
     // Restoring a control can change whether it is the last one, so the moves row follows too.
     UpdateMovesRow();
     panel->TransferDataToWindow();
+    UpdateOutcome();
 }
 
 void dmSettingsDialog::OnReset(wxCommandEvent&)
@@ -446,4 +526,5 @@ void dmSettingsDialog::OnReset(wxCommandEvent&)
     settings->game = dmStartOfGame(Shown(), settings->game.whitePosition);
     FillFields();
     panel->TransferDataToWindow();
+    UpdateOutcome();
 }

@@ -75,6 +75,14 @@ public:
     void UpdateControlNumber();
     void UpdateIncrementRow();
     void UpdateMovesRow();
+    // Tells on the outcome line what OK would make of the game with the values the controls hold
+    // now; called after every change of a control.
+    void UpdateOutcome();
+    // What OK would do with the values the controls hold now; the settings are left as they are.
+    dmEditOutcome PendingOutcome();
+    // The outcome line's text, and whether it warns (a game ends).
+    static wxString OutcomeText(const dmEditOutcome& outcome);
+    void OnText(wxCommandEvent& event);
     // Gives each control whose text is too long for it a smaller font (translations are longer
     // than the English the layout was made for), and the panel's font back where it fits.
     void FitTexts();
@@ -142,6 +150,7 @@ public:
     wxStaticText* incrementLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
     wxStaticText* incrementUnit = nullptr;
+    wxStaticText* outcomeLabel = nullptr; // what OK will make of the game, kept up to date
     wxButton* prevButton = nullptr;
     wxButton* nextButton = nullptr;
     wxButton* addControlButton = nullptr;

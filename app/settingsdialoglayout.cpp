@@ -14,6 +14,7 @@
 
 #include "app/rangevalidator.h"
 #include "app/settingsdialog.h"
+#include "app/toolkitgtk.h"
 #include "engine/mode.h"
 
 namespace
@@ -210,7 +211,7 @@ void dmSettingsDialog::CreateControls()
         {&panel, wxID_ANY, "", wxTAB_TRAVERSAL | wxNO_BORDER, {},
          {{wxTop, sameAs, this, wxTop, 2}, {wxLeft, sameAs, this, wxLeft, 5},
           {wxWidth, sameAs, this, wxWidth}, {wxHeight, sameAs, this, wxHeight}}},
-        {&programTypeBox, idProgramType, wxTRANSLATE("Program Type"), wxRA_SPECIFY_COLS, &programTypeChoice,
+        {&programTypeBox, idProgramType, wxTRANSLATE("Pro&gram Type"), wxRA_SPECIFY_COLS, &programTypeChoice,
          {{wxTop, sameAs, &panel, wxTop, 5}, {wxLeft, sameAs, &panel, wxLeft, 10},
           {wxWidth, percentOf, &panel, wxWidth, 50}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Tournament"), wxTRANSLATE("Non-tournament")}},
@@ -228,17 +229,17 @@ void dmSettingsDialog::CreateControls()
         {&addControlButton, idAddControl, wxTRANSLATE("&Add control"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &nextButton, wxRight, 10},
           {wxWidth, percentOf, &panel, wxWidth, 18}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
-        {&delControlButton, idDelControl, wxTRANSLATE("&Del. control"), 0, {},
+        {&delControlButton, idDelControl, wxTRANSLATE("D&el. control"), 0, {},
          {{wxTop, sameAs, &controlNumberLabel, wxTop}, {wxLeft, rightOf, &addControlButton, wxRight, 10},
           {wxWidth, percentOf, &panel, wxWidth, 18}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
 
-        {&controlTypeBox, idControlType, wxTRANSLATE("Control Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
+        {&controlTypeBox, idControlType, wxTRANSLATE("Con&trol Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          // The modes do not fit on one line of the dialog's width: rows of four, as many as the
          // modes need (HeightenRadioBoxes).
          modeLabels, 4},
-        {&whitesSideBox, idWhitesSide, wxTRANSLATE("White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
+        {&whitesSideBox, idWhitesSide, wxTRANSLATE("&White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
          {wxTRANSLATE("Left"), wxTRANSLATE("Right")}},
@@ -251,7 +252,7 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, sameAs, &whiteLabel, wxHeight}}},
 
         // White's start row, each unit label 2 px under its field with the field's left edge and size.
-        {&startTimeLabel, wxID_ANY, wxTRANSLATE("Start time:"), wxALIGN_RIGHT, {},
+        {&startTimeLabel, wxID_ANY, wxTRANSLATE("&Start time:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &whiteLabel, wxBottom}, {wxLeft, sameAs, &whitesSideBox, wxLeft},
           {wxWidth, sameAs, &prevButton, wxWidth}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 86}}},
         // The two hours fields' widths are at least this share of the panel's (WidenFields).
@@ -298,7 +299,7 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &blackStartSecondsUnit, wxWidth}, {wxHeight, sameAs, &blackStartSecondsUnit, wxHeight}}},
 
         // White's current row, laid out like White's start row.
-        {&currentTimeLabel, wxID_ANY, wxTRANSLATE("Current time remaining:"), wxALIGN_RIGHT, {},
+        {&currentTimeLabel, wxID_ANY, wxTRANSLATE("C&urrent time remaining:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &startTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &startTimeLabel, wxLeft},
           {wxWidth, sameAs, &startTimeLabel, wxWidth}, {wxHeight, sameAs, &startTimeLabel, wxHeight}}},
         {&whiteCurrentHoursCtrl, wxID_ANY, "00", 0, Field{&whiteCurrentTexts.hours, dmBounds::hours},
@@ -340,7 +341,7 @@ void dmSettingsDialog::CreateControls()
          {{wxTop, below, &blackCurrentSecondsCtrl, wxBottom, 2}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &blackCurrentSecondsCtrl, wxWidth}, {wxHeight, sameAs, &blackCurrentSecondsCtrl, wxHeight}}},
 
-        {&moveNumberLabel, wxID_ANY, wxTRANSLATE("Current move #:"), wxALIGN_RIGHT, {},
+        {&moveNumberLabel, wxID_ANY, wxTRANSLATE("Current &move #:"), wxALIGN_RIGHT, {},
          {{wxTop, below, &currentTimeLabel, wxBottom, 10}, {wxLeft, sameAs, &currentTimeLabel, wxLeft},
           {wxWidth, sameAs, &currentTimeLabel, wxWidth}, {wxHeight, sameAs, &currentTimeLabel, wxHeight}}},
         {&whiteMoveNumCtrl, wxID_ANY, "1", 0, Field{&whiteMoveNumText, dmBounds::moveNumber},
@@ -351,17 +352,17 @@ void dmSettingsDialog::CreateControls()
           {wxWidth, sameAs, &whiteCurrentHoursCtrl, wxWidth}, {wxHeight, percentOf, &panel, wxHeight, 4}}},
 
         {&bothSidesLabel, wxID_ANY, wxTRANSLATE("White and Black"), wxALIGN_CENTRE, {},
-         {{wxTop, below, &blackMoveNumCtrl, wxBottom, 10}, {wxCentreX, percentOf, &panel, wxWidth, 50},
+         {{wxTop, below, &blackMoveNumCtrl, wxBottom, 6}, {wxCentreX, percentOf, &panel, wxWidth, 50},
           {wxWidth, percentOf, &panel, wxWidth, 35}, {wxHeight, percentOf, &panel, wxHeight, 3}}},
-        {&incrementLabel, wxID_ANY, wxTRANSLATE("Increment to be added after each move:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
-         {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, sameAs, &moveNumberLabel, wxCentreX},
+        {&incrementLabel, wxID_ANY, wxTRANSLATE("&Increment to be added after each move:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
+         {{wxTop, below, &bothSidesLabel, wxBottom, 6}, {wxLeft, sameAs, &moveNumberLabel, wxCentreX},
           {wxWidth, percentOf, &panel, wxWidth, 27}, {wxHeight, sameAs, &moveNumberLabel, wxHeight}}},
         {&incrementCtrl, wxID_ANY, "10", 0, Field{&incrementSecondsText, dmBounds::amountSeconds},
          {{wxTop, sameAs, &incrementLabel, wxTop}, {wxLeft, sameAs, &whiteCurrentSecondsCtrl, wxLeft},
           {wxWidth, sameAs, &whiteMoveNumCtrl, wxWidth}, {wxHeight, sameAs, &whiteMoveNumCtrl, wxHeight}}},
         // Between the increment's field and the moves' field, which stands under Black's seconds.
-        {&movesLabel, wxID_ANY, wxTRANSLATE("Moves required to make control:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
-         {{wxTop, below, &bothSidesLabel, wxBottom, 10}, {wxLeft, rightOf, &incrementCtrl, wxRight, 10},
+        {&movesLabel, wxID_ANY, wxTRANSLATE("Mo&ves required to make control:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
+         {{wxTop, below, &bothSidesLabel, wxBottom, 6}, {wxLeft, rightOf, &incrementCtrl, wxRight, 10},
           {wxRight, leftOf, &blackCurrentSecondsCtrl, wxLeft, 10}, {wxHeight, sameAs, &incrementLabel, wxHeight}}},
         {&movesCtrl, idMoves, "40", 0, Field{&movesRequiredText, dmBounds::movesRequired},
          {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
@@ -371,9 +372,14 @@ void dmSettingsDialog::CreateControls()
          {{wxTop, below, &incrementCtrl, wxBottom, 2}, {wxLeft, sameAs, &incrementCtrl, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 10}, {wxHeight, sameAs, &whiteStartHoursUnit, wxHeight}}},
 
+        // What OK will make of the game, across the dialog just above the buttons.
+        {&outcomeLabel, wxID_ANY, "", wxST_NO_AUTORESIZE, {},
+         {{wxTop, below, &incrementUnit, wxBottom}, {wxLeft, sameAs, &whitesSideBox, wxLeft},
+          {wxRight, sameAs, &whitesSideBox, wxRight}, {wxHeight, percentOf, &panel, wxHeight, 5}}},
+
         // Reset and Defaults from the left; OK and Cancel end under the radio boxes' right edge.
         {&resetButton, idReset, wxTRANSLATE("&Reset to start times"), 0, {},
-         {{wxTop, below, &movesLabel, wxBottom, 10}, {wxLeft, sameAs, &incrementLabel, wxLeft},
+         {{wxTop, below, &outcomeLabel, wxBottom}, {wxLeft, sameAs, &incrementLabel, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 28}, {wxHeight, percentOf, &controlNumberLabel, wxHeight, 60}}},
         {&cancelButton, wxID_CANCEL, wxTRANSLATE("&Cancel"), 0, {},
          {{wxTop, sameAs, &resetButton, wxTop}, {wxRight, sameAs, &whitesSideBox, wxRight},
@@ -400,5 +406,7 @@ void dmSettingsDialog::CreateControls()
     panel->Layout();
     // Measured now, while every radio box has the font it was made with.
     radioBoxFits = {dmRadioBoxFit(*programTypeBox), dmRadioBoxFit(*controlTypeBox), dmRadioBoxFit(*whitesSideBox)};
+    for (wxRadioBox* box : {programTypeBox, controlTypeBox, whitesSideBox})
+        dmRadioBoxKeys(*box);
     LayOutPanel();
 }

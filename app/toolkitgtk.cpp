@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <wx/dialog.h>
+#include <wx/radiobox.h>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -123,5 +124,84 @@ int dmLatinLetterOnKey(unsigned hardwareKeyCode)
 #else
     (void)hardwareKeyCode;
     return 0;
+#endif
+}
+
+#ifdef __WXGTK__
+namespace
+{
+// Whether the event is a press of an arrow key.
+bool IsArrowPress(const GdkEvent* event)
+{
+    if (!event || event->type != GDK_KEY_PRESS)
+        return false;
+    switch (event->key.keyval)
+    {
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+gboolean ChooseFocusedItem(GtkWidget* item, GdkEvent*, gpointer)
+{
+    // Only an arrow's move chooses: the focus that comes with the window, a Tab or a mnemonic
+    // lands on an item without choosing it.
+    GdkEvent* cause = gtk_get_current_event();
+    const bool arrow = IsArrowPress(cause);
+    if (cause)
+        gdk_event_free(cause);
+    // Made active, the item is clicked, which the toolkit tells as the box's choice.
+    if (arrow && !gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(item)))
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(item), TRUE);
+    return FALSE;
+}
+
+void ChooseOnFocusWithin(GtkWidget* widget, gpointer)
+{
+    if (GTK_IS_RADIO_BUTTON(widget))
+        g_signal_connect(widget, "focus-in-event", G_CALLBACK(ChooseFocusedItem), nullptr);
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), ChooseOnFocusWithin, nullptr);
+}
+
+void FocusIfChosen(GtkWidget* widget, gpointer)
+{
+    if (GTK_IS_RADIO_BUTTON(widget))
+    {
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget)))
+            gtk_widget_grab_focus(widget);
+    }
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), FocusIfChosen, nullptr);
+}
+
+gboolean FocusChosenItem(GtkWidget*, gboolean, gpointer frame)
+{
+    FocusIfChosen(static_cast<GtkWidget*>(frame), nullptr);
+    return TRUE;
+}
+} // namespace
+#endif
+
+void dmRadioBoxKeys(wxRadioBox& box)
+{
+#ifdef __WXGTK__
+    auto* frame = static_cast<GtkWidget*>(box.GetHandle());
+    ChooseOnFocusWithin(frame, nullptr);
+    // The title's mnemonic has no widget of its own to go to (a label's goes to the field after it).
+    if (GTK_IS_FRAME(frame))
+        if (GtkWidget* title = gtk_frame_get_label_widget(GTK_FRAME(frame)); GTK_IS_LABEL(title))
+            g_signal_connect(title, "mnemonic-activate", G_CALLBACK(FocusChosenItem), frame);
+#else
+    (void)box;
 #endif
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class wxDialog;
+class wxRadioBox;
 
 // What the program needs of GTK and X11 beneath the toolkit's own interface: the display
 // connection, GTK's own dialogs and the keyboard's layouts. Elsewhere than on GTK these do nothing.
@@ -23,3 +24,8 @@ bool dmEndNativeDialog(wxDialog& dialog);
 // no letter there. A layout is Latin when its keys, unshifted, make all of a to z. This is where
 // a letter command is on a keyboard whose layout in use writes another script.
 int dmLatinLetterOnKey(unsigned hardwareKeyCode);
+
+// Makes a radio box work from the keyboard as a radio group does: the mnemonic of its title
+// focuses its chosen item, and an item that an arrow key moves the focus to becomes the choice (the
+// toolkit's arrows there only move the focus), told as a click on the item tells it.
+void dmRadioBoxKeys(wxRadioBox& box);

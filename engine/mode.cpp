@@ -32,20 +32,20 @@ constexpr dmModeInfo modes[] = {
      wxTRANSLATE("The standard mode only decrements the timer of the player who is to move."),
      false, false, 0, hour, Make<dmStandardAdjuster>},
     {dmMode::AddAfter,  1, "UserIncrement",       wxTRANSLATE("Add After"),  wxTRANSLATE("ADD AFTER"),
-     wxTRANSLATE("Increment to be added after each move:"),
+     wxTRANSLATE("&Increment to be added after each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The add after mode adds a certain number of seconds to the player's time after he makes his "
                  "move."),
      true,  false, 10 * second, 5 * minute, Make<dmIncrementAdjuster>},
     {dmMode::AddBefore, 2, "UserIncrementBefore", wxTRANSLATE("Add Before"), wxTRANSLATE("ADD BEFORE"),
-     wxTRANSLATE("Increment to be added before each move:"),
+     wxTRANSLATE("&Increment to be added before each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The add before mode adds a certain number of seconds to the player's time before he makes his "
                  "move."),
      true,  false, 10 * second, 5 * minute, Make<dmIncrementBeforeAdjuster>},
     {dmMode::Bronstein, 3, "UserBronstein",       wxTRANSLATE("Bronstein"),  wxTRANSLATE("BRONSTEIN"),
      // TRANSLATORS: the delay of the Bronstein mode.
-     wxTRANSLATE("Maximum free time:"),
+     wxTRANSLATE("Maximum free t&ime:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The bronstein mode will not decrement the player's timer unless he has exceeded his maximum "
                  "free time."),
@@ -58,13 +58,13 @@ constexpr dmModeInfo modes[] = {
      false, false, 0, minute, Make<dmHourglassAdjuster>},
     {dmMode::Gong,      5, "UserGong",            wxTRANSLATE("Gong"),       wxTRANSLATE("GONG"),
      // TRANSLATORS: the time for each move of the gong mode.
-     wxTRANSLATE("Maximum time for each move:"),
+     wxTRANSLATE("Maximum t&ime for each move:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The gong mode allows a certain number of seconds for each move."),
      true,  true,  10 * second, 10 * second, Make<dmGongAdjuster>},
     {dmMode::Delay,     6, "UserDelay",           wxTRANSLATE("Delay"),      wxTRANSLATE("DELAY"),
      // TRANSLATORS: the free seconds at the start of each move of the simple delay mode.
-     wxTRANSLATE("Delay:"),
+     wxTRANSLATE("De&lay:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
      wxTRANSLATE("The delay mode does not decrement the player's timer during the first seconds of each move; "
                  "a delay he does not use is lost."),

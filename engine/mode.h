@@ -31,7 +31,7 @@ struct dmModeInfo
     // The labels are in English, marked for translation; the windows that show them translate them.
     const char* dialogLabel; // the settings dialog's Control Type box
     const char* statusLabel; // the status panel
-    const char* amountLabel; // the settings dialog's label of the amount's field
+    const char* amountLabel; // the settings dialog's label of the amount's field, with its mnemonic
     const char* helpText;    // the help page's sentence on the mode
     bool hasAmount;          // an increment, delay or time per move
     // Each move starts with the amount as all the time it has (the gong), so the low-time warning

@@ -23,11 +23,13 @@ struct dmSavedGame
 };
 
 // A game at the start of a preset whose first period is `first`: its start times, move 1 for both,
-// White to move, stopped.
+// White to move, stopped. Where each move starts with the mode's amount (the gong), both clocks
+// start with it: it is the time the first move has, whatever start time the record holds.
 inline dmSavedGame dmStartOfGame(const dmSetting& first, dmPosition whitePosition)
 {
     dmSavedGame start;
-    start.time = first.startTime;
+    start.time = dmInfo(first.mode).amountIsMoveTime ? dmPerSide<dmTime>{dmTime(first.duration), dmTime(first.duration)}
+                                                     : first.startTime;
     start.whitePosition = whitePosition;
     return start;
 }

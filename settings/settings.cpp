@@ -23,3 +23,34 @@ dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after)
         return dmSettingsEdit::none;
     return dmAtStartOfGame(after) ? dmSettingsEdit::restart : dmSettingsEdit::correction;
 }
+
+dmSavedGame dmGameAfterEdit(const dmSettings& before, const dmSettings& after)
+{
+    if (dmEditOf(before, after) != dmSettingsEdit::newGame)
+        return after.game;
+    return dmStartOfGame(after.presets.Record(after.choice, 1), after.game.whitePosition);
+}
+
+dmEditOutcome dmOutcomeOf(const dmSettings& before, const dmSettings& after)
+{
+    dmEditOutcome outcome;
+    outcome.edit = dmEditOf(before, after);
+    if (outcome.edit == dmSettingsEdit::newGame)
+    {
+        outcome.typedClocksLost =
+            !SameClocks(after.game, before.game) && !SameClocks(after.game, dmGameAfterEdit(before, after));
+        return outcome;
+    }
+    if (outcome.edit == dmSettingsEdit::restart)
+        return outcome;
+    // A control's start times are taken when it begins: those of a control still to come count in
+    // this game. A gong's start time is its time for each move, which counts from the next move.
+    for (int period = 1; period <= after.game.period; ++period)
+    {
+        const dmSetting& now = after.presets.Record(after.choice, period);
+        const dmSetting& was = before.presets.Record(before.choice, period);
+        if (!(now.startTime == was.startTime) && !dmInfo(now.mode).amountIsMoveTime)
+            outcome.startTimesLater = true;
+    }
+    return outcome;
+}

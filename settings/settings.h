@@ -40,6 +40,26 @@ enum class dmSettingsEdit
 
 dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after);
 
+// The game that keeping `after` plays: its own as edited, or, where it is another game
+// (dmSettingsEdit::newGame), that game at its start.
+dmSavedGame dmGameAfterEdit(const dmSettings& before, const dmSettings& after);
+
+// What keeping edited settings does, told before it is done: what it makes of the game, and what
+// of the edits the game in play does not take.
+struct dmEditOutcome
+{
+    dmSettingsEdit edit = dmSettingsEdit::none;
+    // Clocks or move numbers set by hand that the new game replaces with its start.
+    bool typedClocksLost = false;
+    // New start times of a control the game has already begun: it goes on with its clocks, and they
+    // count from the next game.
+    bool startTimesLater = false;
+
+    bool operator==(const dmEditOutcome& other) const = default;
+};
+
+dmEditOutcome dmOutcomeOf(const dmSettings& before, const dmSettings& after);
+
 // Whether the game stands where its preset starts one: the first control's start times, move 1
 // for both, White to move, stopped.
 bool dmAtStartOfGame(const dmSettings& settings);

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,8 +22,11 @@
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 #include "app/commands.h"
 #include "app/helpframe.h"
@@ -380,6 +385,100 @@ TEST(Language, EveryDialogTextFitsItsControl)
                 }
             }
         }
+    }
+    delete dialog;
+    dmPumpEvents();
+}
+
+// The mnemonic a button shows, marked with '&'. A button of a stock label (OK, Cancel) shows the
+// toolkit's own label in the language, with the toolkit's mnemonic, not the catalog's.
+wxString ShownLabel(wxButton& button)
+{
+    const auto labelWithin = [](auto& self, GtkWidget* widget) -> GtkWidget* {
+        if (GTK_IS_LABEL(widget))
+            return widget;
+        GtkWidget* found = nullptr;
+        if (GTK_IS_CONTAINER(widget))
+        {
+            GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+            for (GList* child = children; child && !found; child = child->next)
+                found = self(self, static_cast<GtkWidget*>(child->data));
+            g_list_free(children);
+        }
+        return found;
+    };
+    GtkWidget* label = labelWithin(labelWithin, static_cast<GtkWidget*>(button.GetHandle()));
+    if (!label || !gtk_label_get_use_underline(GTK_LABEL(label)))
+        return button.GetLabel();
+    wxString shown = wxString::FromUTF8(gtk_label_get_label(GTK_LABEL(label)));
+    shown.Replace("&", "&&");
+    shown.Replace("__", "\x01");
+    shown.Replace("_", "&");
+    shown.Replace("\x01", "_");
+    return shown;
+}
+
+// Every control of the settings dialog is reached from the keyboard by a mnemonic of its own: each
+// button, each radio box by its title, each row of fields by its label. No two controls share one
+// (the key would only take turns between them). For every record the dialog shows.
+TEST(Language, EveryDialogControlHasAMnemonicOfItsOwn)
+{
+    dmSettings edited;
+    auto* dialog = new dmSettingsDialog(nullptr, &edited);
+    dmSettingsDialog& d = *dialog;
+    const auto mnemonicOf = [](const wxString& label) {
+        wxString shown;
+        const int at = wxControl::FindAccelIndex(label, &shown);
+        return at == wxNOT_FOUND ? wxString() : wxString(shown[static_cast<size_t>(at)]).Lower();
+    };
+    // The fields each label leads to.
+    const std::vector<std::pair<wxStaticText*, std::vector<wxTextCtrl*>>> rows = {
+        {d.startTimeLabel,
+         {d.whiteStartHoursCtrl, d.whiteStartMinutesCtrl, d.whiteStartSecondsCtrl, d.blackStartHoursCtrl,
+          d.blackStartMinutesCtrl, d.blackStartSecondsCtrl}},
+        {d.currentTimeLabel,
+         {d.whiteCurrentHoursCtrl, d.whiteCurrentMinutesCtrl, d.whiteCurrentSecondsCtrl, d.blackCurrentHoursCtrl,
+          d.blackCurrentMinutesCtrl, d.blackCurrentSecondsCtrl}},
+        {d.moveNumberLabel, {d.whiteMoveNumCtrl, d.blackMoveNumCtrl}},
+        {d.incrementLabel, {d.incrementCtrl}},
+        {d.movesLabel, {d.movesCtrl}},
+    };
+    const struct
+    {
+        dmPresetChoice choice;
+        int period;
+    } records[] = {
+        {{true, dmMode::Standard}, 1}, {{true, dmMode::Standard}, 2}, {{true, dmMode::Standard}, 3},
+        {{false, dmMode::Standard}, 1}, {{false, dmMode::AddAfter}, 1}, {{false, dmMode::AddBefore}, 1},
+        {{false, dmMode::Bronstein}, 1}, {{false, dmMode::Hourglass}, 1}, {{false, dmMode::Gong}, 1},
+        {{false, dmMode::Delay}, 1},
+    };
+    for (const auto& record : records)
+    {
+        edited.choice = record.choice;
+        edited.game.period = record.period;
+        wxInitDialogEvent init;
+        dialog->OnInitDialog(init);
+        SCOPED_TRACE(dmInfo(record.choice.tournament ? d.Shown().mode : record.choice.mode).presetGroup +
+                     std::string(" ") + std::to_string(record.period));
+        std::map<wxString, wxString> taken; // a mnemonic and the label that has it
+        const auto claim = [&](const wxString& label) {
+            const wxString mnemonic = mnemonicOf(label);
+            EXPECT_FALSE(mnemonic.empty()) << Text(label) << " has no mnemonic";
+            if (mnemonic.empty())
+                return;
+            const auto [held, fresh] = taken.emplace(mnemonic, label);
+            EXPECT_TRUE(fresh) << Text(label) << " and " << Text(held->second) << " share " << Text(mnemonic);
+        };
+        for (wxButton* button : {d.prevButton, d.nextButton, d.addControlButton, d.delControlButton, d.resetButton,
+                                 d.defaultsButton, d.okButton, d.cancelButton})
+            claim(ShownLabel(*button));
+        for (wxRadioBox* box : {d.programTypeBox, d.controlTypeBox, d.whitesSideBox})
+            claim(box->GetLabel());
+        for (const auto& [label, fields] : rows)
+            if (std::any_of(fields.begin(), fields.end(),
+                            [](wxTextCtrl* field) { return field->IsShown() && field->IsEnabled(); }))
+                claim(label->GetLabel());
     }
     delete dialog;
     dmPumpEvents();

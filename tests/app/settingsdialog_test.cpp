@@ -191,7 +191,7 @@ TEST_F(SettingsDialogTest, IsBuiltHiddenAsAResizableSettingsWindowWithItsControl
         d.whiteCurrentMinutesUnit, d.whiteCurrentSecondsCtrl, d.whiteCurrentSecondsUnit, d.blackCurrentHoursCtrl,
         d.blackCurrentHoursUnit, d.blackCurrentMinutesCtrl, d.blackCurrentMinutesUnit, d.blackCurrentSecondsCtrl,
         d.blackCurrentSecondsUnit, d.moveNumberLabel, d.whiteMoveNumCtrl, d.blackMoveNumCtrl, d.bothSidesLabel,
-        d.incrementLabel, d.incrementCtrl, d.movesLabel, d.movesCtrl, d.incrementUnit, d.resetButton,
+        d.incrementLabel, d.incrementCtrl, d.movesLabel, d.movesCtrl, d.incrementUnit, d.outcomeLabel, d.resetButton,
         d.cancelButton, d.okButton, d.defaultsButton,
     };
     const wxWindowList& children = d.panel->GetChildren();
@@ -250,8 +250,8 @@ TEST_F(SettingsDialogTest, OpeningShowsTheCurrentSettingAndTheGameState)
         EXPECT_FALSE(d.delControlButton->IsEnabled());
         EXPECT_EQ(c.moves, d.movesCtrl->GetValue());
         EXPECT_EQ(c.movesEditable, d.movesCtrl->IsEnabled());
-        EXPECT_EQ(c.movesEditable ? "Moves required to make control:" : "(N/A)", d.movesLabel->GetLabel());
-        EXPECT_EQ(c.incrementLabel, d.incrementLabel->GetLabel());
+        EXPECT_EQ(c.movesEditable ? "Moves required to make control:" : "(N/A)", d.movesLabel->GetLabelText());
+        EXPECT_EQ(c.incrementLabel, d.incrementLabel->GetLabelText());
         EXPECT_EQ(c.increment, d.incrementCtrl->GetValue());
         EXPECT_EQ(c.incrementEditable, d.incrementCtrl->IsEnabled());
         EXPECT_EQ(c.startHours, d.whiteStartHoursCtrl->GetValue());
@@ -330,7 +330,7 @@ TEST_F(SettingsDialogTest, NavigationFollowsTheControlShownAndTheNumberOfControl
         EXPECT_EQ(s.add, d.addControlButton->IsEnabled());
         EXPECT_EQ(s.del, d.delControlButton->IsEnabled());
         EXPECT_EQ(s.movesEditable, d.movesCtrl->IsEnabled());
-        EXPECT_EQ(s.movesEditable ? "Moves required to make control:" : "(N/A)", d.movesLabel->GetLabel());
+        EXPECT_EQ(s.movesEditable ? "Moves required to make control:" : "(N/A)", d.movesLabel->GetLabelText());
         if (!s.movesEditable)
         {
             EXPECT_EQ("32767", d.movesCtrl->GetValue());
@@ -379,7 +379,7 @@ TEST_F(SettingsDialogTest, TournamentControlGetsTenSecondsWhenItLeavesStandardAn
     EXPECT_FALSE(dialog->incrementCtrl->IsEnabled());
 
     Choose(dialog->controlTypeBox, 3);
-    EXPECT_EQ("Maximum free time:", dialog->incrementLabel->GetLabel());
+    EXPECT_EQ("Maximum free time:", dialog->incrementLabel->GetLabelText());
     EXPECT_EQ("10", dialog->incrementCtrl->GetValue());
     EXPECT_TRUE(dialog->incrementCtrl->IsEnabled());
     EXPECT_EQ(dmMode::Bronstein, control.mode);
@@ -405,7 +405,7 @@ TEST_F(SettingsDialogTest, TournamentModeChangeKeepsWhatWasTyped)
     dialog->incrementCtrl->ChangeValue("3");
     dialog->whiteStartHoursCtrl->ChangeValue("4");
     Choose(dialog->controlTypeBox, 5);
-    EXPECT_EQ("Maximum time for each move:", dialog->incrementLabel->GetLabel());
+    EXPECT_EQ("Maximum time for each move:", dialog->incrementLabel->GetLabelText());
     EXPECT_EQ("3", dialog->incrementCtrl->GetValue());
     EXPECT_EQ(3000, control.duration);
     EXPECT_EQ(4 * 3600000, control.startTime[dmSide::White].GetMilliseconds());
@@ -418,7 +418,7 @@ TEST_F(SettingsDialogTest, TournamentModeChangeKeepsWhatWasTyped)
     // A tournament control can be played with a delay.
     dialog->incrementCtrl->ChangeValue("7");
     Choose(dialog->controlTypeBox, 6);
-    EXPECT_EQ("Delay:", dialog->incrementLabel->GetLabel());
+    EXPECT_EQ("Delay:", dialog->incrementLabel->GetLabelText());
     EXPECT_TRUE(dialog->incrementCtrl->IsEnabled());
     EXPECT_EQ(dmMode::Delay, control.mode);
     EXPECT_EQ(7000, control.duration);
@@ -1084,4 +1084,130 @@ TEST_F(ProgramTest, SettingsLeftUntouchedAreNoCorrection)
     dmConfigFile written(configPath);
     EXPECT_EQ(3599876 - 1234, written.ReadLong("/TimerState/WhiteCurrentTime", 0));
     EXPECT_EQ(3598765, written.ReadLong("/TimerState/BlackCurrentTime", 0));
+}
+
+namespace
+{
+// Before OK the dialog's line tells what OK will make of the game, and OK then does that: the game
+// goes on, corrected or not, or a new one starts from the start times and what was typed for the
+// old one is said to be lost. The line is kept up as the controls change (a field typed into tells
+// it as the toolkit's typing does).
+TEST_F(ProgramTest, TheOutcomeLineTellsWhatOkThenDoesToTheGame)
+{
+    // White 0:04:10 and Black 0:04:40 in move 7 of the add-after preset (5 min), paused; or the
+    // tournament's first control (2 h) in move 3.
+    const std::string addAfter = "[TimerState]\nCurrentSetting=UserIncrement\nSettingType=1\nWhiteCurrentTime=250000\n"
+                                 "BlackCurrentTime=280000\nWhiteMoveNum=7\nBlackMoveNum=7\nActivityLevel=1\nWhosTurn=0\n";
+    const std::string tournament = "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
+                                   "WhiteCurrentTime=7000000\nBlackCurrentTime=7100000\nWhiteMoveNum=3\n"
+                                   "BlackMoveNum=3\nActivityLevel=1\nWhosTurn=0\n";
+    const char* const goesOn = "OK goes on with the game in progress.";
+    const char* const goesOnLater = "OK goes on with the game in progress; the new start times count from the next game.";
+    const char* const corrects = "OK corrects the game in progress.";
+    const char* const correctsLater = "OK corrects the game in progress; the new start times count from the next game.";
+    const char* const newGame = "OK starts a new game from the start times.";
+    const char* const typedLost =
+        "OK starts a new game from the start times: the remaining times and move numbers typed here are not kept.";
+
+    using Action = std::function<void(dmSettingsDialog&)>;
+    const Action whiteTypedSeven = [](dmSettingsDialog& d) {
+        d.whiteCurrentHoursCtrl->SetValue("0");
+        d.whiteCurrentMinutesCtrl->SetValue("7");
+        d.whiteCurrentSecondsCtrl->SetValue("0");
+    };
+    const Action standard = [](dmSettingsDialog& d) { Choose(d.controlTypeBox, 0); };
+    struct Case
+    {
+        const char* what;
+        const std::string& config;
+        Action act;
+        const char* line;
+        int whiteAfter; // White's clock after OK
+    };
+    const Case cases[] = {
+        {"nothing", addAfter, [](dmSettingsDialog&) {}, goesOn, 250000},
+        {"White's time typed", addAfter, whiteTypedSeven, corrects, 7 * 60000},
+        {"a move number typed", addAfter, [](dmSettingsDialog& d) { d.blackMoveNumCtrl->SetValue("9"); }, corrects,
+         250000},
+        {"a start time typed", addAfter, [](dmSettingsDialog& d) { d.whiteStartMinutesCtrl->SetValue("9"); },
+         goesOnLater, 250000},
+        {"a start time and White's time typed", addAfter,
+         [&](dmSettingsDialog& d) { d.blackStartMinutesCtrl->SetValue("9"); whiteTypedSeven(d); }, correctsLater,
+         7 * 60000},
+        {"White's side changed", addAfter, [](dmSettingsDialog& d) { Choose(d.whitesSideBox, 1); }, goesOn, 250000},
+        {"Standard chosen", addAfter, standard, newGame, 3600000},
+        {"Standard chosen, then White's time typed", addAfter, [&](dmSettingsDialog& d) { standard(d); whiteTypedSeven(d); },
+         typedLost, 3600000},
+        {"White's time typed, then Standard chosen", addAfter, [&](dmSettingsDialog& d) { whiteTypedSeven(d); standard(d); },
+         typedLost, 3600000},
+        {"Standard chosen and Add After again", addAfter,
+         [](dmSettingsDialog& d) { Choose(d.controlTypeBox, 0); Choose(d.controlTypeBox, 1); }, goesOn, 250000},
+        {"Tournament chosen", addAfter, [](dmSettingsDialog& d) { Choose(d.programTypeBox, 0); }, newGame, 7200000},
+        {"Reset to start times", addAfter, [](dmSettingsDialog& d) { Click(d.resetButton); }, newGame, 300000},
+        {"White's time typed after Reset", addAfter, [&](dmSettingsDialog& d) { Click(d.resetButton); whiteTypedSeven(d); },
+         corrects, 7 * 60000},
+        {"a start time of the control to come", tournament,
+         [](dmSettingsDialog& d) { Click(d.nextButton); d.whiteStartMinutesCtrl->SetValue("30"); }, goesOn, 7000000},
+        {"a start time of the control in play", tournament,
+         [](dmSettingsDialog& d) { d.whiteStartMinutesCtrl->SetValue("30"); }, goesOnLater, 7000000},
+        {"the third control removed", tournament,
+         [](dmSettingsDialog& d) { Click(d.nextButton); Click(d.nextButton); Click(d.delControlButton); }, newGame,
+         7200000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteConfig(c.config);
+        Start();
+        frame()->CallAfter([this, &c, newGame, typedLost] {
+            dmSettingsDialog& dialog = *frame()->settingsDialog;
+            c.act(dialog);
+            EXPECT_EQ(c.line, dialog.outcomeLabel->GetLabel());
+            // A game that ends is told in another colour than the rest of the dialog.
+            const bool ends = std::string(c.line) == newGame || std::string(c.line) == typedLost;
+            EXPECT_EQ(ends, dialog.outcomeLabel->GetForegroundColour() != dialog.panel->GetForegroundColour());
+            Click(dialog.okButton);
+            if (dialog.IsModal())
+            {
+                ADD_FAILURE() << "the dialog is still open";
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+        Key('S');
+        EXPECT_EQ(white(), c.whiteAfter);
+        Close();
+    }
+}
+} // namespace
+
+// A gong's time for each move is all the time its first move has too: the dialog asks for it once,
+// in the amount's field, and the game starts with it on both clocks. The other modes ask for their
+// start times.
+TEST_F(SettingsDialogTest, GongAsksOnceForItsTimePerMove)
+{
+    const std::vector<wxWindow*> startRow = {
+        dialog->startTimeLabel, dialog->whiteStartHoursCtrl, dialog->whiteStartMinutesCtrl,
+        dialog->whiteStartSecondsCtrl, dialog->blackStartHoursCtrl, dialog->blackStartMinutesCtrl,
+        dialog->blackStartSecondsCtrl, dialog->whiteStartHoursUnit, dialog->blackStartSecondsUnit};
+    const auto startRowShown = [&] {
+        for (wxWindow* part : startRow)
+            EXPECT_EQ(startRow.front()->IsShown(), part->IsShown());
+        return startRow.front()->IsShown();
+    };
+    Open(Single(dmMode::Gong));
+    EXPECT_FALSE(startRowShown());
+    EXPECT_TRUE(dialog->incrementCtrl->IsShown() && dialog->incrementCtrl->IsEnabled());
+    dialog->incrementCtrl->ChangeValue("30");
+    Click(dialog->resetButton);
+    EXPECT_EQ(settings.game.time, (dmPerSide<dmTime>{dmTime(30000), dmTime(30000)}));
+    EXPECT_EQ("30", dialog->whiteCurrentSecondsCtrl->GetValue());
+    EXPECT_EQ("30", dialog->blackCurrentSecondsCtrl->GetValue());
+
+    Choose(dialog->controlTypeBox, 0);
+    EXPECT_TRUE(startRowShown());
+    // A tournament control in gong asks for its time per move alone as well.
+    Choose(dialog->programTypeBox, 0);
+    EXPECT_TRUE(startRowShown());
+    Choose(dialog->controlTypeBox, 5);
+    EXPECT_FALSE(startRowShown());
 }
