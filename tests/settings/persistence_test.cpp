@@ -671,4 +671,46 @@ TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
     Open();
     EXPECT_EQ(Store().Load().preferences, (dmPreferences{30000, false}));
 }
+
+// Hidden leading zero hours are on only where the file says 1; turning them on adds their one
+// line, and a file that never had them is written as it always was.
+TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
+{
+    const struct
+    {
+        const char* group;
+        bool hidden;
+    } cases[] = {
+        {"Sound=0\n", false},           {"HideLeadingZeroHours=1\n", true}, {"HideLeadingZeroHours=0\n", false},
+        {"HideLeadingZeroHours=2\n", false}, {"HideLeadingZeroHours=yes\n", false},
+        {"HideLeadingZeroHours=-1\n", false}, {"HideLeadingZeroHours=\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        Close();
+        WriteFile(std::string("[Preferences]\n") + c.group);
+        Open();
+        EXPECT_EQ(Store().Load().preferences.hideZeroHours, c.hidden) << c.group;
+    }
+
+    Close();
+    const std::string before = "[Preferences]\nLowTimeWarning=5000\nSound=0\n";
+    WriteFile(before);
+    Open();
+    dmPreferences p = Store().Load().preferences;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), before) << "off, as it always was";
+    Open();
+    p.hideZeroHours = true;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), before + "HideLeadingZeroHours=1\n");
+    Open();
+    EXPECT_TRUE(Store().Load().preferences.hideZeroHours);
+    p.hideZeroHours = false;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), before + "HideLeadingZeroHours=0\n");
+}
 } // namespace
