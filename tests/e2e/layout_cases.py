@@ -5,15 +5,11 @@ screenshots of the real duomark binary: python3 layout_cases.py BINARY CASE."""
 import time
 
 from duomark_driver import SEGMENT_CENTRES, SEGMENT_DIGITS, SLANT, Program, run_case, tenths
-from program_cases import with_program
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
+from program_cases import expect, with_program
 
 
 def white(pixel):
+    # Anti-aliased text: its strokes are light grey where thin.
     return all(c > 150 for c in pixel)
 
 
