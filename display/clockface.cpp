@@ -108,7 +108,14 @@ void dmClockFace::Build()
     const int heightUnit = (height / 8 - 6) * 10 / 21;
     const int u = std::max(1, std::min(widthUnit, heightUnit));
     const int inward = 12 * (widthUnit - u);
-    Place(withHours, u, 2.5f * u + inward, static_cast<float>(width - inward));
+    // The last element, the hours tens digit, stands at x.
+    const int x = Place(withHours, u, width - inward);
+    if (position == 0)
+    {
+        const float dx = 2.5f * u + inward - x;
+        for (auto& [name, element] : elements[withHours])
+            element->Translate(dx, 0);
+    }
     wxRect extent[2];
     for (const auto& [name, element] : elements[withHours])
         extent[withHours] = extent[withHours].Union(element->GetBounds());
@@ -117,7 +124,7 @@ void dmClockFace::Build()
     if (hideZeroHours)
     {
         const int larger = std::max(1, std::min(widthUnit * 22 / 15, heightUnit));
-        Place(minutesOnly, larger, 0, static_cast<float>(width));
+        Place(minutesOnly, larger, width);
         for (const auto& [name, element] : elements[minutesOnly])
             extent[minutesOnly] = extent[minutesOnly].Union(element->GetBounds());
         const int dx = (extent[withHours].x + extent[withHours].width / 2) -
@@ -165,7 +172,7 @@ void dmClockFace::Build()
     shownMasks.fill(unknownMask);
 }
 
-void dmClockFace::Place(Layout layout, int u, float left, float right)
+int dmClockFace::Place(Layout layout, int u, int right)
 {
     const float radius = std::floor(u * 0.25f);
     const int yMid = height / 2;
@@ -177,7 +184,7 @@ void dmClockFace::Place(Layout layout, int u, float left, float right)
     auto& placed = elements[layout];
     placed.clear();
     const int placedCount = layout == minutesOnly ? minutesOnlyCount : elementCount;
-    int x = static_cast<int>(right);
+    int x = right;
     for (int i = 0; i < placedCount; ++i)
     {
         const Placement& placement = placements[i];
@@ -200,14 +207,8 @@ void dmClockFace::Place(Layout layout, int u, float left, float right)
         placed[placement.name] = std::move(element);
     }
 
-    // x is where the last element stands.
-    if (position == 0 && layout == withHours)
-    {
-        const float dx = left - x;
-        for (auto& [name, element] : placed)
-            element->Translate(dx, 0);
-    }
     units[layout] = u;
+    return x;
 }
 
 void dmClockFace::SwitchLayout()

@@ -96,9 +96,9 @@ private:
     };
 
     void Build();
-    // Makes the elements of a layout at that unit, its hours tens digit (or minutes tens) at
-    // `left` in the left face, the right face's rightmost step at `right`.
-    void Place(Layout layout, int u, float left, float right);
+    // Makes the elements of a layout at that unit from right to left, the first a step left of
+    // `right`; returns where the last one stands.
+    int Place(Layout layout, int u, int right);
     // Lays the face out for the time it shows (with its hours or without), clears the other
     // layout's digits and draws everything again.
     void SwitchLayout();
