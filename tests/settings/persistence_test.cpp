@@ -1,6 +1,7 @@
 #include <wx/wfstream.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include "configfixture.h"
@@ -693,11 +694,19 @@ TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
         EXPECT_EQ(Store().Load().preferences.hideZeroHours, c.hidden) << c.group;
     }
 
+    // The file as the program leaves it (the load adds the preset groups it lacks).
     Close();
-    const std::string before = "[Preferences]\nLowTimeWarning=5000\nSound=0\n";
-    WriteFile(before);
+    WriteFile("[Preferences]\nLowTimeWarning=5000\nSound=0\n");
     Open();
     dmPreferences p = Store().Load().preferences;
+    Close();
+    const std::string before = ReadFile();
+    const size_t preferencesEnd = before.find("Sound=0\n") + std::strlen("Sound=0\n");
+    const auto with = [&](const char* line) {
+        return before.substr(0, preferencesEnd) + line + before.substr(preferencesEnd);
+    };
+
+    Open();
     EXPECT_TRUE(Store().SavePreferences(p));
     Close();
     EXPECT_EQ(ReadFile(), before) << "off, as it always was";
@@ -705,12 +714,12 @@ TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
     p.hideZeroHours = true;
     EXPECT_TRUE(Store().SavePreferences(p));
     Close();
-    EXPECT_EQ(ReadFile(), before + "HideLeadingZeroHours=1\n");
+    EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=1\n"));
     Open();
     EXPECT_TRUE(Store().Load().preferences.hideZeroHours);
     p.hideZeroHours = false;
     EXPECT_TRUE(Store().SavePreferences(p));
     Close();
-    EXPECT_EQ(ReadFile(), before + "HideLeadingZeroHours=0\n");
+    EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=0\n"));
 }
 } // namespace
