@@ -39,6 +39,8 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     // size events is laid out once, when they have all been handled.
     frame.Bind(wxEVT_SIZE, &dmController::OnFrameSize, this);
     settings = store.Load();
+    for (dmClockFace* face : {leftFace.get(), rightFace.get()})
+        face->SetHideZeroHours(settings.preferences.hideZeroHours);
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
@@ -339,12 +341,20 @@ void dmController::ApplySettings(const dmSettings& newSettings)
     }
     alerts->SetPreferences(settings.preferences);
     alerts->Observe(game, *leftFace, *rightFace);
+    for (dmClockFace* face : {leftFace.get(), rightFace.get()})
+        face->SetHideZeroHours(settings.preferences.hideZeroHours);
     RedrawAll();
     Aim();
 }
 
 void dmController::SetPreferences(const dmPreferences& preferences)
 {
+    if (preferences.hideZeroHours != settings.preferences.hideZeroHours)
+    {
+        for (dmClockFace* face : {leftFace.get(), rightFace.get()})
+            face->SetHideZeroHours(preferences.hideZeroHours);
+        RedrawAll();
+    }
     settings.preferences = preferences;
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);

@@ -85,6 +85,11 @@ std::span<const dmCommand> dmFrame::Commands()
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("opens the game log: a chart of the time left after each move and of the time each "
                              "move took")},
+        // TRANSLATORS: the View menu's check item: a clock under one hour shows 59:59.9 instead of 00:59:59.9.
+        {.id = ID_HIDE_ZERO_HOURS, .label = wxTRANSLATE("&Hide Leading Zero Hours"), .menu = View,
+         .run = &dmFrame::ToggleHideZeroHours, .kind = dmCommand::Kind::Check,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("shows a clock under one hour as minutes, seconds and tenths, with larger digits")},
         {.key = 'R', .run = &dmFrame::Reset,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("resets the game to its start times")},
@@ -157,6 +162,7 @@ void dmFrame::ShowCommandState()
     bar->Enable(ID_PAUSE, controller->PauseOffered());
     const dmPreferences& preferences = controller->GetStoredSettings().preferences;
     bar->Check(ID_SOUND, preferences.sound);
+    bar->Check(ID_HIDE_ZERO_HOURS, preferences.hideZeroHours);
     // A threshold edited into the file that the menu does not offer leaves the item checked as it
     // was (the first, at the start); the file's value holds until an item is chosen.
     for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
@@ -228,6 +234,13 @@ void dmFrame::ToggleSound()
 {
     dmPreferences preferences = controller->GetStoredSettings().preferences;
     preferences.sound = !preferences.sound;
+    controller->SetPreferences(preferences);
+}
+
+void dmFrame::ToggleHideZeroHours()
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.hideZeroHours = !preferences.hideZeroHours;
     controller->SetPreferences(preferences);
 }
 

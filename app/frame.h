@@ -36,6 +36,7 @@ enum
     ID_EXPORT_LOG = 211,
     ID_HELP_KEYS = 212,
     ID_ABOUT = 213,
+    ID_HIDE_ZERO_HOURS = 214,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -64,6 +65,9 @@ public:
     void ToggleSound();
     // The low-time warning's threshold in ms (0: off), remembered.
     void SetLowTimeWarning(int ms);
+    // A clock under an hour without its hours, larger, or as it was (the View menu's check item),
+    // remembered.
+    void ToggleHideZeroHours();
     // Opens the game log's window, or brings it to the front.
     void ShowGameLog();
     dmGameLogFrame* GetGameLog() const { return gameLog; }

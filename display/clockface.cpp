@@ -69,10 +69,27 @@ void dmClockFace::SetLayoutSize(int newWidth, int newHeight)
     // The window is cleared for the new layout.
     delayDrawn = false;
     if (built)
-    {
-        elements.clear();
         Build();
+}
+
+void dmClockFace::SetHideZeroHours(bool hide)
+{
+    if (hide == hideZeroHours)
+        return;
+    hideZeroHours = hide;
+    if (!built)
+        return;
+    if (shown == 1)
+    {
+        // The frame's band may narrow with the other layout's digits: the whole frame goes.
+        wxDC& dc = buffer->DC();
+        dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
+        dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
+        dc.DrawRectangle(FrameRect());
+        buffer->Flush(FrameRect());
+        delayDrawn = false;
     }
+    Build();
 }
 
 // The elements are laid out from right to left in steps of the unit u = W / 48, the right face's
@@ -81,22 +98,94 @@ void dmClockFace::SetLayoutSize(int newWidth, int newHeight)
 // allows (a digit reaches about 2 u above and below the middle, and stays above the side's
 // label at 5/8 of the height), and each face moves
 // toward the middle of its half by half of the width it no longer takes.
+//
+// Minutes, seconds and tenths alone take 15 steps where the whole time takes 22: that layout's
+// unit is larger by as much (the height permitting), and it is centred where the whole time is.
 void dmClockFace::Build()
 {
     TakeBuffer();
     const int widthUnit = (width / 3) / 16;
-    const int u = std::max(1, std::min(widthUnit, (height / 8 - 6) * 10 / 21));
+    const int heightUnit = (height / 8 - 6) * 10 / 21;
+    const int u = std::max(1, std::min(widthUnit, heightUnit));
     const int inward = 12 * (widthUnit - u);
-    const int yMid = height / 2;
-    const float radius = std::floor(u * 0.25f);
+    // The last element, the hours tens digit, stands at x.
+    const int x = Place(withHours, u, width - inward);
+    if (position == 0)
+    {
+        const float dx = 2.5f * u + inward - x;
+        for (auto& [name, element] : elements[withHours])
+            element->Translate(dx, 0);
+    }
+    wxRect extent[2];
+    for (const auto& [name, element] : elements[withHours])
+        extent[withHours] = extent[withHours].Union(element->GetBounds());
 
+    elements[minutesOnly].clear();
+    if (hideZeroHours)
+    {
+        const int larger = std::max(1, std::min(widthUnit * 22 / 15, heightUnit));
+        Place(minutesOnly, larger, width);
+        for (const auto& [name, element] : elements[minutesOnly])
+            extent[minutesOnly] = extent[minutesOnly].Union(element->GetBounds());
+        const int dx = (extent[withHours].x + extent[withHours].width / 2) -
+                       (extent[minutesOnly].x + extent[minutesOnly].width / 2);
+        for (auto& [name, element] : elements[minutesOnly])
+            element->Translate(static_cast<float>(dx), 0);
+        extent[minutesOnly].Offset(dx, 0);
+    }
+
+    // The texts grow with the digits of the whole time (the same across the hour), never under
+    // their size in the original window, whose unit is 16.
+    constexpr int originalUnit = 16;
+    textFont = labelFont;
+    if (u > originalUnit)
+        textFont.SetPointSize(labelFont.GetPointSize() * u / originalUnit);
+
+    // The frame's band is a third of the unit, narrower where the digits of either layout come
+    // closer to the frame's edge than that (a low and wide window) with a pixel of black between,
+    // and never under one pixel: it stays the same as the time crosses the hour.
+    const wxRect frame = FrameRect();
+    int band = u / 3;
+    for (const auto& layout : elements)
+        for (const auto& [name, element] : layout)
+        {
+            const wxRect b = element->GetBounds();
+            band = std::min({band, b.x - frame.x - 2, frame.GetRight() - b.GetRight() - 2, b.y - frame.y - 2,
+                             frame.GetBottom() - b.GetBottom() - 2});
+        }
+    frameWidth = std::max(1, band);
+
+    current = hideZeroHours && time.GetHours() == 0 ? minutesOnly : withHours;
+    count = current == minutesOnly ? minutesOnlyCount : elementCount;
+    for (int i = 0; i < count; ++i)
+    {
+        ordered[i] = elements[current].at(placements[i].name).get();
+        bounds[i] = ordered[i]->GetBounds();
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        overlapsLater[i] = 0;
+        for (int j = i + 1; j < count; ++j)
+            if (bounds[i].Intersects(bounds[j]))
+                overlapsLater[i] |= 1 << j;
+    }
+    shownMasks.fill(unknownMask);
+}
+
+int dmClockFace::Place(Layout layout, int u, int right)
+{
+    const float radius = std::floor(u * 0.25f);
+    const int yMid = height / 2;
     const auto digit = [&](int x, int y, float scale) {
         return std::make_unique<dmDigitDisplay>(*buffer, 0.05f, 0.05f, scale, scale, 0.17f, 0.08f, 7.0f, wxPoint(x, y));
     };
 
     static_assert(std::size(placements) == elementCount);
-    int x = width - inward;
-    for (int i = 0; i < elementCount; ++i)
+    auto& placed = elements[layout];
+    placed.clear();
+    const int placedCount = layout == minutesOnly ? minutesOnlyCount : elementCount;
+    int x = right;
+    for (int i = 0; i < placedCount; ++i)
     {
         const Placement& placement = placements[i];
         x -= placement.step * u;
@@ -115,38 +204,29 @@ void dmClockFace::Build()
         }
         if (lowTime)
             element->SetLitColour(dmNamedColour("RED"));
-        ordered[i] = element.get();
-        elements[placement.name] = std::move(element);
+        placed[placement.name] = std::move(element);
     }
 
-    // x is where the last element, the hours tens digit, stands.
-    if (position == 0)
-    {
-        const float dx = 2.5f * u + inward - x;
-        for (auto& [name, element] : elements)
-            element->Translate(dx, 0);
-    }
+    units[layout] = u;
+    return x;
+}
 
-    for (int i = 0; i < elementCount; ++i)
-        bounds[i] = ordered[i]->GetBounds();
-    for (int i = 0; i < elementCount; ++i)
-    {
-        overlapsLater[i] = 0;
-        for (int j = i + 1; j < elementCount; ++j)
-            if (bounds[i].Intersects(bounds[j]))
-                overlapsLater[i] |= 1 << j;
-    }
-    shownMasks.fill(unknownMask);
-
-    // The frame's band is a third of the unit, narrower where the digits come closer to the
-    // frame's edge than that (a low and wide window) with a pixel of black between, and never
-    // under one pixel.
-    const wxRect frame = FrameRect();
-    int band = u / 3;
-    for (const wxRect& b : bounds)
-        band = std::min({band, b.x - frame.x - 2, frame.GetRight() - b.GetRight() - 2, b.y - frame.y - 2,
-                         frame.GetBottom() - b.GetBottom() - 2});
-    frameWidth = std::max(1, band);
+void dmClockFace::SwitchLayout()
+{
+    // The other layout's digits are cleared inside the frame's band, and everything drawn again.
+    wxRect cleared;
+    for (int i = 0; i < count; ++i)
+        cleared = cleared.Union(bounds[i]);
+    Build();
+    for (int i = 0; i < count; ++i)
+        cleared = cleared.Union(bounds[i]);
+    cleared.Intersect(wxRect(FrameRect()).Deflate(frameWidth));
+    wxDC& dc = buffer->DC();
+    dc.SetPen(wxPen(dmNamedColour("BLACK"), 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
+    dc.DrawRectangle(cleared);
+    buffer->Flush(cleared);
+    Redraw();
 }
 
 // Taken when first drawn, not when the face is made: making the buffer pins the window's font and
@@ -161,7 +241,7 @@ dmBackBuffer& dmClockFace::TakeBuffer()
 
 void dmClockFace::ForgetShown(const wxRect& painted)
 {
-    for (int i = 0; i < elementCount; ++i)
+    for (int i = 0; i < count; ++i)
         if (bounds[i].Intersects(painted))
             shownMasks[i] = unknownMask;
 }
@@ -171,6 +251,11 @@ void dmClockFace::ShowTime(const dmTime& t)
     if (shown != 1)
         return;
     time = t;
+    if ((hideZeroHours && t.GetHours() == 0 ? minutesOnly : withHours) != current)
+    {
+        SwitchLayout();
+        return;
+    }
     const int h = t.GetHours();
     const int m = t.GetMinutes();
     const int s = t.GetSeconds();
@@ -183,7 +268,7 @@ void dmClockFace::ShowTime(const dmTime& t)
     // is painted whole.
     int paint = 0;
     int whole = 0;
-    for (int i = 0; i < elementCount; ++i)
+    for (int i = 0; i < count; ++i)
         if (ordered[i]->SegmentMask(values[i]) != shownMasks[i])
         {
             paint |= 1 << i;
@@ -192,7 +277,7 @@ void dmClockFace::ShowTime(const dmTime& t)
         }
     if (paint == 0)
         return;
-    for (int i = 0; i < elementCount; ++i)
+    for (int i = 0; i < count; ++i)
         if (paint & (1 << i))
         {
             paint |= overlapsLater[i];
@@ -200,7 +285,7 @@ void dmClockFace::ShowTime(const dmTime& t)
         }
 
     const dmBackBuffer::Batch batch(*buffer);
-    for (int i = 0; i < elementCount; ++i)
+    for (int i = 0; i < count; ++i)
         if (paint & (1 << i))
         {
             if (whole & (1 << i))
@@ -232,18 +317,28 @@ void dmClockFace::ShowMoveNumber(int n)
     // TRANSLATORS: the side's name under its clock, in capitals.
     const wxString label = sideIndex != 0 ? _("BLACK") : _("WHITE");
     const wxString number = wxString::Format("%d", moveNumber);
-    // A long name is made smaller to fit the face's half, inside its frame.
-    const wxFont labelFitted = dmFittingFont(dc, label, labelFont, dmTextFlow::oneLine, LabelRoom());
+    // A long name is made smaller to fit the face's half, inside its frame. Grown with the digits,
+    // the name keeps to its line and the number to the room above the frame's band; neither is
+    // made smaller than in the original window.
+    const bool grown = textFont != labelFont;
+    const wxSize room = LabelRoom();
+    const wxFont labelFitted = dmFittingFont(dc, label, textFont, dmTextFlow::oneLine,
+                                             grown ? wxSize(room.x, height / 8) : room);
     dc.SetFont(labelFitted);
     const wxSize labelSize = dc.GetTextExtent(label);
-    dc.SetFont(labelFont);
+    const int numberTop = (height / 8) * 6;
+    const wxFont numberFont =
+        grown ? dmFittingFont(dc, number, textFont, dmTextFlow::oneLine,
+                              wxSize(room.x, FrameRect().GetBottom() - frameWidth - numberTop))
+              : labelFont;
+    dc.SetFont(numberFont.GetPointSize() < labelFont.GetPointSize() ? labelFont : numberFont);
     const wxSize numberSize = dc.GetTextExtent(number);
 
     const int x0 = HalfLeft();
     const int cx = position == 0 ? width / 4 : (width / 4) * 3;
     const wxRect cleared(x0, (5 * height) / 8 - 5, width / 2, height - (5 * height) / 8);
     dc.DrawRectangle(cleared);
-    const wxPoint numberAt(cx - numberSize.x / 2, (height / 8) * 6);
+    const wxPoint numberAt(cx - numberSize.x / 2, numberTop);
     const wxPoint labelAt(cx - labelSize.x / 2, (height / 8) * 5);
     dc.DrawText(number, numberAt);
     dc.SetFont(labelFitted);
@@ -264,8 +359,8 @@ wxRect dmClockFace::DelayArea() const
 {
     const wxRect frame = FrameRect();
     int digitsTop = frame.GetBottom();
-    for (const wxRect& b : bounds)
-        digitsTop = std::min(digitsTop, b.y);
+    for (int i = 0; i < count; ++i)
+        digitsTop = std::min(digitsTop, bounds[i].y);
     const int inset = frameWidth + 1;
     const int top = frame.y + inset;
     return wxRect(frame.x + inset, top, frame.width - 2 * inset, std::max(0, digitsTop - 1 - top));
@@ -295,7 +390,7 @@ void dmClockFace::DrawDelay()
         const wxString text = wxString::Format(
             // TRANSLATORS: above the digits while the simple delay runs: the free seconds left.
             _("DELAY %d"), delaySeconds);
-        dc.SetFont(dmFittingFont(dc, text, labelFont, dmTextFlow::oneLine, painted.GetSize()));
+        dc.SetFont(dmFittingFont(dc, text, textFont, dmTextFlow::oneLine, painted.GetSize()));
         const wxSize size = dc.GetTextExtent(text);
         const wxPoint at(painted.x + (painted.width - size.x) / 2, painted.y + (painted.height - size.y) / 2);
         // Clipped to the area: a text that does not fit even at the smallest size stays off the
@@ -313,8 +408,9 @@ void dmClockFace::SetLowTime(bool low)
         return;
     lowTime = low;
     const wxColour colour = dmNamedColour(low ? "RED" : "GREEN");
-    for (auto& [name, element] : elements)
-        element->SetLitColour(colour);
+    for (auto& layout : elements)
+        for (auto& [name, element] : layout)
+            element->SetLitColour(colour);
     if (shown != 1)
         return;
     // Every lit segment changes colour: paint the elements whole.
@@ -394,6 +490,6 @@ void dmClockFace::Redraw()
 
 const dmSegmentDisplay* dmClockFace::GetElement(const wxString& name) const
 {
-    const auto found = elements.find(name);
-    return found == elements.end() ? nullptr : found->second.get();
+    const auto found = elements[current].find(name);
+    return found == elements[current].end() ? nullptr : found->second.get();
 }

@@ -1,7 +1,10 @@
 #include "display/statuspanel.h"
 
+#include <algorithm>
+
 #include <wx/colour.h>
 #include <wx/font.h>
+#include <wx/html/htmlcell.h>
 #include <wx/layout.h>
 
 #include "display/fittext.h"
@@ -18,6 +21,10 @@ struct LegendPiece
     const char* markup;
     const char* cellText = nullptr;
     size_t cellWidth = 0;
+    // A key's hint: shown while the legend has room for this many hints (1 is the last to go).
+    int hintRank = 0;
+    // Between the players' keys' row and the hints' row (left out when they share one row).
+    bool betweenRows = false;
 };
 
 // The legend in pieces. Each is padded to a fixed width so that the page source reads as a
@@ -34,14 +41,17 @@ const LegendPiece legendPieces[] = {
     // TRANSLATORS: the legend at the top of the clock window. CONTROL and ENTER are the keys; name them as the keyboards of your language label them.
     {"<td colspan=2 align=center>", wxTRANSLATE("[CONTROL] - Left player activate"), 32},
     {"<td colspan=2 align=center>", wxTRANSLATE("[ENTER] - Right player activate"), 32},
-    {"</tr>"},
-    {""},
-    {"<tr>"},
+    {"</tr>", nullptr, 0, 0, true},
+    {"", nullptr, 0, 0, true},
+    {"<tr>", nullptr, 0, 0, true},
+    // The hints go in this order where the window is too small for all of them: the settings
+    // (also in the menu bar), the reset (between games), the help (also in the menu bar); the
+    // pause, which a game may need at any moment, goes last.
     // TRANSLATORS: the letters P, R, S and H are the keys and stay as they are.
-    {"<td align=center>", wxTRANSLATE("P - Pause/unpause"), 28},
-    {"<td align=center>", wxTRANSLATE("R - Reset"), 28},
-    {"<td align=center>", wxTRANSLATE("S - Settings"), 28},
-    {"<td align=center>", wxTRANSLATE("H - Help"), 28},
+    {"<td align=center>", wxTRANSLATE("P - Pause/unpause"), 28, 1},
+    {"<td align=center>", wxTRANSLATE("R - Reset"), 28, 3},
+    {"<td align=center>", wxTRANSLATE("S - Settings"), 28, 4},
+    {"<td align=center>", wxTRANSLATE("H - Help"), 28, 2},
     {"</tr>"},
     {"</table>"},
     {""},
@@ -51,6 +61,7 @@ const LegendPiece legendPieces[] = {
 };
 
 const size_t legendPieceWidth = 64;
+constexpr int hintCount = 4;
 
 // Text for the page: the characters that markup gives a meaning to are written as entities.
 wxString Escaped(const wxString& text)
@@ -70,9 +81,13 @@ wxString Escaped(const wxString& text)
     return escaped;
 }
 
-wxString PaddedPiece(const LegendPiece& piece)
+// `noWrap`: the cell keeps its text on one line (a table too wide for its window is then seen in
+// its layout's width, where a wrapped one is not).
+wxString PaddedPiece(const LegendPiece& piece, bool noWrap = false)
 {
     wxString padded(piece.markup);
+    if (noWrap && piece.cellText)
+        padded.insert(padded.length() - 1, " nowrap");
     if (piece.cellText)
     {
         wxString cell = Escaped(wxGetTranslation(piece.cellText));
@@ -87,9 +102,21 @@ wxString PaddedPiece(const LegendPiece& piece)
     return padded;
 }
 
-wxFont StatusFont()
+wxFont StatusFont(int points = 14)
 {
-    return wxFont(14, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString);
+    return wxFont(points, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString);
+}
+
+// The legend with the players' keys and `hints` of the other keys' hints, on two rows or on one, no
+// cell wrapped; all four on two rows is the page of a window large enough, as it always was.
+wxString LegendPage(int hints, bool oneRow)
+{
+    const bool whole = hints == hintCount && !oneRow;
+    wxString page;
+    for (const LegendPiece& piece : legendPieces)
+        if ((piece.hintRank == 0 || piece.hintRank <= hints) && !(oneRow && piece.betweenRows))
+            page += PaddedPiece(piece, !whole);
+    return page;
 }
 
 wxString SecondsText(int seconds)
@@ -113,6 +140,14 @@ bool dmLegendWindow::SetPage(const wxString& source)
     shownSource = source;
     showsSource = shown;
     return shown;
+}
+
+void dmLegendWindow::SetMargin(int pixels)
+{
+    if (pixels == m_Borders)
+        return;
+    SetBorders(pixels);
+    showsSource = false;
 }
 
 bool dmLegendWindow::LoadPage(const wxString& location)
@@ -141,19 +176,52 @@ void dmStatusPanel::FitToWindow()
     const wxSize frame = GetParent()->GetSize();
     SetSize(wxDefaultCoord, wxDefaultCoord, frame.x - 5, frame.y / 5 - 5, 0);
     const wxSize size = GetSize();
-    legendWindow->SetSize(0, 0, size.x, static_cast<int>(size.y * 0.8));
+    // The labels have the upper half of the strip, which shows a fifth of the panel under the
+    // legend; in a small window they keep at least a line of the readable size, taken from the
+    // legend.
+    int legendHeight = static_cast<int>(size.y * 0.8);
+    const wxFont readable = StatusFont(dmReadableStatusPoints);
+    int labelsHeight = 0;
+    strip->GetTextExtent("Ag", nullptr, &labelsHeight, nullptr, nullptr, &readable);
+    if (legendHeight / 4 < labelsHeight)
+        legendHeight = std::max(0, size.y - labelsHeight);
+    legendWindow->SetSize(0, 0, size.x, legendHeight);
     const wxSize legend = legendWindow->GetSize();
-    strip->SetSize(0, legend.y, legend.x, legend.y / 2);
+    strip->SetSize(0, legend.y, legend.x, std::max(legend.y / 2, 2 * labelsHeight));
     strip->Layout();
+    FitLegend();
 }
 
 void dmStatusPanel::BuildLegend()
 {
-    legendPage.clear();
-    for (const LegendPiece& piece : legendPieces)
-        legendPage += PaddedPiece(piece);
+    legendPage = LegendPage(hintCount, false);
     legendWindow = new dmLegendWindow(this, wxPoint(0, 0), wxDefaultSize);
     legendWindow->SetPage(legendPage);
+}
+
+// The page with the most hints that the legend shows whole, two rows before one, the page's usual
+// margin before a narrow one: laid out in turn until one fits. The players' keys' line is never
+// wrapped nor left out.
+void dmStatusPanel::FitLegend()
+{
+    constexpr int usualMargin = 10; // the toolkit's own
+    constexpr int narrowMargin = 2;
+    const wxSize room = legendWindow->GetClientSize();
+    const auto fits = [&](int hints, bool oneRow, int margin) {
+        legendPage = LegendPage(hints, oneRow);
+        legendWindow->SetMargin(margin);
+        legendWindow->SetPage(legendPage);
+        const wxHtmlContainerCell* laidOut = legendWindow->GetInternalRepresentation();
+        return laidOut && laidOut->GetWidth() <= room.x && laidOut->GetHeight() <= room.y;
+    };
+    for (int hints = hintCount; hints >= 0; --hints)
+        for (const int margin : {usualMargin, narrowMargin})
+            for (const bool oneRow : {false, true})
+                if (fits(hints, oneRow, margin))
+                    return;
+    // Not even the players' keys fit (a window smaller than the program allows): they are shown
+    // all the same.
+    fits(0, true, narrowMargin);
 }
 
 void dmStatusPanel::BuildStrip()

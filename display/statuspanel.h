@@ -20,6 +20,8 @@ public:
     // AppendToPage would go unnoticed.)
     bool SetPage(const wxString& source) override;
     bool LoadPage(const wxString& location) override;
+    // The room around the page, from the next SetPage on (which then lays the page out again).
+    void SetMargin(int pixels);
 
 private:
     wxString shownSource;
@@ -32,6 +34,11 @@ class dmStatusStrip : public wxPanel
 public:
     dmStatusStrip(dmStatusPanel* owner, const wxPoint& position, const wxSize& size);
 };
+
+// The smallest size of the status line's labels (when they have to be made smaller to fit, it
+// is their width that decides): the size of the desktop's own menus and labels, so that nothing on
+// the clock's screen is harder to read than its menu bar.
+constexpr int dmReadableStatusPoints = 10;
 
 // The top band of the main window: the key legend and, under it, the labels that name the time
 // control in force.
@@ -58,6 +65,8 @@ public:
 
 private:
     void BuildLegend();
+    // Shows as many of the keys' hints as the legend holds without wrapping a line.
+    void FitLegend();
     void BuildStrip();
     // Puts the text in the label, at a smaller size of the status font when it is too long.
     void SetText(wxStaticText* label, const wxString& text);

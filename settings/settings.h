@@ -9,6 +9,8 @@ struct dmPreferences
 {
     int lowTimeMs = 10000;
     bool sound = true;
+    // A clock under an hour shows minutes, seconds and tenths only, larger.
+    bool hideZeroHours = false;
 
     bool operator==(const dmPreferences& other) const = default;
 };

@@ -21,6 +21,7 @@ namespace
 {
 const char* const stateGroup = "/TimerState";
 const char* const preferencesGroup = "/Preferences";
+const char* const hideZeroHoursKey = "HideLeadingZeroHours";
 constexpr size_t singleGroups = dmPresets::singleCount;
 
 using dmConfigKeys::PathKeeper;
@@ -171,6 +172,8 @@ dmSettings dmSettingsStore::Load()
         if (lowTime >= 0 && lowTime <= dmMaxClockMs)
             preferences.lowTimeMs = lowTime;
         preferences.sound = ReadInt(config, "Sound", preferences.sound ? 1 : 0) != 0;
+        // On only when the file says so plainly: anything else keeps the faces as they always were.
+        preferences.hideZeroHours = ReadInt(config, hideZeroHoursKey, 0) == 1;
     }
     return settings;
 }
@@ -182,6 +185,9 @@ void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
     config->SetPath(preferencesGroup);
     WriteInt(config, "LowTimeWarning", preferences.lowTimeMs);
     WriteInt(config, "Sound", preferences.sound ? 1 : 0);
+    // Written once it has been turned on: a file that never had it keeps the lines it had.
+    if (preferences.hideZeroHours || config->HasEntry(hideZeroHoursKey))
+        WriteInt(config, hideZeroHoursKey, preferences.hideZeroHours ? 1 : 0);
 }
 
 bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)

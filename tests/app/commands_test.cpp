@@ -42,7 +42,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
         {"&Settings",
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
           "S&ound\tM"}},
-        {"&View", {"&Full Screen\tF11", "&Game Log\tL"}},
+        {"&View", {"&Full Screen\tF11", "&Game Log\tL", "&Hide Leading Zero Hours"}},
         {"&Help", {"&Keys and Modes\tH", "&About"}},
     };
     for (size_t i = 0; i < std::size(menus); ++i)

@@ -13,6 +13,7 @@
 #include "app/boardmessage.h"
 #include "app/windowkeeper.h"
 #include "display/statuspanel.h"
+#include "tests/display/segmentreader.h"
 
 namespace
 {
@@ -387,5 +388,58 @@ TEST_F(ProgramTest, TheLayoutFollowsTheClientArea)
     const wxImage back = dmBackBuffer::For(frame()).Snapshot().GetSubImage(wxRect(original));
     const wxImage before = built.GetSubImage(wxRect(original));
     EXPECT_EQ(0, memcmp(back.GetData(), before.GetData(), static_cast<size_t>(original.x) * original.y * 3));
+}
+} // namespace
+
+namespace
+{
+// View > Hide Leading Zero Hours: off at the start, then both faces show a time under an hour as
+// minutes only (larger) and the screen is painted so; the choice is kept in the file for the next
+// start, and taken back the same way.
+TEST_F(ProgramTest, HideLeadingZeroHoursFromTheViewMenuIsRemembered)
+{
+    const auto menuItem = [this] { return frame()->GetMenuBar()->FindItem(ID_HIDE_ZERO_HOURS); };
+    const auto choose = [&] {
+        menuItem()->Check(!menuItem()->IsChecked()); // the toolkit checks the item before the event
+        wxCommandEvent event(wxEVT_MENU, ID_HIDE_ZERO_HOURS);
+        frame()->GetEventHandler()->ProcessEvent(event);
+        dmSettle();
+    };
+    const auto faces = [this](bool minutesOnly) {
+        for (const dmClockFace* face : {&game().GetLeftFace(), &game().GetRightFace()})
+        {
+            EXPECT_EQ(face->ShowsMinutesOnly(), minutesOnly);
+            EXPECT_EQ(face->HidesZeroHours(), minutesOnly);
+        }
+    };
+    Start();
+    EXPECT_EQ(frame()->GetMenuBar()->FindMenuItem("View", "Hide Leading Zero Hours"), ID_HIDE_ZERO_HOURS);
+    ASSERT_TRUE(menuItem()->IsCheckable());
+    EXPECT_FALSE(menuItem()->IsChecked());
+    faces(false);
+    const int wholeUnit = game().GetLeftFace().GetUnit();
+
+    choose();
+    EXPECT_TRUE(menuItem()->IsChecked());
+    faces(true);
+    EXPECT_GT(game().GetLeftFace().GetUnit() * 3, wholeUnit * 4);
+    // On the screen: the minutes' tens digit reads 0 and the tenths 0 (one minute each).
+    const wxImage shown = dmBackBuffer::For(frame()).Snapshot();
+    for (const dmClockFace* face : {&game().GetLeftFace(), &game().GetRightFace()})
+    {
+        EXPECT_EQ(dmReadDigit(shown, *face->GetElement("MINUTES0")), 1);
+        EXPECT_EQ(dmReadDigit(shown, *face->GetElement("TENTHS")), 0);
+    }
+
+    Restart();
+    EXPECT_TRUE(settings().preferences.hideZeroHours);
+    EXPECT_TRUE(menuItem()->IsChecked());
+    faces(true);
+    choose();
+    EXPECT_FALSE(menuItem()->IsChecked());
+    faces(false);
+    Restart();
+    faces(false);
+    EXPECT_FALSE(menuItem()->IsChecked());
 }
 } // namespace

@@ -455,3 +455,185 @@ TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)
     EXPECT_FALSE(f.IsLowTime());
 }
 } // namespace
+
+namespace
+{
+using FaceLayout = ClockFace;
+
+// The extent of the white pixels of a face's half between two heights.
+wxRect WhiteIn(const wxImage& image, const dmClockFace& face, int width, int top, int bottom)
+{
+    const int x0 = face.FrameRect().x + face.GetFrameWidth() + 1;
+    return ExtentOf(image, wxRect(x0, top, width / 2 - 2 * (face.GetFrameWidth() + 1), bottom - top), dmIsWhite);
+}
+
+// In a larger window the side's name, its move number and the delay line grow with the digits
+// (the unit), where they used to stay at the original window's size; they still stand inside the
+// frame of the side to move, under the digits and apart from each other. In the original window
+// they are as they were.
+TEST_F(FaceLayout, TheTextsGrowWithTheDigits)
+{
+    struct Measured
+    {
+        int unit, label, number, delay;
+    };
+    const auto measure = [](wxSize client) {
+        wxFrame* window = new wxFrame(nullptr, wxID_ANY, "texts", wxDefaultPosition, wxSize(1920, 1080));
+        wxDC& dc = dmBackBuffer::For(window).DC();
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dmClockFace f(1, 1, window, client.x, client.y);
+        f.SetShown(1);
+        f.ShowTime(dmTime(3723400));
+        f.ShowMoveNumber(48);
+        f.ShowActive();
+        f.ShowDelay(4);
+        const wxImage image = dmBackBuffer::For(window).Snapshot();
+        const wxRect frame = wxRect(f.FrameRect()).Deflate(f.GetFrameWidth());
+        int digitsBottom = 0;
+        for (const char* name : {"HOURS0", "SECONDS0", "TENTHS"})
+            digitsBottom = std::max(digitsBottom, f.GetElement(name)->GetBounds().GetBottom());
+        const wxRect label = WhiteIn(image, f, client.x, (5 * client.y) / 8 - 5, (client.y / 8) * 6);
+        const wxRect number = WhiteIn(image, f, client.x, (client.y / 8) * 6, frame.GetBottom() + 1);
+        const wxRect delay = WhiteIn(image, f, client.x, frame.y, f.DelayArea().GetBottom() + 1);
+        EXPECT_FALSE(label.IsEmpty() || number.IsEmpty() || delay.IsEmpty());
+        EXPECT_GT(label.y, digitsBottom) << "the name under the digits";
+        EXPECT_GT(number.y, label.GetBottom()) << "the number under the name";
+        EXPECT_TRUE(frame.Contains(number)) << "the number inside the frame";
+        EXPECT_TRUE(f.DelayArea().Contains(delay)) << "the delay line in its area";
+        const Measured m{f.GetUnit(), label.height, number.height, delay.height};
+        window->Destroy();
+        dmPumpEvents();
+        return m;
+    };
+    const Measured original = measure({800, 575});
+    EXPECT_EQ(original.unit, 16);
+    EXPECT_EQ(ClockFace::Face(1).GetTextFont().GetPointSize(), 14) << "the original window's size";
+    // In a low and wide window the number and the delay line keep to the room they have.
+    const struct
+    {
+        wxSize client;
+        bool roomForAll;
+    } cases[] = {{{1920, 1080}, true}, {{1280, 1024}, true}, {{1600, 600}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.client.x << " x " << c.client.y);
+        const Measured m = measure(c.client);
+        // Within a pixel or two of the digits' proportion (glyphs round to whole pixels).
+        const auto grown = [&](int size, int originalSize) {
+            EXPECT_GE(size * 16 + 32, originalSize * m.unit) << size << " px for " << originalSize << " px";
+        };
+        EXPECT_GT(m.unit, original.unit);
+        grown(m.label, original.label);
+        if (c.roomForAll)
+        {
+            grown(m.delay, original.delay);
+            grown(m.number, original.number);
+        }
+        EXPECT_GE(m.delay, original.delay);
+        EXPECT_GT(m.number, original.number);
+    }
+}
+
+// Hidden leading zero hours: a time under an hour is minutes, seconds and tenths in the room of the
+// whole time, its digits more than a third larger; from the hour on, the face is as it always was.
+// Crossing the hour either way leaves nothing of the other layout (the pixels are those of a face
+// that showed that time alone), and the frame and the label stay whole.
+TEST_F(FaceLayout, HiddenZeroHoursShowMinutesLargerInTheSameRoom)
+{
+    const struct
+    {
+        const char* what;
+        int ms;
+        bool minutesOnly;
+        std::map<std::string, int> shown; // what the elements of the layout show
+    } steps[] = {
+        {"59:59.9", 3599900, true,
+         {{"MINUTES1", 5}, {"MINUTES0", 9}, {"COLON0", 1}, {"SECONDS1", 5}, {"SECONDS0", 9}, {"TENTHS", 9}}},
+        {"an hour: the hours come back", 3600000, false,
+         {{"HOURS1", 0}, {"HOURS0", 1}, {"COLON1", 1}, {"MINUTES1", 0}, {"MINUTES0", 0}, {"COLON0", 1},
+          {"SECONDS1", 0}, {"SECONDS0", 0}, {"TENTHS", 0}}},
+        {"back under the hour", 3599000, true,
+         {{"MINUTES1", 5}, {"MINUTES0", 9}, {"COLON0", 1}, {"SECONDS1", 5}, {"SECONDS0", 9}, {"TENTHS", 0}}},
+        {"under a minute, the tenths stay", 59400, true,
+         {{"MINUTES1", 0}, {"MINUTES0", 0}, {"COLON0", 1}, {"SECONDS1", 5}, {"SECONDS0", 9}, {"TENTHS", 4}}},
+        {"a fallen flag", -1500, true,
+         {{"MINUTES1", 0}, {"MINUTES0", 0}, {"COLON0", 1}, {"SECONDS1", 0}, {"SECONDS0", -1}, {"TENTHS", -1}}},
+    };
+    const auto read = [](const wxImage& image, const dmClockFace& f, const std::map<std::string, int>& expected) {
+        std::map<std::string, int> shown;
+        for (const auto& [name, value] : expected)
+        {
+            const dmSegmentDisplay* element = f.GetElement(name);
+            if (!element)
+                shown[name] = -3;
+            else if (name.rfind("COLON", 0) == 0)
+                shown[name] = dmReadMask(image, *element) == 3 ? 1 : 0;
+            else
+                shown[name] = dmReadDigit(image, *element);
+        }
+        return shown;
+    };
+    const auto setUp = [](dmClockFace& f) {
+        f.SetShown(1);
+        f.SetHideZeroHours(true);
+        f.ShowMoveNumber(5);
+        f.ShowActive();
+    };
+    for (const wxSize size : {wxSize(W, H), wxSize(1920, 1080), wxSize(1200, 300)})
+        for (const int position : {0, 1})
+        {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y << ", position " << position);
+            wxFrame* windows[2];
+            for (wxFrame*& w : windows)
+            {
+                w = new wxFrame(nullptr, wxID_ANY, "faces", wxDefaultPosition, wxSize(1920, 1080));
+                dmBackBuffer::For(w).DC().SetBackground(*wxBLACK_BRUSH);
+                dmBackBuffer::For(w).DC().Clear();
+            }
+            dmClockFace whole(position, position, windows[1], size.x, size.y);
+            whole.SetShown(1);
+            whole.ShowTime(dmTime(3599900));
+            const int wholeHeight = whole.GetElement("MINUTES1")->GetBounds().height;
+            const wxRect room = whole.GetElement("HOURS1")->GetBounds().Union(whole.GetElement("TENTHS")->GetBounds());
+
+            dmClockFace tested(position, position, windows[0], size.x, size.y);
+            setUp(tested);
+            for (const auto& s : steps)
+            {
+                SCOPED_TRACE(s.what);
+                tested.ShowTime(dmTime(s.ms));
+                dmBackBuffer::For(windows[1]).DC().Clear();
+                dmClockFace fresh(position, position, windows[1], size.x, size.y);
+                setUp(fresh);
+                fresh.ShowTime(dmTime(s.ms));
+
+                const wxImage image = dmBackBuffer::For(windows[0]).Snapshot();
+                EXPECT_EQ(tested.ShowsMinutesOnly(), s.minutesOnly);
+                EXPECT_EQ(read(image, tested, s.shown), s.shown);
+                EXPECT_TRUE(Same(image, dmBackBuffer::For(windows[1]).Snapshot())) << "not as a fresh face";
+                if (!s.minutesOnly)
+                    continue;
+                EXPECT_EQ(tested.GetElement("HOURS1"), nullptr);
+                wxRect used;
+                for (const char* name : {"MINUTES1", "MINUTES0", "COLON0", "SECONDS1", "SECONDS0", "TENTHS"})
+                    used.Union(tested.GetElement(name)->GetBounds());
+                EXPECT_TRUE(wxRect(tested.FrameRect()).Deflate(tested.GetFrameWidth()).Contains(used));
+                if (size.y >= H)
+                {
+                    EXPECT_GE(used.height * 3, wholeHeight * 4) << "a third larger at least";
+                    EXPECT_LE(used.width, room.width + 2) << "in the room of the whole time";
+                    EXPECT_NEAR(used.x + used.width / 2, room.x + room.width / 2, 2);
+                }
+            }
+            // Shown with its hours again when the choice is taken back (the caller redraws).
+            tested.SetHideZeroHours(false);
+            tested.Redraw();
+            EXPECT_FALSE(tested.ShowsMinutesOnly());
+            EXPECT_NE(tested.GetElement("HOURS1"), nullptr);
+            for (wxFrame* w : windows)
+                w->Destroy();
+            dmPumpEvents();
+        }
+}
+} // namespace

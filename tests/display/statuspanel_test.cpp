@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/html/htmlcell.h>
 
 #include "display/statuspanel.h"
 #include "tests/display/canvas.h"
@@ -155,4 +158,77 @@ TEST_F(StatusPanel, LegendNamesEveryKey)
     EXPECT_EQ(panel->GetLegendWindow()->ToText(), text);
 }
 
+
+// The words of the legend's page as laid out, each with the top of its line.
+std::vector<std::pair<std::string, int>> LaidOutWords(dmLegendWindow& legend)
+{
+    std::vector<std::pair<std::string, int>> words;
+    const wxHtmlContainerCell* page = legend.GetInternalRepresentation();
+    if (!page || !page->GetFirstTerminal())
+        return words;
+    for (wxHtmlTerminalCellsInterator cell(page->GetFirstTerminal(), page->GetLastTerminal()); cell; ++cell)
+    {
+        const std::string word = cell->ConvertToText(nullptr).Strip(wxString::both).utf8_string();
+        if (!word.empty())
+            words.emplace_back(word, cell->GetAbsPos().y);
+    }
+    return words;
+}
+
+// From the smallest window to a full screen: the status line keeps a readable size, the players'
+// keys' line is on one line and whole, and the other hints that do not fit go, the least needed
+// first (settings, reset, help, pause), never shown cut or scrolled.
+TEST_F(StatusPanel, ASmallWindowDropsHintsAndKeepsTextReadable)
+{
+    const std::vector<std::string> byNeed = {"P - Pause/unpause", "H - Help", "R - Reset", "S - Settings"};
+    // The main window's outer sizes: the smallest (a client area of 480 x 300 under the menu bar),
+    // small ones, the original and a full screen.
+    for (const wxSize outer : {wxSize(480, 325), wxSize(560, 380), wxSize(640, 480), wxSize(800, 600),
+                               wxSize(1920, 1080)})
+    {
+        SCOPED_TRACE(testing::Message() << outer.x << " x " << outer.y);
+        frame->SetSize(outer);
+        panel->FitToWindow();
+        panel->ShowControlNumber(2);
+        panel->ShowControlType(dmMode::AddAfter);
+        panel->ShowDuration(10000);
+        panel->ShowMoves(40);
+        for (const wxStaticText* label : {panel->GetControlLabel(), panel->GetTypeLabel(), panel->GetDurationLabel(),
+                                          panel->GetMovesLabel()})
+            EXPECT_GE(label->GetFont().GetPointSize(), dmReadableStatusPoints) << label->GetLabel();
+        EXPECT_LE(panel->GetStrip()->GetPosition().y + panel->GetControlLabel()->GetSize().y, panel->GetSize().y)
+            << "the labels' line is inside the panel";
+
+        dmLegendWindow& legend = *panel->GetLegendWindow();
+        const wxHtmlContainerCell* page = legend.GetInternalRepresentation();
+        ASSERT_NE(page, nullptr);
+        EXPECT_LE(page->GetWidth(), legend.GetClientSize().x) << "nothing beyond the legend's width";
+        EXPECT_LE(page->GetHeight(), legend.GetClientSize().y) << "nothing under the legend's bottom";
+
+        // The players' keys' hints, each word on the same line.
+        const std::vector<std::pair<std::string, int>> words = LaidOutWords(legend);
+        std::vector<int> lines;
+        std::string players;
+        for (size_t i = 0; i < words.size() && i < 10; ++i)
+        {
+            players += (i ? " " : "") + words[i].first;
+            lines.push_back(words[i].second);
+        }
+        EXPECT_EQ(players, "[CONTROL] - Left player activate [ENTER] - Right player activate");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), static_cast<long>(lines.size()))
+            << "the players' keys' line is wrapped";
+
+        // The hints shown are the most needed ones.
+        const wxString text = legend.ToText();
+        size_t shown = 0;
+        while (shown < byNeed.size() && text.find(byNeed[shown]) != wxString::npos)
+            ++shown;
+        for (size_t i = shown; i < byNeed.size(); ++i)
+            EXPECT_EQ(text.find(byNeed[i]), wxString::npos) << byNeed[i] << " shown without a more needed hint";
+        if (outer.x >= 800)
+        {
+            EXPECT_EQ(shown, byNeed.size());
+        }
+    }
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include <wx/wfstream.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 
 #include "configfixture.h"
@@ -670,5 +671,55 @@ TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
     Close();
     Open();
     EXPECT_EQ(Store().Load().preferences, (dmPreferences{30000, false}));
+}
+
+// Hidden leading zero hours are on only where the file says 1; turning them on adds their one
+// line, and a file that never had them is written as it always was.
+TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
+{
+    const struct
+    {
+        const char* group;
+        bool hidden;
+    } cases[] = {
+        {"Sound=0\n", false},           {"HideLeadingZeroHours=1\n", true}, {"HideLeadingZeroHours=0\n", false},
+        {"HideLeadingZeroHours=2\n", false}, {"HideLeadingZeroHours=yes\n", false},
+        {"HideLeadingZeroHours=-1\n", false}, {"HideLeadingZeroHours=\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        Close();
+        WriteFile(std::string("[Preferences]\n") + c.group);
+        Open();
+        EXPECT_EQ(Store().Load().preferences.hideZeroHours, c.hidden) << c.group;
+    }
+
+    // The file as the program leaves it (the load adds the preset groups it lacks).
+    Close();
+    WriteFile("[Preferences]\nLowTimeWarning=5000\nSound=0\n");
+    Open();
+    dmPreferences p = Store().Load().preferences;
+    Close();
+    const std::string before = ReadFile();
+    const size_t preferencesEnd = before.find("Sound=0\n") + std::strlen("Sound=0\n");
+    const auto with = [&](const char* line) {
+        return before.substr(0, preferencesEnd) + line + before.substr(preferencesEnd);
+    };
+
+    Open();
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), before) << "off, as it always was";
+    Open();
+    p.hideZeroHours = true;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=1\n"));
+    Open();
+    EXPECT_TRUE(Store().Load().preferences.hideZeroHours);
+    p.hideZeroHours = false;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=0\n"));
 }
 } // namespace
