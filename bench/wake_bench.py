@@ -126,7 +126,8 @@ def measure_flags(binary, count, log):
                     return None  # a build without the trace
                 raise AssertionError("flag %d was not announced" % (i + 1))
             message = run.program.wait_window("^Message$", 10)
-            run.program.key("Return", window=message)
+            # Escape: the players' keys are held off the message for its first second.
+            run.program.key("Escape", window=message)
             if not run.program.wait_for(lambda: not run.program.windows("^Message$"), 10):
                 raise AssertionError("the flag's message did not close")
             if not run.program.wait_for(lambda: rb.duomark_shows(10)(run.x.band(run.window)), 10):
