@@ -39,8 +39,7 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     // size events is laid out once, when they have all been handled.
     frame.Bind(wxEVT_SIZE, &dmController::OnFrameSize, this);
     settings = store.Load();
-    for (dmClockFace* face : {leftFace.get(), rightFace.get()})
-        face->SetHideZeroHours(settings.preferences.hideZeroHours);
+    HideZeroHours(settings.preferences.hideZeroHours);
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
     game.AttachFaces(leftFace.get(), rightFace.get());
@@ -221,6 +220,12 @@ void dmController::PauseGame()
     Aim();
 }
 
+void dmController::HideZeroHours(bool hide)
+{
+    for (dmClockFace* face : {leftFace.get(), rightFace.get()})
+        face->SetHideZeroHours(hide);
+}
+
 void dmController::ShowPaused()
 {
     const bool paused = game.GetState() == dmControlState::Paused;
@@ -248,7 +253,7 @@ void dmController::Tick()
         listener.SleepNoticed(slept);
         return;
     }
-    const int before = game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
+    const int before = trace.IsOn() ? game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds() : 0;
     bool expired = false;
     {
         // One paint for the tick, also when both clocks change (the hourglass).
@@ -341,8 +346,7 @@ void dmController::ApplySettings(const dmSettings& newSettings)
     }
     alerts->SetPreferences(settings.preferences);
     alerts->Observe(game, *leftFace, *rightFace);
-    for (dmClockFace* face : {leftFace.get(), rightFace.get()})
-        face->SetHideZeroHours(settings.preferences.hideZeroHours);
+    HideZeroHours(settings.preferences.hideZeroHours);
     RedrawAll();
     Aim();
 }
@@ -351,8 +355,7 @@ void dmController::SetPreferences(const dmPreferences& preferences)
 {
     if (preferences.hideZeroHours != settings.preferences.hideZeroHours)
     {
-        for (dmClockFace* face : {leftFace.get(), rightFace.get()})
-            face->SetHideZeroHours(preferences.hideZeroHours);
+        HideZeroHours(preferences.hideZeroHours);
         RedrawAll();
     }
     settings.preferences = preferences;

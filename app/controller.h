@@ -152,6 +152,7 @@ private:
     // Shows the paused mark while the game is paused, the not-started one before its first clock
     // runs, and none while it runs or after a flag.
     void ShowPaused();
+    void HideZeroHours(bool hide);
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);
 
