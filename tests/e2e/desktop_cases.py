@@ -149,6 +149,9 @@ def window_place_is_remembered_and_one_off_screen_ignored(binary):
         p.xdotool("windowmove", p.window, "200", "150")
         p.xdotool("windowsize", p.window, "900", "665")
         expect(p.wait_for(lambda: p.geometry()[2:] == (900, 665)), "resized: %s" % (p.geometry(),))
+        # The window has its new size on the screen before the program has laid itself out at it;
+        # the faces drawn at that size tell that the program has taken it too.
+        expect(p.wait_for(lambda: p.read_faces() == (MINUTE, MINUTE)), "laid out at 900 x 665")
         placed = p.geometry()
         p.send_close()
         expect(p.wait_exit() == 0, "clean exit")
