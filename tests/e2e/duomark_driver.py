@@ -315,7 +315,7 @@ class Program:
             if found:
                 return found[0]
             if self.proc is not None and self.proc.poll() is not None:
-                raise AssertionError("the program ended early: %s" % self.read_stderr())
+                raise AssertionError("the program ended early (status %s): %s" % (self.proc.returncode, self.read_stderr()))
             time.sleep(0.05)
         raise AssertionError("no window named %s" % name)
 
