@@ -37,6 +37,9 @@ std::string WithoutClocks(std::string comment)
         }
     }
     std::erase(comment, '}');
+    // Nor may a line of it begin with a bracket, as a tag's line does (the removal can make one).
+    for (size_t at = 0; (at = comment.find("\n[", at)) != std::string::npos; at += 2)
+        comment.insert(at + 1, 1, ' ');
     const size_t first = comment.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return {};
@@ -170,14 +173,16 @@ std::string dmPgnWithClocks(std::string_view text, const dmPgnGame& game, const 
     moveText.Add(Result(game));
 
     std::string written(text.substr(0, game.begin));
+    if (!written.empty() && written.back() != '\n')
+        written += "\n\n"; // a game that began on the line where the one before it ended
     written += Tags(game, periods, options.tenths) + "\n" + moveText.Text();
     const std::string_view after = text.substr(std::min(game.end, text.size()));
-    // What followed the game stays apart from it: on the next line, and a next game's tags after a
-    // blank one.
+    // What followed the game stays apart from it and reads as before: a next game's tags after a
+    // blank line, anything else after a blank (on a line of its own, a '%' would begin an escape).
     if (after.empty() || after.front() == '[')
         written += after.empty() ? "\n" : "\n\n";
     else if (after.front() != '\n' && after.front() != '\r')
-        written += '\n';
+        written += ' ';
     written += after;
     return written;
 }

@@ -9,6 +9,11 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -99,12 +104,15 @@ private:
         inGame = false;
     }
 
-    // Where an unclosed comment or variation stops: before the next line that opens a tag (the
-    // next game's), or at the end of the text.
-    size_t UnclosedEnd(size_t from) const
+    // Where the next line that opens a tag (a bracket, then a letter) begins, or the end of the
+    // text. No comment or variation reaches over it: one left open ends there, so that nothing in
+    // one game can change where the next begins.
+    size_t NextTagLine(size_t from) const
     {
-        const size_t tagLine = text.find("\n[", from);
-        return tagLine == std::string_view::npos ? text.size() : tagLine + 1;
+        for (size_t at = from; (at = text.find("\n[", at)) != std::string_view::npos; ++at)
+            if (at + 2 < text.size() && IsLetter(text[at + 2]))
+                return at + 1;
+        return text.size();
     }
 
     void Step()
@@ -204,10 +212,11 @@ private:
 
     void ReadBraceComment()
     {
-        size_t close = text.find('}', at + 1);
+        const size_t limit = NextTagLine(at);
+        size_t close = text.substr(0, limit).find('}', at + 1);
         size_t resume = close + 1;
         if (close == std::string_view::npos)
-            close = resume = UnclosedEnd(at + 1);
+            close = resume = limit;
         Comment(std::string(text.substr(at + 1, close - at - 1)));
         at = resume;
     }
@@ -261,16 +270,12 @@ private:
     void ReadVariation()
     {
         const size_t begin = at;
-        VariationScan scan = ScanVariation(begin, text.size());
-        if (scan.depth != 0)
-            scan = ScanVariation(begin, UnclosedEnd(begin)); // left open: it ends before the next game
+        const VariationScan scan = ScanVariation(begin, NextTagLine(begin));
         at = scan.end;
         std::string variation(text.substr(begin, at - begin));
         if (scan.depth != 0)
         {
-            // ... and is closed there, a comment in it first.
-            while (!variation.empty() && IsSpace(variation.back()))
-                variation.pop_back();
+            // Left open: it is closed where it ends, a comment in it first.
             if (scan.inComment)
                 variation += '}';
             if (scan.inLineComment)

@@ -70,8 +70,7 @@ TEST(PgnReader, KeepsWhatStandsAfterEachMove)
     EXPECT_EQ(g.moves[1].nags, std::vector<std::string>{"$5"});
     EXPECT_EQ(g.moves[1].comments, std::vector<std::string>{" b"});
     // Closed where the text left it open.
-    EXPECT_EQ(g.moves[2].variations, std::vector<std::string>{"(2. f4 {open}"
-                                                              ")"});
+    EXPECT_EQ(g.moves[2].variations, std::vector<std::string>{"(2. f4 {open\n})"});
     EXPECT_EQ(g.result, "");
     EXPECT_EQ(g.end, text.size());
 }
