@@ -135,10 +135,23 @@ std::string dmPgnClockTime(int ms, bool tenths)
 std::string dmPgnWithClocks(std::string_view text, const dmPgnGame& game, const dmGameLog& log,
                             const std::vector<dmSetting>& periods, const dmPgnClockOptions& options)
 {
-    std::vector<const dmLogEntry*> presses;
+    // Each press with the mover's clock as the face showed it after the press: with the time of a
+    // control that the move began, which the log gives in the entry after the move.
+    struct Press
+    {
+        const dmLogEntry* move;
+        int clockMs;
+    };
+    std::vector<Press> presses;
+    bool lastWasMove = false;
     for (const dmLogEntry& entry : log.entries)
+    {
         if (entry.kind == dmLogKind::Move)
-            presses.push_back(&entry);
+            presses.push_back({&entry, entry.leftMs[entry.side]});
+        else if (entry.kind == dmLogKind::Period && lastWasMove)
+            presses.back().clockMs = entry.leftMs[presses.back().move->side];
+        lastWasMove = entry.kind == dmLogKind::Move;
+    }
 
     Lines moveText;
     const std::string leading = Joined(game.leadingComments, {});
@@ -156,10 +169,10 @@ std::string dmPgnWithClocks(std::string_view text, const dmPgnGame& game, const 
         std::string clocks;
         if (i < presses.size())
         {
-            const dmLogEntry& press = *presses[i];
-            clocks = "[%clk " + dmPgnClockTime(press.leftMs[press.side], options.tenths) + "]";
+            const Press& press = presses[i];
+            clocks = "[%clk " + dmPgnClockTime(press.clockMs, options.tenths) + "]";
             if (options.moveTimes)
-                clocks += " [%emt " + dmPgnClockTime(press.tookMs, options.tenths) + "]";
+                clocks += " [%emt " + dmPgnClockTime(press.move->tookMs, options.tenths) + "]";
         }
         const std::string comment = Joined(move.comments, clocks);
         if (!comment.empty())

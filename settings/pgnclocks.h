@@ -9,7 +9,8 @@
 #include "settings/pgnreader.h"
 
 // A game of a PGN file with the clock's times: after each main-line move a comment with the
-// mover's clock after it ("{ [%clk 0:04:58] }", in press order from the game's log), and the
+// mover's clock after it ("{ [%clk 0:04:58] }", in press order from the game's log; after the move
+// that completes a control, with the next control's time added, as the face shows it), and the
 // tags TimeControl, WhiteClock and BlackClock for the preset the game was played under.
 struct dmPgnClockOptions
 {

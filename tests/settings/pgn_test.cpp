@@ -90,7 +90,9 @@ dmGameLog ThreeMoves()
     dmGameLog log;
     dmLogEntry pause = Move(dmSide::Black, 500, 297650, 299500);
     pause.kind = dmLogKind::Pause;
-    log.entries = {Move(dmSide::White, 2350, 297650, 300000), pause, Move(dmSide::Black, 61090, 297650, 238910),
+    dmLogEntry period = Move(dmSide::White, 0, 297650, 238910 + 3600000); // Black's move ended a control
+    period.kind = dmLogKind::Period;
+    log.entries = {Move(dmSide::White, 2350, 297650, 300000), pause, Move(dmSide::Black, 61090, 297650, 238910), period,
                    Move(dmSide::White, 100, 3599999, 238910)};
     return log;
 }
@@ -119,7 +121,7 @@ TEST(PgnClocks, WritesTheClocksAfterEachMoveAndLeavesTheOtherGamesAsTheyWere)
               before +
                   "[Event \"second\"]\n[TimeControl \"300+2\"]\n[WhiteClock \"0:05:00\"]\n[BlackClock \"0:05:00\"]\n"
                   "\n{ before } 1. e4 { [%clk 0:04:57] old note } (1. d4) 1... e5 $2\n"
-                  "{ [%clk 0:03:58] } 2. Nf3 { [%clk 0:59:59] } 1-0" +
+                  "{ [%clk 1:03:58] } 2. Nf3 { [%clk 0:59:59] } 1-0" +
                   after);
 }
 
@@ -133,6 +135,6 @@ TEST(PgnClocks, TenthsMoveTimesAndAGameThatBlackBegins)
     EXPECT_EQ(dmPgnWithClocks(text, games[0], log, FiveMinutesPlusTwo(), {.tenths = true, .moveTimes = true}),
               "[FEN \"8/8/8/8/8/8/k7/K7 b - - 0 41\"]\n[TimeControl \"300+2\"]\n[WhiteClock \"0:05:00.0\"]\n"
               "[BlackClock \"0:05:00.0\"]\n\n41... Kb3 { [%clk 0:00:00.0] [%emt 0:00:02.3] } 42. Kb1\n"
-              "{ [%clk 0:03:58.9] [%emt 0:01:01.0] } 42... Kc3\n{ [%clk 0:59:59.9] [%emt 0:00:00.1] } *\n");
+              "{ [%clk 1:03:58.9] [%emt 0:01:01.0] } 42... Kc3\n{ [%clk 0:59:59.9] [%emt 0:00:00.1] } *\n");
 }
 } // namespace
