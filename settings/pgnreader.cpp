@@ -107,12 +107,21 @@ private:
     // Where the next line that opens a tag (a bracket, then a letter) begins, or the end of the
     // text. No comment or variation reaches over it: one left open ends there, so that nothing in
     // one game can change where the next begins.
-    size_t NextTagLine(size_t from) const
+    // Asked at ever later places, it searches on from where it last found one, so that a file of
+    // many comments is not searched again for each.
+    size_t NextTagLine(size_t from)
     {
+        if (tagLineFrom <= from && from < tagLine)
+            return tagLine;
+        tagLineFrom = from;
+        tagLine = text.size();
         for (size_t at = from; (at = text.find("\n[", at)) != std::string_view::npos; ++at)
             if (at + 2 < text.size() && IsLetter(text[at + 2]))
-                return at + 1;
-        return text.size();
+            {
+                tagLine = at + 1;
+                break;
+            }
+        return tagLine;
     }
 
     void Step()
@@ -384,6 +393,8 @@ private:
     bool inGame = false;
     bool inMoves = false; // the game's move text has begun: a tag now begins the next game
     bool stopped = false; // the game's move text stopped being readable
+    size_t tagLineFrom = 1; // NextTagLine's last search: from where, and what it found
+    size_t tagLine = 0;
 };
 
 // The FEN tag's fields, split at blanks.
