@@ -7,6 +7,7 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -20,6 +21,7 @@
 #include "app/gamelogframe.h"
 #include "app/helpframe.h"
 #include "app/modaldialogs.h"
+#include "app/pgnclockdialog.h"
 #include "app/settingsdialog.h"
 #include "app/toolkitgtk.h"
 #include "app/windowthread.h"
@@ -30,10 +32,15 @@
 #include "display/statuspanel.h"
 #include "display/namedcolour.h"
 #include "settings/configfile.h"
+#include "settings/durablefile.h"
 #include "settings/gamelogstore.h"
+#include "settings/pgnreader.h"
 
 namespace
 {
+// The largest PGN file read: a long game is some kilobytes, a whole tournament's some megabytes.
+constexpr size_t maxPgnSize = 64 * 1024 * 1024;
+
 // How long the line that says an export is written stays.
 constexpr int noticeMs = 8000;
 
@@ -56,6 +63,11 @@ std::span<const dmCommand> dmFrame::Commands()
         {.id = ID_EXPORT_LOG, .label = wxTRANSLATE("&Export Game Log..."), .menu = File, .run = &dmFrame::ExportGameLog,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("saves the times of the game as a CSV file")},
+        // TRANSLATORS: the File menu item that writes a copy of a PGN file with the clock's times.
+        {.id = ID_ADD_CLOCK_TIMES, .label = wxTRANSLATE("Add Clock &Times to PGN..."), .menu = File,
+         .run = &dmFrame::AddClockTimesToPgn,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("writes a copy of a PGN file of the game with the clock's time after each move")},
         {.id = wxID_EXIT, .label = wxTRANSLATE("E&xit"), .menu = File, .run = &dmFrame::Exit, .separatorBefore = true},
         {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
@@ -419,6 +431,96 @@ void dmFrame::ExportDone(const wxString& path, const std::string& failure)
     }
     // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.csv: Permission denied".
     ShowMessage(wxString::Format(_("The game log could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
+}
+
+void dmFrame::AddClockTimesToPgn()
+{
+    if (!controller)
+        return;
+    // A copy: the game may go on while the dialogs are open, and the copy is of the moves counted.
+    const dmGameLog log = controller->GetShownLog();
+    const int presses = log.MoveCount();
+    if (presses == 0)
+    {
+        // TRANSLATORS: File > Add Clock Times to PGN... before any game has a move.
+        ShowMessage(_("There is no game with moves yet."));
+        return;
+    }
+    // TRANSLATORS: the file types the PGN file dialogs offer.
+    const wxString types = _("PGN files (*.pgn)|*.pgn;*.PGN|All files|*");
+    // TRANSLATORS: the title of the file dialog that picks the PGN file of the game.
+    wxFileDialog open(this, _("Add Clock Times to PGN"), wxEmptyString, wxEmptyString, types,
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (open.ShowModal() != wxID_OK || !controller)
+        return;
+    const wxString source = open.GetPath();
+    const dmDurableFile::ReadResult read =
+        dmDurableFile::Read(source.utf8_string(), maxPgnSize, dmDurableFile::Links::Follow);
+    if (read.outcome == dmDurableFile::ReadResult::TooLarge)
+    {
+        // TRANSLATORS: %s is the PGN file.
+        ShowMessage(wxString::Format(_("%s is too large to be a game's PGN file."), source));
+        return;
+    }
+    if (read.outcome != dmDurableFile::ReadResult::Read)
+    {
+        // TRANSLATORS: %s is the PGN file.
+        ShowMessage(wxString::Format(_("%s could not be read."), source));
+        return;
+    }
+    const std::vector<dmPgnGame> games = dmReadPgn(read.bytes);
+    if (games.empty())
+    {
+        // TRANSLATORS: %s is the PGN file.
+        ShowMessage(wxString::Format(_("%s holds no game."), source));
+        return;
+    }
+    dmPgnClockDialog choice(this, games, presses, pgnOptions);
+    if (choice.ShowModal() != wxID_OK || !controller)
+        return;
+    pgnOptions = choice.GetOptions();
+    const dmPgnGame& game = games[choice.GetGame()];
+
+    wxFileName proposed(source);
+    proposed.SetName(proposed.GetName() + "-clocks");
+    // TRANSLATORS: the title of the file dialog that names the copy of the PGN file.
+    wxFileDialog save(this, _("Save the PGN with Clock Times"), proposed.GetPath(), proposed.GetFullName(), types,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (save.ShowModal() != wxID_OK || !controller)
+        return;
+    const wxString target = save.GetPath();
+    if (wxFileName(target).SameAs(wxFileName(source)))
+    {
+        ShowMessage(_("The copy cannot replace the file it is made from: choose another name."));
+        return;
+    }
+    const dmSettings& settings = controller->GetStoredSettings();
+    ++exportsUnderWay;
+    const std::weak_ptr<dmFrame*> window = self;
+    const std::string path = target.utf8_string();
+    dmGameLogStore::WriteFileInBackground(
+        path, dmPgnWithClocks(read.bytes, game, log, settings.presets.PeriodsOf(settings.choice), pgnOptions),
+        beforeExport, [window, path](const std::string& failure) {
+            dmCallOnWindowThread([window, path, failure] {
+                if (const std::shared_ptr<dmFrame*> alive = window.lock())
+                    (*alive)->PgnWritten(wxString::FromUTF8(path), failure);
+            });
+        });
+}
+
+void dmFrame::PgnWritten(const wxString& path, const std::string& failure)
+{
+    --exportsUnderWay;
+    if (!controller)
+        return;
+    if (failure.empty())
+    {
+        // TRANSLATORS: a passing line in the main window once the PGN file's copy is written; %s is the copy.
+        ShowNotice(wxString::Format(_("Clock times written to %s"), dmConfigFile::ShownPath(path)));
+        return;
+    }
+    // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.pgn: Permission denied".
+    ShowMessage(wxString::Format(_("The PGN file could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
 }
 
 void dmFrame::ShowNotice(const wxString& text)

@@ -11,6 +11,7 @@
 #include "app/controller.h"
 #include "app/heldkeys.h"
 #include "engine/side.h"
+#include "settings/pgnclocks.h"
 
 class dmConfigFile;
 struct dmCommand;
@@ -37,6 +38,7 @@ enum
     ID_HELP_KEYS = 212,
     ID_ABOUT = 213,
     ID_HIDE_ZERO_HOURS = 214,
+    ID_ADD_CLOCK_TIMES = 215,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -76,7 +78,11 @@ public:
     // Writes the game the chart shows as CSV to the path, on a thread of its own, and returns at
     // once; once written, a short line in the window says so, and a message why when that failed.
     void ExportGameLogTo(const wxString& path);
-    // Exports begun and not yet told of.
+    // Asks for a PGN file of the game the chart shows, which of its games and how, and where the
+    // copy goes, then writes the copy with the clock's time after each move (never over the file
+    // it is made from), as an export is written.
+    void AddClockTimesToPgn();
+    // Exports (of either kind) begun and not yet told of.
     int GetExportsUnderWay() const { return exportsUnderWay; }
     // The line that says an export is written, or null while none has been.
     wxStaticText* GetNoticeLine() const { return notice; }
@@ -142,6 +148,7 @@ private:
     void ShowMessage(const wxString& text, MessageKind kind = MessageKind::reply);
     // An export is over: `failure` is why it failed, or empty.
     void ExportDone(const wxString& path, const std::string& failure);
+    void PgnWritten(const wxString& path, const std::string& failure);
     // Shows a passing word in a line under the save problem's, for some seconds.
     void ShowNotice(const wxString& text);
     // The saves of the end of the program, the window's place with them, given a few seconds.
@@ -157,6 +164,8 @@ private:
     wxStaticText* notice = nullptr;
     wxTimer noticeTimer;
     int exportsUnderWay = 0;
+    // How the last copy with clock times was made, offered again.
+    dmPgnClockOptions pgnOptions;
     // Held by the window alone: what another thread holds of it expires with the window.
     std::shared_ptr<dmFrame*> self = std::make_shared<dmFrame*>(this);
     std::unique_ptr<dmModalDialogs> modals;
