@@ -9,6 +9,7 @@
 #include <wx/window.h>
 
 #include "app/alerts.h"
+#include "app/announcer.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/pausedmark.h"
@@ -42,6 +43,8 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     HideZeroHours(settings.preferences.hideZeroHours);
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
+    announcer = std::make_unique<dmAnnouncer>();
+    announcer->SetAnnouncing(settings.preferences.announce);
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
     logStore = std::make_unique<dmGameLogStore>(dmGameLogStore::DefaultFolder());
@@ -141,6 +144,7 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
         if (result.started || result.moved)
             expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
         if (result.started)
             RedrawAll();
     }
@@ -172,6 +176,7 @@ void dmController::RunGame()
             tickReadingMs = clock.NowMs();
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
         RedrawAll();
     }
     TakeLog();
@@ -215,6 +220,7 @@ void dmController::PauseGame()
 {
     if (game.Pause())
         SaveProgress();
+    announcer->Observe(game);
     ShowPaused();
     TakeLog();
     Aim();
@@ -247,6 +253,7 @@ void dmController::Tick()
     if (const long long slept = game.CheckSleep())
     {
         SaveProgress();
+        announcer->Observe(game);
         TakeLog(slept);
         ShowPaused();
         SetPauseState(!game.IsRunning(), true);
@@ -262,6 +269,7 @@ void dmController::Tick()
             tickReadingMs = clock.NowMs();
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
     }
     if (trace.IsOn())
         TraceTenth(before);
@@ -289,6 +297,7 @@ void dmController::FallenFlag()
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
+    announcer->FlagFell(loser);
     if (trace.IsOn())
         trace.Write("flag", zeroMs * 1000, dmWakeTrace::NowUs());
     listener.FlagFell(loser);
@@ -307,6 +316,7 @@ void dmController::ResetGame()
     EndLog(dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
+    announcer->NewGame();
     RedrawAll();
     SaveProgress();
     SetPauseState(false, false);
@@ -339,6 +349,7 @@ void dmController::ApplySettings(const dmSettings& newSettings)
         EndLog(dmLogEnd::Reset);
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    announcer->NewGame();
     if (edit == dmSettingsEdit::correction)
     {
         game.NoteCorrection();
@@ -361,6 +372,7 @@ void dmController::SetPreferences(const dmPreferences& preferences)
     settings.preferences = preferences;
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);
+    announcer->SetAnnouncing(preferences.announce);
     store.SavePreferences(preferences);
     Aim(); // another threshold is another moment
     listener.StateChanged();
@@ -384,6 +396,11 @@ bool dmController::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
         abandoned->push_back(logStore.release());
     }
     return false;
+}
+
+void dmController::SayTime(bool sideToMove)
+{
+    announcer->SayTime(game, sideToMove);
 }
 
 void dmController::SaveProgress()

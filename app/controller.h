@@ -15,6 +15,7 @@
 #include "settings/settingsstore.h"
 
 class dmAlerts;
+class dmAnnouncer;
 class dmClockFace;
 class dmGameLogStore;
 class dmPausedMark;
@@ -102,6 +103,9 @@ public:
     // preferences are handed to the configuration file's writer (no wait for the disk).
     void SetPreferences(const dmPreferences& preferences);
     dmAlerts& GetAlerts() const { return *alerts; }
+    dmAnnouncer& GetAnnouncer() const { return *announcer; }
+    // Speaks the time of the side to move, or of the other side.
+    void SayTime(bool sideToMove);
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
     // loses at most the move in progress. Called after each completed move, pause, period change
@@ -168,6 +172,7 @@ private:
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;
     std::unique_ptr<dmAlerts> alerts;
+    std::unique_ptr<dmAnnouncer> announcer;
     int relayouts = 0;
     bool pauseResumes = false;
     bool pauseOffered = false;

@@ -31,7 +31,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
 {
     Start();
     wxMenuBar* bar = frame()->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     struct Menu
     {
         const char* title;
@@ -43,6 +43,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
           "S&ound\tM"}},
         {"&View", {"&Full Screen\tF11", "&Game Log\tL", "&Hide Leading Zero Hours"}},
+        {"S&peech", {"&Time of the Side to Move\tT", "Time of the &Other Side\tShift+T", "&Announcements"}},
         {"&Help", {"&Keys and Modes\tH", "&About"}},
     };
     for (size_t i = 0; i < std::size(menus); ++i)
