@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "app/alerts.h"
 #include "app/announcer.h"
+#include "display/accessible.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/pausedmark.h"
@@ -35,6 +37,10 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     rightFace = std::make_unique<dmClockFace>(1, 1, &frame, layoutSize.x, layoutSize.y);
     pausedMark = std::make_unique<dmPausedMark>(&frame, layoutSize.x, layoutSize.y);
     statusPanel = new dmStatusPanel(&frame);
+    for (auto& timer : timers)
+        timer = std::make_unique<dmAccessibleTimer>(&frame);
+    timers[0]->SetRect(leftFace->FrameRect());
+    timers[1]->SetRect(rightFace->FrameRect());
     // The client area is not always the one asked for (a Wayland frame counts its decorations in
     // its size), and windows are resized and made full screen: the layout follows it. A burst of
     // size events is laid out once, when they have all been handled.
@@ -147,6 +153,7 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
         announcer->Observe(game);
         if (result.started)
             RedrawAll();
+        ShowToScreenReader();
     }
     if (result.flagFell || expired)
     {
@@ -221,6 +228,7 @@ void dmController::PauseGame()
     if (game.Pause())
         SaveProgress();
     announcer->Observe(game);
+    ShowToScreenReader();
     ShowPaused();
     TakeLog();
     Aim();
@@ -270,6 +278,7 @@ void dmController::Tick()
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
         announcer->Observe(game);
+        ShowToScreenReader();
     }
     if (trace.IsOn())
         TraceTenth(before);
@@ -426,6 +435,8 @@ void dmController::Relayout()
     leftFace->SetLayoutSize(size.x, size.y);
     rightFace->SetLayoutSize(size.x, size.y);
     pausedMark->SetLayoutSize(size.x, size.y);
+    timers[0]->SetRect(leftFace->FrameRect());
+    timers[1]->SetRect(rightFace->FrameRect());
     statusPanel->FitToWindow();
     dmBackBuffer& buffer = dmBackBuffer::For(&frame);
     const dmBackBuffer::Batch batch(buffer);
@@ -445,6 +456,17 @@ void dmController::RedrawAll()
     // After the faces: their label areas reach into the mark's band.
     ShowPaused();
     pausedMark->Redraw();
+    ShowToScreenReader();
+}
+
+void dmController::ShowToScreenReader()
+{
+    for (const dmPosition position : {dmPosition::Left, dmPosition::Right})
+    {
+        const dmSide side = position == game.GetWhitePosition() ? dmSide::White : dmSide::Black;
+        timers[dmIndex(position)]->SetName(dmSpokenSide(side, game.GetClock(side).GetDisplayed().GetMilliseconds(),
+                                                        dmSpokenPeriodOf(game, side), false));
+    }
 }
 
 void dmController::UpdateStatus()
@@ -455,4 +477,10 @@ void dmController::UpdateStatus()
     statusPanel->ShowControlType(period.mode);
     statusPanel->ShowDuration(period.duration);
     statusPanel->ShowMoves(period.movesRequired);
+    wxString status;
+    for (const wxStaticText* label : {statusPanel->GetControlLabel(), statusPanel->GetTypeLabel(),
+                                      statusPanel->GetDurationLabel(), statusPanel->GetMovesLabel()})
+        if (label && label->IsShown() && !label->GetLabel().empty())
+            status = dmSpokenList(status, label->GetLabel());
+    dmSetAccessibleStatus(statusPanel, status);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 class dmAlerts;
 class dmAnnouncer;
+class dmAccessibleTimer;
 class dmClockFace;
 class dmGameLogStore;
 class dmPausedMark;
@@ -104,6 +106,8 @@ public:
     void SetPreferences(const dmPreferences& preferences);
     dmAlerts& GetAlerts() const { return *alerts; }
     dmAnnouncer& GetAnnouncer() const { return *announcer; }
+    // What a screen reader finds over the left and the right face.
+    const dmAccessibleTimer& GetAccessibleTimer(dmPosition position) const { return *timers[dmIndex(position)]; }
     // Speaks the time of the side to move, or of the other side.
     void SayTime(bool sideToMove);
 
@@ -159,6 +163,8 @@ private:
     void HideZeroHours(bool hide);
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);
+    // The faces' names for the screen reader, as their whole seconds stand now.
+    void ShowToScreenReader();
 
     wxWindow& frame; // the window drawn into
     dmControllerListener& listener;
@@ -173,6 +179,7 @@ private:
     bool relayoutPending = false;
     std::unique_ptr<dmAlerts> alerts;
     std::unique_ptr<dmAnnouncer> announcer;
+    std::array<std::unique_ptr<dmAccessibleTimer>, 2> timers; // by position
     int relayouts = 0;
     bool pauseResumes = false;
     bool pauseOffered = false;

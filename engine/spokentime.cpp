@@ -8,18 +8,6 @@
 
 namespace
 {
-// Parts of a spoken time joined in the order the language reads them.
-wxString Join(const wxString& first, const wxString& second)
-{
-    if (first.empty())
-        return second;
-    if (second.empty())
-        return first;
-    // TRANSLATORS: joins two parts of a spoken time, as in "4 minutes, 59 seconds" or
-    // "White, 2 minutes". A screen reader or a voice reads it.
-    return wxString::Format(_("%s, %s"), first, second);
-}
-
 wxString Ordinal(int number)
 {
     if (number == 1)
@@ -35,6 +23,17 @@ wxString Ordinal(int number)
     return wxString::Format(_("period %d"), number);
 }
 } // namespace
+
+wxString dmSpokenList(const wxString& first, const wxString& second)
+{
+    if (first.empty())
+        return second;
+    if (second.empty())
+        return first;
+    // TRANSLATORS: joins two parts of a spoken time, as in "4 minutes, 59 seconds" or
+    // "White, 2 minutes". A screen reader or a voice reads it.
+    return wxString::Format(_("%s, %s"), first, second);
+}
 
 wxString dmSpokenDuration(int ms, bool tenths)
 {
@@ -56,9 +55,9 @@ wxString dmSpokenDuration(int ms, bool tenths)
     if (h > 0)
         text = wxString::Format(wxPLURAL("%d hour", "%d hours", h), h);
     if (m > 0)
-        text = Join(text, wxString::Format(wxPLURAL("%d minute", "%d minutes", m), m));
+        text = dmSpokenList(text, wxString::Format(wxPLURAL("%d minute", "%d minutes", m), m));
     if (s > 0)
-        text = Join(text, wxString::Format(wxPLURAL("%d second", "%d seconds", s), s));
+        text = dmSpokenList(text, wxString::Format(wxPLURAL("%d second", "%d seconds", s), s));
     return text;
 }
 
@@ -69,7 +68,7 @@ wxString dmSpokenPeriodState(const dmSpokenPeriod& period)
         state = Ordinal(period.number);
     if (period.inDelay)
         // TRANSLATORS: spoken after a side's time while its move's free delay runs.
-        state = Join(state, _("delay"));
+        state = dmSpokenList(state, _("delay"));
     return state;
 }
 
@@ -77,7 +76,7 @@ wxString dmSpokenSide(dmSide side, int ms, const dmSpokenPeriod& period, bool te
 {
     // TRANSLATORS: whose time is spoken; %s is the time, as in "White, 4 minutes, 59 seconds".
     const wxString whose = side == dmSide::White ? _("White, %s") : _("Black, %s");
-    return wxString::Format(whose, Join(dmSpokenDuration(ms, tenths), dmSpokenPeriodState(period)));
+    return wxString::Format(whose, dmSpokenList(dmSpokenDuration(ms, tenths), dmSpokenPeriodState(period)));
 }
 
 wxString dmSpokenFlag(dmSide side)

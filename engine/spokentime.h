@@ -24,6 +24,10 @@ struct dmSpokenPeriod
 // negative time reads as zero.
 wxString dmSpokenDuration(int ms, bool tenths = true);
 
+// Two parts of a spoken text, in the order the language reads them ("4 minutes, 59 seconds"); an
+// empty part is left out.
+wxString dmSpokenList(const wxString& first, const wxString& second);
+
 // The period's state, or an empty text when there is nothing to say ("delay", "second period").
 wxString dmSpokenPeriodState(const dmSpokenPeriod& period);
 
