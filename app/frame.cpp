@@ -94,18 +94,17 @@ std::span<const dmCommand> dmFrame::Commands()
         {.id = ID_SAY_MOVER, .key = 'T', .label = wxTRANSLATE("&Time of the Side to Move"), .menu = Speech,
          .run = &dmFrame::SayMoverTime,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
-         .help = wxTRANSLATE("speaks the time of the side to move, and its period or delay"), .handedOn = true},
+         .help = wxTRANSLATE("speaks the time of the side to move"), .handedOn = true},
         // TRANSLATORS: the Speech menu item that speaks the time of the side not to move.
         {.id = ID_SAY_OTHER, .key = 'T', .shift = true, .label = wxTRANSLATE("Time of the &Other Side"),
          .menu = Speech, .run = &dmFrame::SayOtherTime,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
-         .help = wxTRANSLATE("speaks the time of the other side"), .handedOn = true},
+         .help = wxTRANSLATE("speaks the other side's time"), .handedOn = true},
         // TRANSLATORS: the Speech menu's check item: the clock speaks its calls unasked.
         {.id = ID_ANNOUNCE, .label = wxTRANSLATE("&Announcements"), .menu = Speech,
          .run = &dmFrame::ToggleAnnouncements, .kind = dmCommand::Kind::Check,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
-         .help = wxTRANSLATE("speaks unasked when the side to move reaches 10, 5, 2 and 1 minutes and 10 seconds, "
-                             "when a flag falls, at the pause and the resumption, and when a period begins")},
+         .help = wxTRANSLATE("calls the last minutes, a flag, the pause and a new period unasked")},
         {.key = 'R', .run = &dmFrame::Reset,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("resets the game to its start times")},
