@@ -105,4 +105,19 @@ TEST_F(SpeechTest, AnnouncementsComeAsTheyHappen)
     Key('T');
     EXPECT_EQ(speech.said, (Said{"second period, 1 hour added", "White, 3 hours, second period"}));
 }
+
+// In the delay the side to move's time is said with the delay while it runs, and without it after.
+TEST_F(SpeechTest, TheDelayIsSaidWhileItRuns)
+{
+    WriteConfig("[TimerState]\nCurrentSetting=UserDelay\nSettingType=1\nWhiteCurrentTime=60000\n"
+                "BlackCurrentTime=60000\n");
+    StartRecording();
+    Ctrl();
+    Pass(2000);
+    Key('T');
+    Pass(5000);
+    Key('T');
+    Key('T', wxMOD_SHIFT);
+    EXPECT_EQ(speech.said, (Said{"White, 1 minute, delay", "White, 58 seconds", "Black, 1 minute"}));
+}
 } // namespace
