@@ -21,6 +21,8 @@ const MenuTitle menuTitles[] = {
     {dmMenu::File, wxTRANSLATE("&File")},
     {dmMenu::Settings, wxTRANSLATE("&Settings")},
     {dmMenu::View, wxTRANSLATE("&View")},
+    // TRANSLATORS: the menu of the spoken times and announcements.
+    {dmMenu::Speech, wxTRANSLATE("S&peech")},
     // TRANSLATORS: the menu at the end of the menu bar.
     {dmMenu::Help, wxTRANSLATE("&Help")},
 };
@@ -31,9 +33,9 @@ bool IsLetter(int code)
 }
 } // namespace
 
-wxString dmKeyName(int key)
+wxString dmKeyName(int key, bool shift)
 {
-    return wxAcceleratorEntry(wxACCEL_NORMAL, key).ToString();
+    return wxAcceleratorEntry(shift ? wxACCEL_SHIFT : wxACCEL_NORMAL, key).ToString();
 }
 
 wxString dmMenuTitle(dmMenu menu)
@@ -48,7 +50,7 @@ wxString dmCommandLabel(const dmCommand& command, bool other)
 {
     wxString label = wxGetTranslation(other && command.otherLabel ? command.otherLabel : command.label);
     if (command.key != WXK_NONE)
-        label << "\t" << wxAcceleratorEntry(wxACCEL_NORMAL, command.key).ToRawString();
+        label << "\t" << wxAcceleratorEntry(command.shift ? wxACCEL_SHIFT : wxACCEL_NORMAL, command.key).ToRawString();
     return label;
 }
 
@@ -101,19 +103,28 @@ const dmCommand* dmCommandForKey(std::span<const dmCommand> commands, const wxKe
     // Nor is a key without a code any of the rows that have no key.
     if (code == WXK_NONE)
         return nullptr;
+    bool shift = false;
     if (IsLetter(code))
     {
-        // Shift is left alone: P is P either way.
+        // Shift is left alone (P is P either way) unless a row takes the letter with it.
         if ((event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_META)) != 0 || dmSuperDown())
             return nullptr;
         code = wxToupper(code);
+        shift = event.ShiftDown();
     }
     else if (event.GetModifiers() != wxMOD_NONE)
         return nullptr;
+    const dmCommand* plain = nullptr;
     for (const dmCommand& command : commands)
-        if (command.key == code)
+    {
+        if (command.key != code)
+            continue;
+        if (command.shift == shift)
             return &command;
-    return nullptr;
+        if (!command.shift)
+            plain = &command;
+    }
+    return plain;
 }
 
 const dmCommand* dmCommandWithId(std::span<const dmCommand> commands, int id)

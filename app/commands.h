@@ -16,6 +16,7 @@ enum class dmMenu
     File,
     Settings,
     View,
+    Speech,
     Help,
 };
 
@@ -33,6 +34,8 @@ struct dmCommand
 
     int id = wxID_NONE;           // the menu item's id
     int key = WXK_NONE;           // the main window's key for it: an upper-case letter or a WXK_ code
+    // The letter with Shift held: a command of its own. A letter without such a row acts either way.
+    bool shift = false;
     const char* label = nullptr;  // the item's English text, marked with wxTRANSLATE; null: no item
     dmMenu menu = dmMenu::None;
     void (dmFrame::*run)() = nullptr;
@@ -51,8 +54,8 @@ struct dmCommand
     bool handedOn = false;
 };
 
-// The key's name as the menus show it beside an item ("P", "F11").
-wxString dmKeyName(int key);
+// The key's name as the menus show it beside an item ("P", "F11", "Shift+T").
+wxString dmKeyName(int key, bool shift = false);
 
 // The menu's title in the players' language, without its mnemonic.
 wxString dmMenuTitle(dmMenu menu);
@@ -64,8 +67,8 @@ wxString dmCommandLabel(const dmCommand& command, bool other = false);
 // The menu bar of the commands that have an item.
 wxMenuBar* dmBuildMenuBar(std::span<const dmCommand> commands);
 
-// The command whose key was pressed, or null. A letter is a command's with Shift or without, but
-// not with Alt, Ctrl or Super: those are the menus' and the desktop's shortcuts. Any other key is
+// The command whose key was pressed, or null. A letter is a command's with Shift or without (unless
+// a row takes it with Shift), but not with Alt, Ctrl or Super: those are the menus' and the desktop's shortcuts. Any other key is
 // a command's only on its own. A key that writes no Latin character (a Russian layout's, say) is
 // taken as the letter it has in the user's first Latin layout, as the toolkit's accelerators do:
 // the commands stay where they are on the keyboard.

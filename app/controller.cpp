@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <wx/stattext.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include "app/alerts.h"
+#include "app/announcer.h"
+#include "display/accessible.h"
 #include "display/backbuffer.h"
 #include "display/clockface.h"
 #include "display/pausedmark.h"
@@ -34,6 +37,10 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     rightFace = std::make_unique<dmClockFace>(1, 1, &frame, layoutSize.x, layoutSize.y);
     pausedMark = std::make_unique<dmPausedMark>(&frame, layoutSize.x, layoutSize.y);
     statusPanel = new dmStatusPanel(&frame);
+    for (auto& timer : timers)
+        timer = std::make_unique<dmAccessibleTimer>(&frame);
+    timers[0]->SetRect(leftFace->FrameRect());
+    timers[1]->SetRect(rightFace->FrameRect());
     // The client area is not always the one asked for (a Wayland frame counts its decorations in
     // its size), and windows are resized and made full screen: the layout follows it. A burst of
     // size events is laid out once, when they have all been handled.
@@ -42,6 +49,8 @@ dmController::dmController(wxWindow& window, dmControllerListener& listener_, dm
     HideZeroHours(settings.preferences.hideZeroHours);
     alerts = std::make_unique<dmAlerts>(&frame);
     alerts->SetPreferences(settings.preferences);
+    announcer = std::make_unique<dmAnnouncer>();
+    announcer->SetAnnouncing(settings.preferences.announce);
     game.AttachFaces(leftFace.get(), rightFace.get());
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
     logStore = std::make_unique<dmGameLogStore>(dmGameLogStore::DefaultFolder());
@@ -141,8 +150,10 @@ dmGame::KeyResult dmController::PlayerKey(dmPosition position)
         if (result.started || result.moved)
             expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
         if (result.started)
             RedrawAll();
+        ShowToScreenReader();
     }
     if (result.flagFell || expired)
     {
@@ -172,6 +183,7 @@ void dmController::RunGame()
             tickReadingMs = clock.NowMs();
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
         RedrawAll();
     }
     TakeLog();
@@ -215,6 +227,8 @@ void dmController::PauseGame()
 {
     if (game.Pause())
         SaveProgress();
+    announcer->Observe(game);
+    ShowToScreenReader();
     ShowPaused();
     TakeLog();
     Aim();
@@ -247,6 +261,7 @@ void dmController::Tick()
     if (const long long slept = game.CheckSleep())
     {
         SaveProgress();
+        announcer->Observe(game);
         TakeLog(slept);
         ShowPaused();
         SetPauseState(!game.IsRunning(), true);
@@ -262,6 +277,8 @@ void dmController::Tick()
             tickReadingMs = clock.NowMs();
         expired = game.Tick();
         alerts->Observe(game, *leftFace, *rightFace);
+        announcer->Observe(game);
+        ShowToScreenReader();
     }
     if (trace.IsOn())
         TraceTenth(before);
@@ -289,6 +306,7 @@ void dmController::FallenFlag()
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
+    announcer->FlagFell(loser);
     if (trace.IsOn())
         trace.Write("flag", zeroMs * 1000, dmWakeTrace::NowUs());
     listener.FlagFell(loser);
@@ -307,6 +325,7 @@ void dmController::ResetGame()
     EndLog(dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
+    announcer->NewGame();
     RedrawAll();
     SaveProgress();
     SetPauseState(false, false);
@@ -339,6 +358,7 @@ void dmController::ApplySettings(const dmSettings& newSettings)
         EndLog(dmLogEnd::Reset);
     settings = newSettings;
     game.Setup(settings.presets.PeriodsOf(settings.choice), settings.game);
+    announcer->NewGame();
     if (edit == dmSettingsEdit::correction)
     {
         game.NoteCorrection();
@@ -361,6 +381,7 @@ void dmController::SetPreferences(const dmPreferences& preferences)
     settings.preferences = preferences;
     alerts->SetPreferences(preferences);
     alerts->Observe(game, *leftFace, *rightFace);
+    announcer->SetAnnouncing(preferences.announce);
     store.SavePreferences(preferences);
     Aim(); // another threshold is another moment
     listener.StateChanged();
@@ -386,6 +407,11 @@ bool dmController::SaveAtEnd(std::chrono::steady_clock::time_point deadline)
     return false;
 }
 
+void dmController::SayTime(bool sideToMove)
+{
+    announcer->SayTime(game, sideToMove);
+}
+
 void dmController::SaveProgress()
 {
     settings.game = game.Snapshot();
@@ -409,6 +435,8 @@ void dmController::Relayout()
     leftFace->SetLayoutSize(size.x, size.y);
     rightFace->SetLayoutSize(size.x, size.y);
     pausedMark->SetLayoutSize(size.x, size.y);
+    timers[0]->SetRect(leftFace->FrameRect());
+    timers[1]->SetRect(rightFace->FrameRect());
     statusPanel->FitToWindow();
     dmBackBuffer& buffer = dmBackBuffer::For(&frame);
     const dmBackBuffer::Batch batch(buffer);
@@ -428,6 +456,17 @@ void dmController::RedrawAll()
     // After the faces: their label areas reach into the mark's band.
     ShowPaused();
     pausedMark->Redraw();
+    ShowToScreenReader();
+}
+
+void dmController::ShowToScreenReader()
+{
+    for (const dmPosition position : {dmPosition::Left, dmPosition::Right})
+    {
+        const dmSide side = position == game.GetWhitePosition() ? dmSide::White : dmSide::Black;
+        timers[dmIndex(position)]->SetName(dmSpokenSide(side, game.GetClock(side).GetDisplayed().GetMilliseconds(),
+                                                        dmSpokenPeriodOf(game, side), false));
+    }
 }
 
 void dmController::UpdateStatus()
@@ -438,4 +477,10 @@ void dmController::UpdateStatus()
     statusPanel->ShowControlType(period.mode);
     statusPanel->ShowDuration(period.duration);
     statusPanel->ShowMoves(period.movesRequired);
+    wxString status;
+    for (const wxStaticText* label : {statusPanel->GetControlLabel(), statusPanel->GetTypeLabel(),
+                                      statusPanel->GetDurationLabel(), statusPanel->GetMovesLabel()})
+        if (label && label->IsShown() && !label->GetLabel().empty())
+            status = dmSpokenList(status, label->GetLabel());
+    dmSetAccessibleStatus(statusPanel, status);
 }

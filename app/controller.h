@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "settings/settingsstore.h"
 
 class dmAlerts;
+class dmAnnouncer;
+class dmAccessibleTimer;
 class dmClockFace;
 class dmGameLogStore;
 class dmPausedMark;
@@ -102,6 +105,11 @@ public:
     // preferences are handed to the configuration file's writer (no wait for the disk).
     void SetPreferences(const dmPreferences& preferences);
     dmAlerts& GetAlerts() const { return *alerts; }
+    dmAnnouncer& GetAnnouncer() const { return *announcer; }
+    // What a screen reader finds over the left and the right face.
+    const dmAccessibleTimer& GetAccessibleTimer(dmPosition position) const { return *timers[dmIndex(position)]; }
+    // Speaks the time of the side to move, or of the other side.
+    void SayTime(bool sideToMove);
 
     // Writes the game state alone to the configuration file at once, so that a crash or a kill
     // loses at most the move in progress. Called after each completed move, pause, period change
@@ -155,6 +163,8 @@ private:
     void HideZeroHours(bool hide);
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);
+    // The faces' names for the screen reader, as their whole seconds stand now.
+    void ShowToScreenReader();
 
     wxWindow& frame; // the window drawn into
     dmControllerListener& listener;
@@ -168,6 +178,8 @@ private:
     wxSize layoutSize;                    // the client size the faces are laid out for
     bool relayoutPending = false;
     std::unique_ptr<dmAlerts> alerts;
+    std::unique_ptr<dmAnnouncer> announcer;
+    std::array<std::unique_ptr<dmAccessibleTimer>, 2> timers; // by position
     int relayouts = 0;
     bool pauseResumes = false;
     bool pauseOffered = false;

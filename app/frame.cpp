@@ -102,6 +102,21 @@ std::span<const dmCommand> dmFrame::Commands()
          .run = &dmFrame::ToggleHideZeroHours, .kind = dmCommand::Kind::Check,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("shows a clock under one hour as minutes, seconds and tenths, with larger digits")},
+        // TRANSLATORS: the Speech menu item that speaks the time of the side to move.
+        {.id = ID_SAY_MOVER, .key = 'T', .label = wxTRANSLATE("&Time of the Side to Move"), .menu = Speech,
+         .run = &dmFrame::SayMoverTime,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("speaks the time of the side to move"), .handedOn = true},
+        // TRANSLATORS: the Speech menu item that speaks the time of the side not to move.
+        {.id = ID_SAY_OTHER, .key = 'T', .shift = true, .label = wxTRANSLATE("Time of the &Other Side"),
+         .menu = Speech, .run = &dmFrame::SayOtherTime,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("speaks the other side's time"), .handedOn = true},
+        // TRANSLATORS: the Speech menu's check item: the clock speaks its calls unasked.
+        {.id = ID_ANNOUNCE, .label = wxTRANSLATE("&Announcements"), .menu = Speech,
+         .run = &dmFrame::ToggleAnnouncements, .kind = dmCommand::Kind::Check,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("calls the last minutes, a flag, the pause and a new period unasked")},
         {.key = 'R', .run = &dmFrame::Reset,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("resets the game to its start times")},
@@ -175,6 +190,7 @@ void dmFrame::ShowCommandState()
     const dmPreferences& preferences = controller->GetStoredSettings().preferences;
     bar->Check(ID_SOUND, preferences.sound);
     bar->Check(ID_HIDE_ZERO_HOURS, preferences.hideZeroHours);
+    bar->Check(ID_ANNOUNCE, preferences.announce);
     // A threshold edited into the file that the menu does not offer leaves the item checked as it
     // was (the first, at the start); the file's value holds until an item is chosen.
     for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
@@ -254,6 +270,23 @@ void dmFrame::ToggleHideZeroHours()
     dmPreferences preferences = controller->GetStoredSettings().preferences;
     preferences.hideZeroHours = !preferences.hideZeroHours;
     controller->SetPreferences(preferences);
+}
+
+void dmFrame::ToggleAnnouncements()
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.announce = !preferences.announce;
+    controller->SetPreferences(preferences);
+}
+
+void dmFrame::SayMoverTime()
+{
+    controller->SayTime(true);
+}
+
+void dmFrame::SayOtherTime()
+{
+    controller->SayTime(false);
 }
 
 void dmFrame::ChooseLowTimeWarning(int index)

@@ -39,6 +39,9 @@ enum
     ID_ABOUT = 213,
     ID_HIDE_ZERO_HOURS = 214,
     ID_ADD_CLOCK_TIMES = 215,
+    ID_SAY_MOVER = 216,
+    ID_SAY_OTHER = 217,
+    ID_ANNOUNCE = 218,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -70,6 +73,8 @@ public:
     // A clock under an hour without its hours, larger, or as it was (the View menu's check item),
     // remembered.
     void ToggleHideZeroHours();
+    // The spoken calls on or off (the Speech menu's check item), remembered.
+    void ToggleAnnouncements();
     // Opens the game log's window, or brings it to the front.
     void ShowGameLog();
     dmGameLogFrame* GetGameLog() const { return gameLog; }
@@ -136,6 +141,8 @@ private:
     void ToggleFullScreen();
     void LeaveFullScreen();
     void ChooseLowTimeWarning(int index);
+    void SayMoverTime();
+    void SayOtherTime();
     // The menu items' state, read from the controller.
     void ShowCommandState();
     // A reply to what a player asked for (centred, as any box), or a message that comes at the

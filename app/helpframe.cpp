@@ -74,7 +74,7 @@ wxString KeysTable()
             continue;
         const wxString what =
             command.key != WXK_NONE
-                ? dmKeyName(command.key)
+                ? dmKeyName(command.key, command.shift)
                 : dmMenuTitle(command.menu) + " > " + wxStripMenuCodes(wxGetTranslation(command.label));
         rows += KeyRow(what, wxGetTranslation(command.help));
     }

@@ -8,7 +8,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "display/accessible.h"
 #include "engine/saturate.h"
+#include "engine/spokentime.h"
 #include "settings/bounds.h"
 
 #include <algorithm>
@@ -260,6 +262,7 @@ void dmSettingsDialog::UpdateIncrementRow()
         blackStartMinutesUnit, blackStartSecondsCtrl, blackStartSecondsUnit};
     for (wxWindow* part : startRow)
         part->Show(!mode.amountIsMoveTime);
+    NameFields();
 }
 
 void dmSettingsDialog::UpdateMovesRow()
@@ -281,6 +284,45 @@ void dmSettingsDialog::UpdateMovesRow()
         movesCtrl->Enable();
     }
     dmFitLabel(*movesLabel, panel->GetFont(), dmTextFlow::wrapped);
+    NameFields();
+}
+
+void dmSettingsDialog::NameFields()
+{
+    // Read together as "Start time, White, Hr.": the labels the eye takes in with the field.
+    const struct
+    {
+        wxTextCtrl* field;
+        wxStaticText* row;
+        wxStaticText* side;
+        wxStaticText* unit;
+    } fields[] = {
+        {whiteStartHoursCtrl, startTimeLabel, whiteLabel, whiteStartHoursUnit},
+        {whiteStartMinutesCtrl, startTimeLabel, whiteLabel, whiteStartMinutesUnit},
+        {whiteStartSecondsCtrl, startTimeLabel, whiteLabel, whiteStartSecondsUnit},
+        {blackStartHoursCtrl, startTimeLabel, blackLabel, blackStartHoursUnit},
+        {blackStartMinutesCtrl, startTimeLabel, blackLabel, blackStartMinutesUnit},
+        {blackStartSecondsCtrl, startTimeLabel, blackLabel, blackStartSecondsUnit},
+        {whiteCurrentHoursCtrl, currentTimeLabel, whiteLabel, whiteCurrentHoursUnit},
+        {whiteCurrentMinutesCtrl, currentTimeLabel, whiteLabel, whiteCurrentMinutesUnit},
+        {whiteCurrentSecondsCtrl, currentTimeLabel, whiteLabel, whiteCurrentSecondsUnit},
+        {blackCurrentHoursCtrl, currentTimeLabel, blackLabel, blackCurrentHoursUnit},
+        {blackCurrentMinutesCtrl, currentTimeLabel, blackLabel, blackCurrentMinutesUnit},
+        {blackCurrentSecondsCtrl, currentTimeLabel, blackLabel, blackCurrentSecondsUnit},
+        {whiteMoveNumCtrl, moveNumberLabel, whiteLabel, nullptr},
+        {blackMoveNumCtrl, moveNumberLabel, blackLabel, nullptr},
+        {incrementCtrl, incrementLabel, nullptr, incrementUnit},
+    };
+    const auto text = [](const wxStaticText* label) {
+        wxString shown = label ? wxStripMenuCodes(label->GetLabel()) : wxString();
+        shown.Replace("\n", " ");
+        shown.Trim().Trim(false);
+        return shown.EndsWith(":") ? shown.RemoveLast() : shown;
+    };
+    for (const auto& f : fields)
+        dmSetAccessibleName(f.field, dmSpokenList(dmSpokenList(text(f.row), text(f.side)), text(f.unit)), f.row);
+    // Its label says "(N/A)" while the field is off; the name still says what it would hold.
+    dmSetAccessibleName(movesCtrl, _("Mo&ves required to make control:"), movesLabel);
 }
 
 wxString dmSettingsDialog::OutcomeText(const dmEditOutcome& outcome)

@@ -90,6 +90,8 @@ public:
     // panel's width the table gives them, or more where the font needs it (a large font, a scale of
     // 2, another desktop's borders).
     void WidenFields();
+    // The fields' names for a screen reader: their row, their side and their unit.
+    void NameFields();
     // Makes each radio box as tall as its title and its rows of items need at its font, or the
     // share of the panel's height the table gives it where that is more; a share alone cuts off a
     // second row when a window manager's decorations leave the panel less height. Says whether a

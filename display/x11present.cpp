@@ -1,5 +1,7 @@
 #include "display/x11present.h"
 
+#include "display/accessible.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +63,14 @@ bool SameImageFormat(xcb_connection_t* connection)
 // Whether the rectangle lies inside the window's client area and under none of its shown
 // children. Asked at every change, so without making anything. The children are the toolkit's,
 // not the display system's windows: many (a label) have no window of their own there and draw
-// into their parent's, where a put would paint over them until the next repaint.
+// into their parent's, where a put would paint over them until the next repaint. The faces' stand-ins
+// for the screen reader paint nothing, and so cover nothing.
 bool Uncovered(const wxWindow* window, const wxRect& rect)
 {
     if (!wxRect(window->GetClientSize()).Contains(rect))
         return false;
     for (const wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel() && child->IsShown() && child->GetRect().Intersects(rect))
+        if (!child->IsTopLevel() && child->IsShown() && !dmDrawsNothing(child) && child->GetRect().Intersects(rect))
             return false;
     return true;
 }

@@ -93,6 +93,7 @@ public:
     const dmSetting& GetCurrentSetting() const { return periods[static_cast<size_t>(GetPeriodNumber() - 1)]; }
     int GetPeriodNumber() const { return chain.GetCurrentNumber(); }
     bool IsTournament() const { return periods.size() > 1; }
+    int GetPeriodCount() const { return static_cast<int>(periods.size()); }
     const dmPlayerClock& GetClock(dmSide side) const { return clocks[side]; }
     dmPosition GetWhitePosition() const { return whitePosition; }
 

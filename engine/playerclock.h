@@ -31,6 +31,8 @@ public:
     // What is left of a running delay in milliseconds, 0 when none runs. The face hears of it only
     // when the whole seconds it shows change.
     void ShowDelay(int ms);
+    // The whole seconds of the running delay the face shows, 0 when none runs.
+    int GetDelaySeconds() const { return delaySeconds; }
 
 private:
     dmClockView* face = nullptr;

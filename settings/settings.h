@@ -11,6 +11,9 @@ struct dmPreferences
     bool sound = true;
     // A clock under an hour shows minutes, seconds and tenths only, larger.
     bool hideZeroHours = false;
+    // The clock speaks its calls (the last minutes, a flag, the pause, a new period) unasked: off,
+    // since with speakers on one table both players hear everything.
+    bool announce = false;
 
     bool operator==(const dmPreferences& other) const = default;
 };

@@ -22,6 +22,7 @@ namespace
 const char* const stateGroup = "/TimerState";
 const char* const preferencesGroup = "/Preferences";
 const char* const hideZeroHoursKey = "HideLeadingZeroHours";
+const char* const announceKey = "Announcements";
 constexpr size_t singleGroups = dmPresets::singleCount;
 
 using dmConfigKeys::PathKeeper;
@@ -174,6 +175,8 @@ dmSettings dmSettingsStore::Load()
         preferences.sound = ReadInt(config, "Sound", preferences.sound ? 1 : 0) != 0;
         // On only when the file says so plainly: anything else keeps the faces as they always were.
         preferences.hideZeroHours = ReadInt(config, hideZeroHoursKey, 0) == 1;
+        // The same: a clock does not begin to talk because of a stray value.
+        preferences.announce = ReadInt(config, announceKey, 0) == 1;
     }
     return settings;
 }
@@ -188,6 +191,8 @@ void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
     // Written once it has been turned on: a file that never had it keeps the lines it had.
     if (preferences.hideZeroHours || config->HasEntry(hideZeroHoursKey))
         WriteInt(config, hideZeroHoursKey, preferences.hideZeroHours ? 1 : 0);
+    if (preferences.announce || config->HasEntry(announceKey))
+        WriteInt(config, announceKey, preferences.announce ? 1 : 0);
 }
 
 bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)

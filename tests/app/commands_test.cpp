@@ -31,7 +31,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
 {
     Start();
     wxMenuBar* bar = frame()->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 4u);
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
     struct Menu
     {
         const char* title;
@@ -43,6 +43,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
           "S&ound\tM"}},
         {"&View", {"&Full Screen\tF11", "&Game Log\tL", "&Hide Leading Zero Hours"}},
+        {"S&peech", {"&Time of the Side to Move\tT", "Time of the &Other Side\tShift+T", "&Announcements"}},
         {"&Help", {"&Keys and Modes\tH", "&About"}},
     };
     for (size_t i = 0; i < std::size(menus); ++i)
@@ -119,12 +120,15 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         {.key = WXK_F11},
         {.key = WXK_ESCAPE},
         {.id = 1}, // an item without a key
+        {.key = 'T'},
+        {.key = 'T', .shift = true}, // a letter that is a command of its own with Shift
     };
     struct Case
     {
         int code;
         int modifiers;
-        int found; // the row's key, or WXK_NONE
+        int found;            // the row's key, or WXK_NONE
+        bool shifted = false; // the row taken with Shift
     };
     const Case cases[] = {
         {'P', wxMOD_NONE, 'P'},
@@ -142,6 +146,9 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         // A key that writes a character the toolkit has no code for, and that has no Latin letter
         // (here the event has no hardware key code either), is not the item without a key.
         {WXK_NONE, wxMOD_NONE, WXK_NONE},
+        {'T', wxMOD_NONE, 'T'},
+        {'t', wxMOD_SHIFT, 'T', true},
+        {'T', wxMOD_SHIFT | wxMOD_ALT, WXK_NONE},
     };
     for (const Case& c : cases)
     {
@@ -156,7 +163,10 @@ TEST(CommandsTest, AKeyIsACommandsOnlyWithoutAltCtrlOrSuper)
         if (c.found == WXK_NONE)
             EXPECT_EQ(found, nullptr);
         else
+        {
             EXPECT_EQ(found ? found->key : WXK_NONE, c.found);
+            EXPECT_EQ(found && found->shift, c.shifted);
+        }
     }
 }
 

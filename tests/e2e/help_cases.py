@@ -16,7 +16,8 @@ def bright(pixel):
 def help_window_shows_its_whole_page(binary):
     """H opens the help window on the screen, as large as its page: its text ends above the
     window's bottom edge (the page's own margin is all that shows there), nothing cut."""
-    p = Program(binary, window_manager=True)
+    # A screen taller than the page (it lists every command), so that the window can be as tall.
+    p = Program(binary, window_manager=True, screen="1280x1280x24")
     try:
         p.launch()
         p.key("h")
@@ -28,7 +29,7 @@ def help_window_shows_its_whole_page(binary):
         expect(p.wait_for(text_at_top), "no text at the top of the help window")
         x, y, width, height = p.geometry(help_window)
         print("help window at %d,%d, %d x %d" % (x, y, width, height))
-        expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1024, "the window leaves the screen")
+        expect(x >= 0 and y >= 0 and x + width <= 1280 and y + height <= 1280, "the window leaves the screen")
         screen = p.screenshot(help_window)
         band = [(column, row) for row in range(screen.height - 8, screen.height) for column in range(screen.width)]
         cut = [spot for spot in band if bright(screen.pixel(*spot))]

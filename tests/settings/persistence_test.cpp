@@ -673,18 +673,21 @@ TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
     EXPECT_EQ(Store().Load().preferences, (dmPreferences{30000, false}));
 }
 
-// Hidden leading zero hours are on only where the file says 1; turning them on adds their one
-// line, and a file that never had them is written as it always was.
+// Hidden leading zero hours and the spoken announcements are on only where the file says 1;
+// turning them on adds their one line, and a file that never had them is written as it always was.
 TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
 {
     const struct
     {
         const char* group;
         bool hidden;
+        bool announced = false;
     } cases[] = {
         {"Sound=0\n", false},           {"HideLeadingZeroHours=1\n", true}, {"HideLeadingZeroHours=0\n", false},
         {"HideLeadingZeroHours=2\n", false}, {"HideLeadingZeroHours=yes\n", false},
         {"HideLeadingZeroHours=-1\n", false}, {"HideLeadingZeroHours=\n", false},
+        {"Announcements=1\n", false, true}, {"Announcements=2\n", false, false},
+        {"Announcements=on\n", false, false},
     };
     for (const auto& c : cases)
     {
@@ -692,6 +695,7 @@ TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
         WriteFile(std::string("[Preferences]\n") + c.group);
         Open();
         EXPECT_EQ(Store().Load().preferences.hideZeroHours, c.hidden) << c.group;
+        EXPECT_EQ(Store().Load().preferences.announce, c.announced) << c.group;
     }
 
     // The file as the program leaves it (the load adds the preset groups it lacks).
@@ -721,5 +725,10 @@ TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
     EXPECT_TRUE(Store().SavePreferences(p));
     Close();
     EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=0\n"));
+    Open();
+    p.announce = true;
+    EXPECT_TRUE(Store().SavePreferences(p));
+    Close();
+    EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=0\nAnnouncements=1\n"));
 }
 } // namespace
