@@ -1,10 +1,38 @@
 """Black-box cases of what a screen reader finds: the real program under Xvfb on the accessibility
-bus of a private session bus (run under dbus-run-session), read through python3-pyatspi as Orca
+bus of a private session bus (the script runs itself under dbus-run-session), read through python3-pyatspi as Orca
 reads it: python3 accessibility_cases.py BINARY CASE."""
 
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
 import time
 
-import pyatspi
+
+def _on_a_private_bus():
+    """Runs this script again under a session bus of its own, with runtime and cache folders of
+    its own: the accessibility bus's launcher puts its socket there (by default in the home's
+    cache, named after the display), and two runs at once must not find each other's."""
+    if os.environ.get("DUOMARK_PRIVATE_BUS") == "1":
+        return
+    folder = tempfile.mkdtemp(prefix="duomark-a11y-")
+    os.chmod(folder, 0o700)
+    env = dict(os.environ, DUOMARK_PRIVATE_BUS="1", XDG_RUNTIME_DIR=folder,
+               XDG_CACHE_HOME=os.path.join(folder, "cache"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"))
+    try:
+        status = subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                                 env=env)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    _on_a_private_bus()
+
+import pyatspi  # noqa: E402  (on the private bus only)
 
 from duomark_driver import Program, run_case
 
