@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/overtime.h"
 #include "engine/time.h"
 
 class dmClockView;
@@ -31,6 +32,12 @@ public:
     // What is left of a running delay in milliseconds, 0 when none runs. The face hears of it only
     // when the whole seconds it shows change.
     void ShowDelay(int ms);
+    // The side's overtime as of the start of its move; only a completed or halted move changes it.
+    const dmOvertime& GetOvertime() const { return overtime; }
+    void SetOvertime(const dmOvertime& value) { overtime = value; }
+    // The face hears of the overtime's line only when it changes.
+    void ShowOvertime(const dmOvertimeShown& line);
+    const dmOvertimeShown& GetOvertimeShown() const { return overtimeShown; }
 
 private:
     dmClockView* face = nullptr;
@@ -41,4 +48,6 @@ private:
     dmTime displayed;
     bool toMove = false;
     int delaySeconds = 0; // as last sent to the face
+    dmOvertime overtime;
+    dmOvertimeShown overtimeShown; // as last sent to the face
 };
