@@ -77,9 +77,8 @@ constexpr dmModeInfo modes[] = {
      // TRANSLATORS: the length of each overtime period of byo-yomi.
      wxTRANSLATE("Length of each per&iod:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
-     wxTRANSLATE("The byo-yomi mode gives a number of periods of a few seconds after the main time; a move made "
-                 "within a period starts it afresh, a period that runs out is used up, and the flag falls when "
-                 "the last one runs out."),
+     wxTRANSLATE("After the main time, the byo-yomi mode gives a number of periods of a few seconds; a move "
+                 "made within a period starts it afresh, and the flag falls when the last one runs out."),
      true,  false, 30 * second, 10 * minute, Make<dmByoyomiAdjuster>,
      // TRANSLATORS: how many overtime periods of byo-yomi, with its mnemonic.
      dmOvertimeKind::Periods, wxTRANSLATE("Num&ber of periods:"), 5},
@@ -87,9 +86,8 @@ constexpr dmModeInfo modes[] = {
      // TRANSLATORS: the time for each block of moves of Canadian overtime.
      wxTRANSLATE("T&ime for each block:"),
      // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
-     wxTRANSLATE("The canadian mode gives blocks of a number of moves in a fixed time after the main time; time "
-                 "left in a block is lost when the next begins, and the flag falls when a block's moves are not "
-                 "made in its time."),
+     wxTRANSLATE("After the main time, the canadian mode gives blocks of a number of moves in a fixed time; "
+                 "what is left of a block is lost when the next begins."),
      true,  false, 5 * minute, 10 * minute, Make<dmCanadianAdjuster>,
      // TRANSLATORS: how many moves each block of Canadian overtime holds, with its mnemonic.
      dmOvertimeKind::Moves, wxTRANSLATE("Moves in each &block:"), 20},
