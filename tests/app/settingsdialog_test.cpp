@@ -1104,6 +1104,8 @@ TEST_F(ProgramTest, TheOutcomeLineTellsWhatOkThenDoesToTheGame)
     const std::string tournament = "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
                                    "WhiteCurrentTime=7000000\nBlackCurrentTime=7100000\nWhiteMoveNum=3\n"
                                    "BlackMoveNum=3\nActivityLevel=1\nWhosTurn=0\n";
+    const std::string byoyomi = "[TimerState]\nCurrentSetting=UserByoyomi\nSettingType=1\nWhiteCurrentTime=250000\n"
+                                "BlackCurrentTime=280000\nWhiteMoveNum=7\nBlackMoveNum=7\nActivityLevel=1\nWhosTurn=0\n";
     const char* const goesOn = "OK goes on with the game in progress.";
     const char* const goesOnLater = "OK goes on with the game in progress; the new start times count from the next game.";
     const char* const corrects = "OK corrects the game in progress.";
@@ -1145,6 +1147,11 @@ TEST_F(ProgramTest, TheOutcomeLineTellsWhatOkThenDoesToTheGame)
          typedLost, 3600000},
         {"Standard chosen and Add After again", addAfter,
          [](dmSettingsDialog& d) { Choose(d.controlTypeBox, 0); Choose(d.controlTypeBox, 1); }, goesOn, 250000},
+        {"Byo-yomi chosen", addAfter,
+         [](dmSettingsDialog& d) { Choose(d.controlTypeBox, static_cast<int>(dmModeRow(dmMode::Byoyomi))); }, newGame,
+         600000},
+        {"the periods of the byo-yomi in play typed", byoyomi, [](dmSettingsDialog& d) { d.countCtrl->SetValue("3"); },
+         goesOn, 250000},
         {"Tournament chosen", addAfter, [](dmSettingsDialog& d) { Choose(d.programTypeBox, 0); }, newGame, 7200000},
         {"Reset to start times", addAfter, [](dmSettingsDialog& d) { Click(d.resetButton); }, newGame, 300000},
         {"White's time typed after Reset", addAfter, [&](dmSettingsDialog& d) { Click(d.resetButton); whiteTypedSeven(d); },
