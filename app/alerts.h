@@ -31,11 +31,18 @@ public:
     void NewGame(dmClockFace& left, dmClockFace& right);
     void FlagFell();
 
+    // The last seconds of a byo-yomi period that tick.
+    static constexpr int tickingSeconds = 5;
+
 private:
     void Play(dmSound sound);
+    // A tick for each of the last seconds of the running byo-yomi period.
+    void TickPeriod(const dmGame& game);
 
     dmPreferences preferences;
     dmLowTimeWatch watch;
     std::unique_ptr<dmSoundSink> desktop;
     dmSoundSink* testSink = nullptr;
+    // The whole second of each side's period that last ticked; -1: none since it was above them.
+    dmPerSide<int> ticked{-1, -1};
 };

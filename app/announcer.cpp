@@ -22,6 +22,7 @@ dmSpokenPeriod dmSpokenPeriodOf(const dmGame& game, dmSide side)
     period.number = game.GetPeriodNumber();
     period.count = game.GetPeriodCount();
     period.inDelay = game.GetClock(side).GetDelaySeconds() > 0;
+    period.overtime = game.GetClock(side).GetOvertimeShown();
     return period;
 }
 

@@ -140,10 +140,10 @@ void dmHelpFrame::FitToPage(wxWindow* mainWindow)
 {
     const int screen = wxDisplay::GetFromWindow(mainWindow);
     const wxRect area = wxDisplay(screen == wxNOT_FOUND ? 0u : static_cast<unsigned>(screen)).GetClientArea();
-    // Lines of about 90 characters read well and keep the page, which grows with the commands, within
-    // a screen of 1024 rows; it is then as tall as it comes out.
+    // Lines of about 96 characters still read well, and keep the page of every mode within a screen
+    // of 1024 rows; the page is then as tall as it comes out.
     wxHtmlContainerCell* page = helpHtml->GetInternalRepresentation();
-    page->Layout(std::min(helpHtml->GetCharWidth() * 90, area.width));
+    page->Layout(std::min(helpHtml->GetCharWidth() * 96, area.width));
     const int width = page->GetWidth(); // wider where a word or a key's name needs it
     wxSize client(width, page->GetHeight());
     SetClientSize(client);

@@ -185,6 +185,7 @@ void dmSettingsDialog::FillFields()
     blackMoveNumText = Decimal(game.moveNumber[dmSide::Black]);
     incrementSecondsText = Decimal(setting.duration / 1000);
     movesRequiredText = Decimal(setting.movesRequired);
+    overtimeCountText = Decimal(setting.overtimeCount);
 }
 
 void dmSettingsDialog::ReadFields()
@@ -202,6 +203,8 @@ void dmSettingsDialog::ReadFields()
     if (!(game.time == shown))
         game.moveElapsed = 0;
     setting.movesRequired = ReadNumber(movesRequiredText, setting.movesRequired, dmBounds::movesRequired);
+    if (dmInfo(setting.mode).overtime != dmOvertimeKind::None)
+        setting.overtimeCount = ReadNumber(overtimeCountText, setting.overtimeCount, dmBounds::overtimeCount);
     const int seconds = ReadNumber(incrementSecondsText, setting.duration / 1000, dmBounds::amountSeconds);
     if (seconds != setting.duration / 1000)
         setting.duration = seconds * 1000;
@@ -267,7 +270,25 @@ void dmSettingsDialog::UpdateIncrementRow()
 
 void dmSettingsDialog::UpdateMovesRow()
 {
-    if (!settings->choice.tournament || shownPeriod == settings->presets.GetPeriodCount())
+    const bool last = !settings->choice.tournament || shownPeriod == settings->presets.GetPeriodCount();
+    const dmModeInfo& mode = dmInfo(ModeAtRow(controlTypeChoice));
+    // The overtime modes come after the main time: alone, or as the tournament's last control.
+    for (const dmModeInfo& each : dmModes())
+        if (each.overtime != dmOvertimeKind::None)
+            controlTypeBox->Enable(static_cast<unsigned>(dmModeRow(each.mode)), last || each.mode == mode.mode);
+    const bool counted = last && mode.overtime != dmOvertimeKind::None;
+    // Hidden too, the field holds the record's count: OK reads every field.
+    countCtrl->ChangeValue(overtimeCountText);
+    if (counted)
+    {
+        countLabel->SetLabel(wxGetTranslation(mode.countLabel));
+        dmFitLabel(*countLabel, panel->GetFont(), dmTextFlow::wrapped);
+    }
+    countLabel->Show(counted);
+    countCtrl->Show(counted);
+    movesLabel->Show(!counted);
+    movesCtrl->Show(!counted);
+    if (last)
     {
         const wxString none = Decimal(dmNoMoveLimitShown);
         // TRANSLATORS: shown instead of the moves to make, when the control is the last one.
@@ -540,8 +561,16 @@ void dmSettingsDialog::OnControlType(wxCommandEvent& event)
             setting.duration = 10000;
             incrementSecondsText = "10";
         }
+        // A control made an overtime gets the mode's own count, until one is typed.
+        if (const dmModeInfo& info = dmInfo(setting.mode); info.overtime != dmOvertimeKind::None &&
+                                                             !dmBounds::overtimeCount.Contains(setting.overtimeCount))
+        {
+            setting.overtimeCount = info.presetCount;
+            overtimeCountText = Decimal(setting.overtimeCount);
+        }
     }
     UpdateIncrementRow();
+    UpdateMovesRow();
     UpdateOutcome();
 }
 

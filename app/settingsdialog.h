@@ -120,6 +120,7 @@ public:
     wxString whiteMoveNumText, blackMoveNumText;
     wxString incrementSecondsText;
     wxString movesRequiredText;
+    wxString overtimeCountText;
 
     int programTypeChoice = 0; // 0 tournament, 1 non-tournament
     int controlTypeChoice = 0; // the mode's row in dmModes(), which is its item in the box
@@ -152,6 +153,9 @@ public:
     wxStaticText* incrementLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
     wxStaticText* incrementUnit = nullptr;
+    // An overtime's periods or moves of a block, in the moves' place when the control is the last.
+    wxStaticText* countLabel = nullptr;
+    wxTextCtrl* countCtrl = nullptr;
     wxStaticText* outcomeLabel = nullptr; // what OK will make of the game, kept up to date
     wxButton* prevButton = nullptr;
     wxButton* nextButton = nullptr;

@@ -236,9 +236,9 @@ void dmSettingsDialog::CreateControls()
         {&controlTypeBox, idControlType, wxTRANSLATE("Con&trol Type"), wxRA_SPECIFY_COLS, &controlTypeChoice,
          {{wxTop, below, &controlNumberLabel, wxBottom}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &delControlButton, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
-         // The modes do not fit on one line of the dialog's width: rows of four, as many as the
+         // The modes do not fit on one line of the dialog's width: rows of five, as many as the
          // modes need (HeightenRadioBoxes).
-         modeLabels, 4},
+         modeLabels, 5},
         {&whitesSideBox, idWhitesSide, wxTRANSLATE("&White's side"), wxRA_SPECIFY_COLS, &whitesSideChoice,
          {{wxTop, below, &controlTypeBox, wxBottom, 5}, {wxLeft, sameAs, &controlNumberLabel, wxLeft},
           {wxRight, sameAs, &controlTypeBox, wxRight}, {wxHeight, percentOf, &panel, wxHeight, radioBoxPercent}},
@@ -368,6 +368,13 @@ void dmSettingsDialog::CreateControls()
          {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &blackCurrentSecondsCtrl, wxLeft},
           {wxWidth, percentOf, &blackCurrentMinutesCtrl, wxWidth, 200},
           {wxHeight, sameAs, &blackCurrentMinutesCtrl, wxHeight}}},
+        // An overtime's count takes the moves' place, where a control has no moves to make.
+        {&countLabel, wxID_ANY, wxTRANSLATE("Num&ber of periods:"), wxALIGN_RIGHT | wxST_NO_AUTORESIZE, {},
+         {{wxTop, sameAs, &movesLabel, wxTop}, {wxLeft, sameAs, &movesLabel, wxLeft},
+          {wxRight, sameAs, &movesLabel, wxRight}, {wxHeight, sameAs, &movesLabel, wxHeight}}},
+        {&countCtrl, wxID_ANY, "5", 0, Field{&overtimeCountText, dmBounds::overtimeCount},
+         {{wxTop, sameAs, &movesCtrl, wxTop}, {wxLeft, sameAs, &movesCtrl, wxLeft},
+          {wxWidth, sameAs, &movesCtrl, wxWidth}, {wxHeight, sameAs, &movesCtrl, wxHeight}}},
         {&incrementUnit, wxID_ANY, wxTRANSLATE("Sec."), 0, {},
          {{wxTop, below, &incrementCtrl, wxBottom, 2}, {wxLeft, sameAs, &incrementCtrl, wxLeft},
           {wxWidth, percentOf, &panel, wxWidth, 10}, {wxHeight, sameAs, &whiteStartHoursUnit, wxHeight}}},

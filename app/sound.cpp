@@ -33,11 +33,15 @@ public:
 
     void Play(dmSound sound) override
     {
-        const bool flag = sound == dmSound::Flag;
         // The freedesktop sound theme's names; a theme without them falls back to its own sounds.
-        const char* id = flag ? "alarm-clock-elapsed" : "bell";
+        // The tick is the theme's shortest click.
+        const char* id = sound == dmSound::Flag ? "alarm-clock-elapsed" : sound == dmSound::Tick ? "audio-volume-change" : "bell";
         // What the sound means, for the desktop's sound settings and screen readers.
-        const wxScopedCharBuffer description = (flag ? _("Time has expired") : _("Low time")).utf8_str();
+        const wxString meaning = sound == dmSound::Flag ? _("Time has expired")
+                                 // TRANSLATORS: what the tick in the last seconds of a byo-yomi period means.
+                                 : sound == dmSound::Tick ? _("The period is running out")
+                                                          : _("Low time");
+        const wxScopedCharBuffer description = meaning.utf8_str();
         // Asked once: devices and servers that come later are not looked for.
         static const bool canSound = SomethingCanSound();
         if (!canSound)

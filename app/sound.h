@@ -9,6 +9,7 @@ enum class dmSound
 {
     LowTime, // a side's time went below the warning threshold
     Flag,    // a side's time ran out
+    Tick,    // one of the last seconds of a byo-yomi period
 };
 
 // Where sounds go. The program plays them through the desktop's event sounds; tests put a

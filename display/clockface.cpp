@@ -341,12 +341,24 @@ void dmClockFace::ShowMoveNumber(int n)
     const wxPoint numberAt(cx - numberSize.x / 2, numberTop);
     const wxPoint labelAt(cx - labelSize.x / 2, (height / 8) * 5);
     dc.DrawText(number, numberAt);
+    wxRect painted = cleared.Union(wxRect(numberAt, numberSize));
+    if (const wxString line = OvertimeText(); !line.empty())
+    {
+        // In what is left of the frame under the number, made smaller to fit, and kept off the band.
+        const wxRect room(x0 + labelMargin + frameWidth, numberAt.y + numberSize.y, LabelRoom().x,
+                          std::max(1, FrameRect().GetBottom() - frameWidth - (numberAt.y + numberSize.y)));
+        dc.SetFont(dmFittingFont(dc, line, textFont, dmTextFlow::oneLine, room.GetSize()));
+        const wxSize lineSize = dc.GetTextExtent(line);
+        const wxDCClipper clip(dc, room);
+        dc.DrawText(line, wxPoint(cx - lineSize.x / 2, room.y));
+        painted.Union(room);
+    }
     dc.SetFont(labelFitted);
     dc.DrawText(label, labelAt);
     shownLabel = label;
     labelRect = wxRect(labelAt, labelSize);
 
-    const wxRect painted = cleared.Union(wxRect(numberAt, numberSize)).Union(wxRect(labelAt, labelSize));
+    painted.Union(wxRect(labelAt, labelSize));
     ForgetShown(painted);
     buffer->Flush(painted);
     // The clear above cut the frame's lower part away.
@@ -400,6 +412,35 @@ void dmClockFace::DrawDelay()
     }
     ForgetShown(painted);
     buffer->Flush(painted);
+}
+
+void dmClockFace::ShowOvertime(const dmOvertimeShown& line)
+{
+    if (line == overtime)
+        return;
+    overtime = line;
+    ShowMoveNumber(moveNumber);
+}
+
+wxString dmClockFace::OvertimeText() const
+{
+    switch (overtime.kind)
+    {
+    case dmOvertimeKind::Periods:
+        return wxString::Format(
+            // TRANSLATORS: under the move number in byo-yomi: the periods left and each one's length in
+            // seconds, as "3 x 30 s".
+            _("%d x %d s"), overtime.count, overtime.periodMs / 1000);
+    case dmOvertimeKind::Moves:
+        if (!overtime.active)
+            return {};
+        return wxString::Format(
+            // TRANSLATORS: under the move number in Canadian overtime: the moves still to make in the block.
+            wxPLURAL("%d move", "%d moves", overtime.count), overtime.count);
+    case dmOvertimeKind::None:
+        break;
+    }
+    return {};
 }
 
 void dmClockFace::SetLowTime(bool low)

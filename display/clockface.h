@@ -44,6 +44,11 @@ public:
     void SetToMove(bool flag) override;
     // A running delay as a short line inside the frame, above the digits; 0 clears it.
     void ShowDelay(int seconds) override;
+    // The overtime's line, under the move number: the periods left ("3 x 30 s") or, once the main
+    // time is spent, the moves still to make in the block ("12 moves").
+    void ShowOvertime(const dmOvertimeShown& overtime) override;
+    // The overtime's line as the face shows it, in the players' language; empty when there is none.
+    wxString OvertimeText() const;
     // Low time: the digits in red instead of green. Repaints the digits when it changes.
     void SetLowTime(bool low);
     void Redraw();
@@ -137,6 +142,7 @@ private:
     int built = 0;
     int toMove = 0;
     int delaySeconds = 0;
+    dmOvertimeShown overtime;
     int frameWidth = 1;
     bool delayDrawn = false; // the delay line's area holds text that a clear must remove
     bool lowTime = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/overtime.h"
+
 class dmTime;
 
 // What a player clock needs from the face that shows it. The clock face implements it; the
@@ -18,4 +20,6 @@ public:
     virtual void ShowIdle() = 0;
     // The whole seconds of a running delay still to come (rounded up); 0 when no delay runs.
     virtual void ShowDelay(int seconds) = 0;
+    // The line under the move number: the overtime's periods left or moves still to make.
+    virtual void ShowOvertime(const dmOvertimeShown& overtime) = 0;
 };

@@ -44,7 +44,7 @@ void dmGame::BuildChain()
     int lastMove = 0;
     for (const dmSetting& setting : periods)
     {
-        auto period = std::make_unique<dmTimeControl>(dmCreateAdjuster(setting.mode, setting.duration));
+        auto period = std::make_unique<dmTimeControl>(dmCreateAdjuster(setting.mode, setting.duration, setting.overtimeCount));
         period->SetClock(dmSide::White, &clocks[dmSide::White]);
         period->SetClock(dmSide::Black, &clocks[dmSide::Black]);
         lastMove = dmSaturatingAdd(lastMove, setting.movesRequired);
@@ -67,6 +67,7 @@ void dmGame::Restore(const dmSavedGame& saved)
     for (dmSide side : dmBothSides)
     {
         clocks[side].ResetTo(moveGoesOn ? saved.committed[side] : saved.time[side]);
+        clocks[side].SetOvertime(saved.overtime[side]);
         clocks[side].SetMoveNumber(saved.moveNumber[side]);
         clocks[side].Add(dmTime(0));
         // A delay shown belongs to the move being left; a move that goes on shows its own again.
@@ -75,6 +76,7 @@ void dmGame::Restore(const dmSavedGame& saved)
     // A game comes back halted; the side to move's key resumes a paused move, or starts the
     // period afresh when the game was stopped.
     current->SetState(paused ? dmControlState::Paused : dmControlState::Stopped);
+    current->ShowOvertime();
     started = paused;
     flagNoted = false;
     stopwatch.Freeze();
@@ -94,6 +96,7 @@ dmSavedGame dmGame::Snapshot() const
         saved.time[side] = clocks[side].GetDisplayed();
         saved.committed[side] = clocks[side].GetRemaining();
         saved.moveNumber[side] = clocks[side].GetMoveNumber();
+        saved.overtime[side] = clocks[side].GetOvertime();
     }
     saved.toMove = current->GetTurn();
     const bool stopped = current->GetState() == dmControlState::Stopped;
@@ -195,6 +198,7 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
             current->SetClock(dmSide::Black, &clocks[dmSide::Black]);
             current->SetTurn(dmSide::White);
             current->SetState(dmControlState::Stopped);
+            current->ShowOvertime();
             stopwatch.Freeze();
             ChargeMove();
         }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 
 #include <wx/translation.h>
 
@@ -10,9 +11,12 @@
 namespace
 {
 template <typename Adjuster>
-std::unique_ptr<dmTimeAdjuster> Make(dmMode mode, int amount)
+std::unique_ptr<dmTimeAdjuster> Make(dmMode mode, int amount, int count)
 {
-    return std::make_unique<Adjuster>(mode, amount);
+    if constexpr (std::is_constructible_v<Adjuster, dmMode, int, int>)
+        return std::make_unique<Adjuster>(mode, amount, count);
+    else
+        return std::make_unique<Adjuster>(mode, amount);
 }
 
 constexpr int hour = 3600000;
@@ -69,6 +73,24 @@ constexpr dmModeInfo modes[] = {
      wxTRANSLATE("The delay mode does not decrement the player's timer during the first seconds of each move; "
                  "a delay he does not use is lost."),
      true,  false, 5 * second, 5 * minute, Make<dmDelayAdjuster>},
+    {dmMode::Byoyomi,   7, "UserByoyomi",         wxTRANSLATE("Byo-yomi"),   wxTRANSLATE("BYO-YOMI"),
+     // TRANSLATORS: the length of each overtime period of byo-yomi.
+     wxTRANSLATE("Length of each per&iod:"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("After the main time, the byo-yomi mode gives a number of periods of a few seconds; a move "
+                 "made within a period starts it afresh, and the flag falls when the last one runs out."),
+     true,  false, 30 * second, 10 * minute, Make<dmByoyomiAdjuster>,
+     // TRANSLATORS: how many overtime periods of byo-yomi, with its mnemonic.
+     dmOvertimeKind::Periods, wxTRANSLATE("Num&ber of periods:"), 5},
+    {dmMode::Canadian,  8, "UserCanadian",        wxTRANSLATE("Canadian"),   wxTRANSLATE("CANADIAN"),
+     // TRANSLATORS: the time for each block of moves of Canadian overtime.
+     wxTRANSLATE("T&ime for each block:"),
+     // TRANSLATORS: a sentence of the help page, which is HTML: write &lt; and &amp; for < and &.
+     wxTRANSLATE("After the main time, the canadian mode gives blocks of a number of moves in a fixed time; "
+                 "what is left of a block is lost when the next begins."),
+     true,  false, 5 * minute, 10 * minute, Make<dmCanadianAdjuster>,
+     // TRANSLATORS: how many moves each block of Canadian overtime holds, with its mnemonic.
+     dmOvertimeKind::Moves, wxTRANSLATE("Moves in each &block:"), 20},
 };
 // clang-format on
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "engine/overtime.h"
+
 class dmTimeAdjuster;
 
 // The timing modes. Each period of a game is played in one of them.
@@ -16,11 +18,13 @@ enum class dmMode
     Hourglass,  // what the mover uses goes to the opponent
     Gong,       // a fixed time for each move
     Delay,      // the first seconds of each move are free; the main time waits until they pass
+    Byoyomi,    // after the main time, periods of the amount, each renewed by a move made within it
+    Canadian,   // after the main time, blocks of a number of moves in the amount
 };
 
 // How many modes there are: one more than the last above. The table in mode.cpp has a row for each,
 // in this order, and does not compile otherwise.
-inline constexpr std::size_t dmModeCount = static_cast<std::size_t>(dmMode::Delay) + 1;
+inline constexpr std::size_t dmModeCount = static_cast<std::size_t>(dmMode::Canadian) + 1;
 
 // Everything that depends on the mode, in one row per mode.
 struct dmModeInfo
@@ -40,7 +44,13 @@ struct dmModeInfo
     // The built-in single-period preset: its amount and both players' start time, in milliseconds.
     int presetAmount;
     int presetStartTime;
-    std::unique_ptr<dmTimeAdjuster> (*createAdjuster)(dmMode mode, int amount);
+    // The amount and the overtime's count (periods or moves) go to the adjuster, for the modes that
+    // have them.
+    std::unique_ptr<dmTimeAdjuster> (*createAdjuster)(dmMode mode, int amount, int count);
+    // The overtime's count after the main time: how many periods, or the moves of a block.
+    dmOvertimeKind overtime = dmOvertimeKind::None;
+    const char* countLabel = nullptr; // the settings dialog's label of the count's field
+    int presetCount = 0;              // the built-in preset's
 };
 
 // All modes, one row each in the order of dmMode: every list of modes (the presets, the preset

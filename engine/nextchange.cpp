@@ -15,6 +15,7 @@ struct Picture
     bool moverLow;
     bool waiterLow;
     bool flag;
+    dmOvertimeShown overtime; // a period spent or a block begun, though the tenths may read the same
 
     bool operator==(const Picture&) const = default;
 };
@@ -28,7 +29,8 @@ Picture PictureAt(const dmTimeControl& period, int elapsed, int lowTimeMs)
             static_cast<int>((static_cast<long long>(shown.delayLeftMs) + 999) / 1000),
             lowTimeMs > 0 && shown.moverMs < lowTimeMs,
             lowTimeMs > 0 && shown.waiterMs < lowTimeMs,
-            shown.expired};
+            shown.expired,
+            shown.overtime};
 }
 } // namespace
 
@@ -36,7 +38,8 @@ dmNextChange dmNextChangeOf(const dmTimeControl& period, int elapsedMs, int lowT
 {
     const Picture now = PictureAt(period, elapsedMs, lowTimeMs);
     // Every part of the picture moves one way only while a move runs (the mover's time and delay
-    // down, the hourglass waiter's up, a threshold and the flag crossed once), so once the picture
+    // down, the hourglass waiter's up, a threshold and the flag crossed once; an overtime's time
+    // starts again only with a period or block of its own, which the picture tells apart), so once the picture
     // differs from now's it stays different: the first moment it does is found by halving.
     long long same = elapsedMs;
     long long differs = INT_MAX;

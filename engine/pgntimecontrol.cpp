@@ -17,7 +17,10 @@ std::string Seconds(int ms)
 //   move is the same under either, only what the face shows during the move differs;
 // - the hourglass is the tag's sand clock, which carries no move count;
 // - the gong, a fixed time for each move that nothing carries over, has no form of its own: it is
-//   written as one move in that time, which is how long each move may take.
+//   written as one move in that time, which is how long each move may take;
+// - the overtimes follow their main time as a period of their own: byo-yomi as one move in a
+//   period's length (the tag cannot say how many periods there are), Canadian overtime as a block
+//   of its moves in its time, which the tag's last period repeats as the block does.
 // White's start time stands for both sides: the tag has one time for a period (the WhiteClock and
 // BlackClock tags give each side's own start).
 std::string Descriptor(const dmSetting& period, bool last)
@@ -43,6 +46,10 @@ std::string Descriptor(const dmSetting& period, bool last)
         return "*" + start;
     case dmMode::Gong:
         return "1/" + amount;
+    case dmMode::Byoyomi:
+        return moves + start + ":1/" + amount;
+    case dmMode::Canadian:
+        return moves + start + ":" + std::to_string(std::max(period.overtimeCount, 1)) + "/" + amount;
     }
     return moves + start;
 }

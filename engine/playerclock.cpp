@@ -24,7 +24,12 @@ void dmPlayerClock::AttachFace(dmClockView* view)
 {
     face = view;
     if (face)
+    {
         face->SetSideIndex(sideIndex);
+        // A new face starts without a line; it is told of one the clock already shows.
+        if (overtimeShown.kind != dmOvertimeKind::None)
+            face->ShowOvertime(overtimeShown);
+    }
 }
 
 void dmPlayerClock::SetSideIndex(int i)
@@ -115,4 +120,13 @@ void dmPlayerClock::ShowDelay(int ms)
     delaySeconds = seconds;
     if (face)
         face->ShowDelay(seconds);
+}
+
+void dmPlayerClock::ShowOvertime(const dmOvertimeShown& line)
+{
+    if (line == overtimeShown)
+        return;
+    overtimeShown = line;
+    if (face)
+        face->ShowOvertime(line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/overtime.h"
 #include "engine/time.h"
 
 class dmClockView;
@@ -33,6 +34,12 @@ public:
     void ShowDelay(int ms);
     // The whole seconds of the running delay the face shows, 0 when none runs.
     int GetDelaySeconds() const { return delaySeconds; }
+    // The side's overtime as of the start of its move; only a completed or halted move changes it.
+    const dmOvertime& GetOvertime() const { return overtime; }
+    void SetOvertime(const dmOvertime& value) { overtime = value; }
+    // The face hears of the overtime's line only when it changes.
+    void ShowOvertime(const dmOvertimeShown& line);
+    const dmOvertimeShown& GetOvertimeShown() const { return overtimeShown; }
 
 private:
     dmClockView* face = nullptr;
@@ -43,4 +50,6 @@ private:
     dmTime displayed;
     bool toMove = false;
     int delaySeconds = 0; // as last sent to the face
+    dmOvertime overtime;
+    dmOvertimeShown overtimeShown; // as last sent to the face
 };

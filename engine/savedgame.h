@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/overtime.h"
 #include "engine/setting.h"
 #include "engine/side.h"
 #include "engine/time.h"
@@ -20,6 +21,7 @@ struct dmSavedGame
     dmControlState state = dmControlState::Stopped;
     dmPosition whitePosition = dmPosition::Left;
     int period = 1; // 1-based, within the chain of the current preset
+    dmPerSide<dmOvertime> overtime; // before the move in progress, as committed is
 };
 
 // A game at the start of a preset whose first period is `first`: its start times, move 1 for both,

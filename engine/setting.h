@@ -13,6 +13,7 @@ struct dmSetting
     int duration = 0; // the mode's amount in milliseconds
     dmPerSide<dmTime> startTime;
     int movesRequired = dmNoMoveLimit;
+    int overtimeCount = 0; // the periods or the moves of a block, for a mode with an overtime
 
     bool operator==(const dmSetting& other) const = default;
 };

@@ -69,6 +69,17 @@ wxString dmSpokenPeriodState(const dmSpokenPeriod& period)
     if (period.inDelay)
         // TRANSLATORS: spoken after a side's time while its move's free delay runs.
         state = dmSpokenList(state, _("delay"));
+    const dmOvertimeShown& overtime = period.overtime;
+    if (overtime.kind == dmOvertimeKind::Periods)
+        // TRANSLATORS: spoken after a side's time in byo-yomi: the periods it has left, the running
+        // one counted.
+        state = dmSpokenList(state, wxString::Format(wxPLURAL("%d period left", "%d periods left", overtime.count),
+                                                     overtime.count));
+    else if (overtime.kind == dmOvertimeKind::Moves && overtime.active)
+        // TRANSLATORS: spoken after a side's time in Canadian overtime: the moves still to make in
+        // the running block.
+        state = dmSpokenList(state, wxString::Format(wxPLURAL("%d move to make", "%d moves to make", overtime.count),
+                                                     overtime.count));
     return state;
 }
 

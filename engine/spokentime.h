@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "engine/overtime.h"
 #include "engine/side.h"
 
 // What a side's clock is in besides its time, for the spoken and the screen reader's texts. A new
@@ -13,6 +14,7 @@ struct dmSpokenPeriod
     int number = 1;       // the period of a tournament's chain
     int count = 1;        // how many periods the chain has: 1 for a game of one control
     bool inDelay = false; // the side is to move within its move's free delay
+    dmOvertimeShown overtime; // the byo-yomi periods left, or the moves still to make in a block
 };
 
 // The texts a voice reads, in the user's language (the catalogs loaded, the locale's decimal
@@ -28,7 +30,8 @@ wxString dmSpokenDuration(int ms, bool tenths = true);
 // empty part is left out.
 wxString dmSpokenList(const wxString& first, const wxString& second);
 
-// The period's state, or an empty text when there is nothing to say ("delay", "second period").
+// The period's state, or an empty text when there is nothing to say ("delay", "second period",
+// "3 periods left", "12 moves to make").
 wxString dmSpokenPeriodState(const dmSpokenPeriod& period);
 
 // Whose time, and its state: "White, 4 minutes, 59 seconds", "Black, 1 hour, second period".

@@ -30,11 +30,13 @@ public:
     virtual void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d);
     // What a move of d (negative) has cost the mover so far: the flag falls when this uses up the
     // mover's time.
-    virtual int Charged(int d) const { return d; }
+    virtual int Charged(const dmPlayerClock& /*mover*/, int d) const { return d; }
     // What a move of d has given the waiter so far (the hourglass's sand).
     virtual int Given(int /*d*/) const { return 0; }
     // What is left of the move's free delay after d, in milliseconds.
     virtual int DelayLeft(int /*d*/) const { return 0; }
+    // The mover's overtime line after a move of d; the line of a side not moving is the one of d = 0.
+    virtual dmOvertimeShown OvertimeAt(const dmPlayerClock& /*mover*/, int /*d*/) const { return {}; }
 
 private:
     const dmMode mode;
@@ -43,8 +45,9 @@ protected:
     const int amount;
 };
 
-// The adjuster of a mode; the amount is kept by the modes that have one.
-std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount);
+// The adjuster of a mode; the amount is kept by the modes that have one, the count by those with an
+// overtime (at least 1).
+std::unique_ptr<dmTimeAdjuster> dmCreateAdjuster(dmMode mode, int amount, int count = 0);
 
 class dmStandardAdjuster : public dmTimeAdjuster
 {
@@ -103,6 +106,62 @@ public:
     void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
     void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
-    int Charged(int d) const override;
+    int Charged(const dmPlayerClock& mover, int d) const override;
     int DelayLeft(int d) const override;
+};
+
+// The modes with an overtime after the main time: the amount is a period's or a block's length,
+// the count the number of periods or the moves of a block. What a move has cost is worked out
+// from where the mover stood at its start, so that a tick, a pause and a restart all see the same.
+class dmOvertimeAdjuster : public dmTimeAdjuster
+{
+public:
+    dmOvertimeAdjuster(dmMode mode, int amount, int count) : dmTimeAdjuster(mode, amount), count(count) {}
+    void OnTick(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    void OnHalt(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    int Charged(const dmPlayerClock& mover, int d) const override;
+    int GetCount() const { return count; }
+
+protected:
+    // The mover's countdown and overtime at a moment of its move.
+    struct Moment
+    {
+        long long shownMs;
+        dmOvertime overtime;
+    };
+    virtual Moment At(const dmPlayerClock& mover, int d) const = 0;
+    // Commits the moment: the clock's time and overtime become it.
+    static void Commit(dmPlayerClock& mover, const Moment& moment, long long ms);
+
+    const int count;
+};
+
+// Byo-yomi: after the main time, `count` periods of `amount`. A move made within a period starts it
+// afresh; a period that runs out is spent and the next starts at once; the last running out is the
+// flag. What is left of a period never carries over.
+class dmByoyomiAdjuster : public dmOvertimeAdjuster
+{
+public:
+    using dmOvertimeAdjuster::dmOvertimeAdjuster;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    dmOvertimeShown OvertimeAt(const dmPlayerClock& mover, int d) const override;
+
+private:
+    Moment At(const dmPlayerClock& mover, int d) const override;
+    // The periods still in reserve after the running countdown.
+    int Spare(const dmOvertime& overtime) const;
+};
+
+// Canadian overtime: after the main time, blocks of `count` moves in `amount`. The block's last move
+// starts a new block at once, and what was left of the old one is dropped; a block's time running
+// out is the flag.
+class dmCanadianAdjuster : public dmOvertimeAdjuster
+{
+public:
+    using dmOvertimeAdjuster::dmOvertimeAdjuster;
+    void OnMoveDone(dmPlayerClock& mover, dmPlayerClock& waiter, int d) override;
+    dmOvertimeShown OvertimeAt(const dmPlayerClock& mover, int d) const override;
+
+private:
+    Moment At(const dmPlayerClock& mover, int d) const override;
 };

@@ -35,7 +35,7 @@ void dmTimeControl::Begin(bool resuming)
 
 bool dmTimeControl::Expired(int delta) const
 {
-    return GetMover()->WouldExpire(adjuster->Charged(delta));
+    return GetMover()->WouldExpire(adjuster->Charged(*GetMover(), delta));
 }
 
 bool dmTimeControl::Tick(int delta)
@@ -46,8 +46,9 @@ bool dmTimeControl::Tick(int delta)
 
 dmMoveShown dmTimeControl::ShownAt(int delta) const
 {
-    return {GetMover()->Previewed(dmTime(adjuster->Charged(delta))), GetWaiter()->Previewed(dmTime(adjuster->Given(delta))),
-            adjuster->DelayLeft(delta), Expired(delta)};
+    return {GetMover()->Previewed(dmTime(adjuster->Charged(*GetMover(), delta))),
+            GetWaiter()->Previewed(dmTime(adjuster->Given(delta))), adjuster->DelayLeft(delta), Expired(delta),
+            adjuster->OvertimeAt(*GetMover(), delta)};
 }
 
 void dmTimeControl::Pause(int delta)
@@ -74,4 +75,11 @@ bool dmTimeControl::MoveDone(int delta)
     waiter.ShowActive();
     turn = dmOther(turn);
     return complete;
+}
+
+void dmTimeControl::ShowOvertime() const
+{
+    for (dmSide side : dmBothSides)
+        if (dmPlayerClock* clock = clocks[side])
+            clock->ShowOvertime(adjuster->OvertimeAt(*clock, 0));
 }

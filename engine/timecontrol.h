@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/mode.h"
+#include "engine/overtime.h"
 #include "engine/side.h"
 #include "engine/time.h"
 
@@ -31,6 +32,7 @@ struct dmMoveShown
     int waiterMs = 0;
     int delayLeftMs = 0; // of the move's free delay
     bool expired = false;
+    dmOvertimeShown overtime; // the mover's
 
     bool operator==(const dmMoveShown&) const = default;
 };
@@ -70,6 +72,8 @@ public:
     void Pause(int delta);
     void Halt(int delta);
     bool MoveDone(int delta);
+    // Tells both faces of the overtime as the clocks stand between moves.
+    void ShowOvertime() const;
 
 private:
     std::unique_ptr<dmTimeAdjuster> adjuster;

@@ -46,6 +46,9 @@ dmTimeControl* dmTimeControlList::Advance()
     const dmTime blackLeft = black->GetRemaining();
 
     dmTimeControl& next = *periods[static_cast<size_t>(++current)];
+    // An overtime belongs to the period it was played in; the next begins in its main time.
+    white->SetOvertime({});
+    black->SetOvertime({});
     white->ResetTo(next.GetStartTime(dmSide::White));
     black->ResetTo(next.GetStartTime(dmSide::Black));
     white->Add(whiteLeft);

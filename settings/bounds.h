@@ -34,6 +34,8 @@ inline constexpr dmRange moveNumber{1, 9999};
 // The moves that complete a control: at least one; dmNoMoveLimit (the built-in presets' value)
 // and anything above dmMovesWithoutLimit mean none.
 inline constexpr dmRange movesRequired{1, dmNoMoveLimit};
+// The periods of a byo-yomi, or the moves of a Canadian block.
+inline constexpr dmRange overtimeCount{1, 99};
 
 // The same in the file's milliseconds.
 inline constexpr dmRange clockMs{0, dmMaxClockMs}; // a start time, or a remaining time set by hand

@@ -25,7 +25,10 @@ dmPresets::dmPresets()
 {
     // Each mode's own preset is the mode table's.
     for (const dmModeInfo& info : dmModes())
+    {
         Single(info.mode) = MakeRecord(info.mode, info.presetAmount, info.presetStartTime, dmNoMoveLimit);
+        Single(info.mode).overtimeCount = info.presetCount;
+    }
 }
 
 const dmPresets& dmPresets::BuiltIn()

@@ -2,10 +2,11 @@
 
 namespace
 {
-// The clocks, move numbers, side to move and period of two games are the same.
+// The clocks, move numbers, side to move, period and overtimes of two games are the same.
 bool SameClocks(const dmSavedGame& a, const dmSavedGame& b)
 {
-    return a.time == b.time && a.moveNumber == b.moveNumber && a.toMove == b.toMove && a.period == b.period;
+    return a.time == b.time && a.moveNumber == b.moveNumber && a.toMove == b.toMove && a.period == b.period &&
+           a.overtime == b.overtime;
 }
 } // namespace
 

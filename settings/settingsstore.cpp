@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <tuple>
 
 #include "settings/bounds.h"
 #include "settings/configfile.h"
@@ -47,6 +48,11 @@ void WritePreset(wxConfigBase* config, const wxString& group, const dmSetting& r
     WriteInt(config, "WhiteStartTime", record.startTime[dmSide::White].GetMilliseconds());
     WriteInt(config, "BlackStartTime", record.startTime[dmSide::Black].GetMilliseconds());
     WriteInt(config, "MovesRequired", record.movesRequired);
+    // Only a record that has an overtime's count keeps one: the other groups keep the lines they had.
+    if (record.overtimeCount != 0)
+        WriteInt(config, "OvertimeCount", record.overtimeCount);
+    else
+        config->DeleteEntry("OvertimeCount", false);
 }
 
 // A remaining time as the clocks can hold it: never more than the faces show. A negative one is
@@ -78,6 +84,14 @@ int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, G
     }
     record.movesRequired = dmBounds::movesRequired.Clamp(ReadInt(config, "MovesRequired", record.movesRequired));
     record.mode = dmModeFromCode(ReadInt(config, "ControlType", dmModeCode(record.mode)));
+    // An overtime's count that the dialog could not set (or none, in a tournament group that held
+    // another mode) is the mode's built-in one.
+    const int count = ReadInt(config, "OvertimeCount", record.overtimeCount);
+    const dmModeInfo& info = dmInfo(record.mode);
+    if (info.overtime == dmOvertimeKind::None)
+        record.overtimeCount = dmBounds::overtimeCount.Contains(count) ? count : 0;
+    else
+        record.overtimeCount = dmBounds::overtimeCount.Contains(count) ? count : info.presetCount;
     return ReadInt(config, "NumControls", builtInPlace.numControls);
 }
 
@@ -143,6 +157,14 @@ dmSettings dmSettingsStore::Load()
         settingType = ReadInt(config, "SettingType", 1);
         controlNum = ReadInt(config, "ControlNum", 1);
         game.toMove = dmSideFromIndex(ReadInt(config, "WhosTurn", 0));
+        for (const auto& [side, active, used] : {std::tuple{dmSide::White, "WhiteInOvertime", "WhiteOvertimeUsed"},
+                                                 {dmSide::Black, "BlackInOvertime", "BlackOvertimeUsed"}})
+        {
+            // More periods or moves used than any count allows is the flag's or the block's end, never
+            // more: the rules see no reserve below none.
+            game.overtime[side].active = ReadInt(config, active, 0) == 1;
+            game.overtime[side].used = std::clamp(ReadInt(config, used, 0), 0, dmBounds::overtimeCount.max);
+        }
         name = config->Read("CurrentSetting", wxString("UserIncrement"));
     }
 
@@ -218,6 +240,19 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     WriteInt(config, "ControlNum", settings.choice.tournament ? game.period : 1);
     WriteInt(config, "NumControls", settings.presets.CountOf(settings.choice));
     WriteInt(config, "WhosTurn", dmIndex(game.toMove));
+    // Only a side in its overtime has these; files without them load as before.
+    for (const auto& [side, active, used] : {std::tuple{dmSide::White, "WhiteInOvertime", "WhiteOvertimeUsed"},
+                                             {dmSide::Black, "BlackInOvertime", "BlackOvertimeUsed"}})
+    {
+        if (game.overtime[side] == dmOvertime{})
+        {
+            config->DeleteEntry(active, false);
+            config->DeleteEntry(used, false);
+            continue;
+        }
+        WriteInt(config, active, game.overtime[side].active ? 1 : 0);
+        WriteInt(config, used, game.overtime[side].used);
+    }
     // Only a game paused in the middle of a move has these; files without them load as before.
     const char* const moveKeys[] = {"MoveElapsed", "WhiteCommittedTime", "BlackCommittedTime"};
     if (game.state == dmControlState::Paused && game.moveElapsed > 0)

@@ -15,6 +15,7 @@ struct RecordingSounds : dmSoundSink
 using Sounds = std::vector<dmSound>;
 constexpr dmSound low = dmSound::LowTime;
 constexpr dmSound flag = dmSound::Flag;
+constexpr dmSound tick = dmSound::Tick;
 
 class AlertsTest : public ProgramTest
 {
@@ -155,5 +156,43 @@ TEST_F(AlertsTest, AGongMoveIsRedOnlyInItsLastThird)
         {"Black's move starts with its 10 s", [&] { Ctrl(); Pass(100); }, false, false, {low}},
         {"White's next move starts green", [&] { Enter(); Pass(100); }, false, false, {low}},
     });
+}
+
+// Byo-yomi of two periods of 8 s after 1 s: the warning follows the period's countdown (from a third
+// of the period, as a gong's move), and each of a period's last five seconds ticks once, across a
+// pause too; a move within the period starts it afresh.
+TEST_F(AlertsTest, AByoyomiPeriodTicksItsLastFiveSeconds)
+{
+    WriteConfig("[UserByoyomi]\nControlType=7\nDuration=8000\nOvertimeCount=2\nWhiteStartTime=1000\n"
+                "BlackStartTime=60000\n[TimerState]\nCurrentSetting=UserByoyomi\nSettingType=1\n"
+                "WhiteCurrentTime=1000\nBlackCurrentTime=60000\n");
+    StartRecording();
+    Play({
+        {"0.1 s of main time: red", [&] { Ctrl(); Pass(900); }, true, false, {low}},
+        {"the first period, 5.1 s left", [&] { Pass(3000); }, false, false, {low}},
+        {"4.9 s: a tick", [&] { Pass(200); }, false, false, {low, tick}},
+        {"3.9 s: another", [&] { Pass(1000); }, false, false, {low, tick, tick}},
+        {"paused and resumed in that second: silent", [&] { Key('P'); Key('P'); Pass(50); }, false, false,
+         {low, tick, tick}},
+        {"2.6 s: a tick, and red", [&] { Pass(1250); }, true, false, {low, tick, tick, tick}},
+        {"a move within the period: back at 8 s", [&] { Ctrl(); Pass(50); }, false, false, {low, tick, tick, tick}},
+    });
+    const struct
+    {
+        int ms;
+        Sounds played;
+    } then[] = {
+        {3000, {}},                                             // White's next move: 5.0 s left
+        {2000, {tick, tick}},                                   // 3.0 s
+        {3000, {tick, tick, tick}},                             // the period ran out; the last one begins
+        {8000, {tick, tick, tick, tick, tick, flag}},           // and runs out
+    };
+    Enter();
+    for (const auto& step : then)
+    {
+        sounds.played.clear();
+        Pass(step.ms);
+        EXPECT_EQ(sounds.played, step.played) << step.ms;
+    }
 }
 } // namespace

@@ -442,6 +442,7 @@ TEST(Language, EveryDialogControlHasAMnemonicOfItsOwn)
         {d.moveNumberLabel, {d.whiteMoveNumCtrl, d.blackMoveNumCtrl}},
         {d.incrementLabel, {d.incrementCtrl}},
         {d.movesLabel, {d.movesCtrl}},
+        {d.countLabel, {d.countCtrl}},
     };
     const struct
     {
@@ -451,7 +452,7 @@ TEST(Language, EveryDialogControlHasAMnemonicOfItsOwn)
         {{true, dmMode::Standard}, 1}, {{true, dmMode::Standard}, 2}, {{true, dmMode::Standard}, 3},
         {{false, dmMode::Standard}, 1}, {{false, dmMode::AddAfter}, 1}, {{false, dmMode::AddBefore}, 1},
         {{false, dmMode::Bronstein}, 1}, {{false, dmMode::Hourglass}, 1}, {{false, dmMode::Gong}, 1},
-        {{false, dmMode::Delay}, 1},
+        {{false, dmMode::Delay}, 1}, {{false, dmMode::Byoyomi}, 1}, {{false, dmMode::Canadian}, 1},
     };
     for (const auto& record : records)
     {

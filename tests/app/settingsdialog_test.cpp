@@ -18,7 +18,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include "app/rangevalidator.h"
 #include "app/settingsdialog.h"
+#include "settings/bounds.h"
 #include "settings/configfile.h"
 #include "settings/settingsstore.h"
 #include "tests/app/fixture.h"
@@ -191,7 +193,8 @@ TEST_F(SettingsDialogTest, IsBuiltHiddenAsAResizableSettingsWindowWithItsControl
         d.whiteCurrentMinutesUnit, d.whiteCurrentSecondsCtrl, d.whiteCurrentSecondsUnit, d.blackCurrentHoursCtrl,
         d.blackCurrentHoursUnit, d.blackCurrentMinutesCtrl, d.blackCurrentMinutesUnit, d.blackCurrentSecondsCtrl,
         d.blackCurrentSecondsUnit, d.moveNumberLabel, d.whiteMoveNumCtrl, d.blackMoveNumCtrl, d.bothSidesLabel,
-        d.incrementLabel, d.incrementCtrl, d.movesLabel, d.movesCtrl, d.incrementUnit, d.outcomeLabel, d.resetButton,
+        d.incrementLabel, d.incrementCtrl, d.movesLabel, d.movesCtrl, d.countLabel, d.countCtrl, d.incrementUnit,
+        d.outcomeLabel, d.resetButton,
         d.cancelButton, d.okButton, d.defaultsButton,
     };
     const wxWindowList& children = d.panel->GetChildren();
@@ -1101,6 +1104,8 @@ TEST_F(ProgramTest, TheOutcomeLineTellsWhatOkThenDoesToTheGame)
     const std::string tournament = "[TimerState]\nCurrentSetting=Tournament1\nSettingType=0\nControlNum=1\n"
                                    "WhiteCurrentTime=7000000\nBlackCurrentTime=7100000\nWhiteMoveNum=3\n"
                                    "BlackMoveNum=3\nActivityLevel=1\nWhosTurn=0\n";
+    const std::string byoyomi = "[TimerState]\nCurrentSetting=UserByoyomi\nSettingType=1\nWhiteCurrentTime=250000\n"
+                                "BlackCurrentTime=280000\nWhiteMoveNum=7\nBlackMoveNum=7\nActivityLevel=1\nWhosTurn=0\n";
     const char* const goesOn = "OK goes on with the game in progress.";
     const char* const goesOnLater = "OK goes on with the game in progress; the new start times count from the next game.";
     const char* const corrects = "OK corrects the game in progress.";
@@ -1142,6 +1147,11 @@ TEST_F(ProgramTest, TheOutcomeLineTellsWhatOkThenDoesToTheGame)
          typedLost, 3600000},
         {"Standard chosen and Add After again", addAfter,
          [](dmSettingsDialog& d) { Choose(d.controlTypeBox, 0); Choose(d.controlTypeBox, 1); }, goesOn, 250000},
+        {"Byo-yomi chosen", addAfter,
+         [](dmSettingsDialog& d) { Choose(d.controlTypeBox, static_cast<int>(dmModeRow(dmMode::Byoyomi))); }, newGame,
+         600000},
+        {"the periods of the byo-yomi in play typed", byoyomi, [](dmSettingsDialog& d) { d.countCtrl->SetValue("3"); },
+         goesOn, 250000},
         {"Tournament chosen", addAfter, [](dmSettingsDialog& d) { Choose(d.programTypeBox, 0); }, newGame, 7200000},
         {"Reset to start times", addAfter, [](dmSettingsDialog& d) { Click(d.resetButton); }, newGame, 300000},
         {"White's time typed after Reset", addAfter, [&](dmSettingsDialog& d) { Click(d.resetButton); whiteTypedSeven(d); },
@@ -1210,4 +1220,51 @@ TEST_F(SettingsDialogTest, GongAsksOnceForItsTimePerMove)
     EXPECT_TRUE(startRowShown());
     Choose(dialog->controlTypeBox, 5);
     EXPECT_FALSE(startRowShown());
+}
+
+// An overtime mode asks for its count in the moves' place, with its own label, field and range;
+// the count is the record's own, and it is offered only where the control is the last.
+TEST_F(SettingsDialogTest, OvertimeModesTakeTheirCountOnTheirOwnField)
+{
+    const auto rangeOf = [](wxTextCtrl* field) { return static_cast<dmRangeValidator*>(field->GetValidator())->GetRange(); };
+    EXPECT_EQ(rangeOf(dialog->countCtrl).min, dmBounds::overtimeCount.min);
+    EXPECT_EQ(rangeOf(dialog->countCtrl).max, dmBounds::overtimeCount.max);
+
+    Open(Single(dmMode::Byoyomi));
+    EXPECT_TRUE(dialog->countCtrl->IsShown() && dialog->countCtrl->IsEnabled());
+    EXPECT_FALSE(dialog->movesCtrl->IsShown());
+    EXPECT_EQ(dialog->countLabel->GetLabel(), "Num&ber of periods:");
+    EXPECT_EQ(dialog->countCtrl->GetValue(), "5");
+    EXPECT_EQ(dialog->incrementLabel->GetLabel(), "Length of each per&iod:");
+    EXPECT_EQ(dialog->incrementCtrl->GetValue(), "30");
+    dialog->countCtrl->ChangeValue("3");
+    dialog->incrementCtrl->ChangeValue("20");
+
+    // Another mode keeps what was typed for this one, and shows its own count.
+    Choose(dialog->controlTypeBox, static_cast<int>(dmModeRow(dmMode::Canadian)));
+    EXPECT_EQ(settings.presets.Single(dmMode::Byoyomi).overtimeCount, 3);
+    EXPECT_EQ(settings.presets.Single(dmMode::Byoyomi).duration, 20000);
+    EXPECT_EQ(dialog->countLabel->GetLabel(), "Moves in each &block:");
+    EXPECT_EQ(dialog->countCtrl->GetValue(), "20");
+    EXPECT_EQ(dialog->incrementCtrl->GetValue(), "300");
+    Choose(dialog->controlTypeBox, static_cast<int>(dmModeRow(dmMode::Delay)));
+    EXPECT_FALSE(dialog->countCtrl->IsShown());
+    EXPECT_TRUE(dialog->movesCtrl->IsShown());
+
+    // In a tournament only the last control may be an overtime; it takes the mode's count.
+    Open({true, dmMode::Standard}, 1);
+    const unsigned byoyomi = static_cast<unsigned>(dmModeRow(dmMode::Byoyomi));
+    EXPECT_FALSE(dialog->controlTypeBox->IsItemEnabled(byoyomi));
+    Click(dialog->nextButton);
+    Click(dialog->nextButton);
+    ASSERT_EQ(dialog->shownPeriod, 3);
+    EXPECT_TRUE(dialog->controlTypeBox->IsItemEnabled(byoyomi));
+    Choose(dialog->controlTypeBox, static_cast<int>(byoyomi));
+    EXPECT_TRUE(dialog->countCtrl->IsShown());
+    EXPECT_EQ(dialog->countCtrl->GetValue(), "5");
+    dialog->countCtrl->ChangeValue("8");
+    ReadBack();
+    EXPECT_EQ(settings.presets.Period(3).mode, dmMode::Byoyomi);
+    EXPECT_EQ(settings.presets.Period(3).overtimeCount, 8);
+    EXPECT_EQ(settings.presets.Period(3).duration, 10000);
 }

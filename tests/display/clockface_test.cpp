@@ -424,6 +424,54 @@ TEST_F(LowTimeAndDelay, ADelayShowsInsideTheFrameAboveTheDigitsAndGoesWhenOver)
     }
 }
 
+// An overtime's line stands under the move number, centred, inside the frame and clear of its
+// band, and changes nothing else; without one the face is as it was. Canadian overtime's moves
+// show only once its blocks have begun.
+TEST_F(LowTimeAndDelay, TheOvertimeLineStandsUnderTheMoveNumber)
+{
+    dmClockFace& f = Face(1);
+    f.ShowTime(dmTime(30000));
+    f.ShowMoveNumber(41);
+    f.ShowActive();
+    const wxImage without = Pixels();
+    const wxRect frame = wxRect(f.FrameRect()).Deflate(f.GetFrameWidth());
+    const wxRect number = ExtentOf(without, wxRect(frame.x, 400, frame.width, frame.GetBottom() - 399), dmIsWhite);
+
+    const struct
+    {
+        dmOvertimeShown line;
+        const char* text;
+    } cases[] = {
+        {{dmOvertimeKind::Periods, true, 3, 30000}, "3 x 30 s"},
+        {{dmOvertimeKind::Periods, false, 5, 30000}, "5 x 30 s"},
+        {{dmOvertimeKind::Moves, true, 12, 0}, "12 moves"},
+        {{dmOvertimeKind::Moves, true, 1, 0}, "1 move"},
+        {{dmOvertimeKind::Moves, false, 20, 0}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        f.ShowOvertime(c.line);
+        EXPECT_EQ(f.OvertimeText(), c.text);
+        const wxImage with = Pixels();
+        if (!*c.text)
+        {
+            EXPECT_TRUE(Same(with, without));
+            continue;
+        }
+        const wxRect below(frame.x, number.GetBottom() + 1, frame.width, frame.GetBottom() - number.GetBottom());
+        const wxRect text = ExtentOf(with, below, dmIsWhite);
+        ASSERT_FALSE(text.IsEmpty());
+        EXPECT_GE(text.height, 6) << "a line to read";
+        EXPECT_NEAR(text.x + text.width / 2.0, 594, 3);
+        // Above the line nothing changed: the digits, the label and the number are as they were.
+        EXPECT_TRUE(Same(with.GetSubImage(wxRect(0, 0, W, number.GetBottom() + 1)),
+                         without.GetSubImage(wxRect(0, 0, W, number.GetBottom() + 1))));
+    }
+    f.ShowOvertime({});
+    EXPECT_TRUE(Same(Pixels(), without));
+}
+
 // Low time: the lit segments are red, showing the same figures, also as the time runs on; back
 // to green the face is exactly as it was.
 TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)

@@ -443,6 +443,65 @@ def the_export_writes_the_csv(binary):
     with_program(binary, None, body)
 
 
+def overtime_line(p, position):
+    """The white pixels of the overtime line under a face's move number, inside its frame: the
+    rows after the number's own, as a picture (empty when there is no line)."""
+    screen = p.screenshot()
+    top = screen.client_top()
+    width, height = screen.width, screen.height - top
+    x0 = (width // 2) * position
+    rows = []
+    for y in range(top + (height // 8) * 6, top + height // 3 + height // 2 - 6):
+        rows.append(tuple(x - x0 for x in range(x0 + 12, x0 + width // 2 - 12) if min(screen.pixel(x, y)) > 200))
+    # The number's rows come first; the line is what follows the first blank row after them.
+    start = next((i for i, row in enumerate(rows) if row), len(rows))
+    gap = next((i for i in range(start, len(rows)) if not rows[i]), len(rows))
+    return tuple((i - gap, row) for i, row in enumerate(rows[gap:]) if row)
+
+
+def overtime_lines_count_the_periods_and_the_moves(binary):
+    """Byo-yomi after 1 s of main time, three periods of 2 s: the face counts the period down and
+    its line changes when a period is spent, not while one runs. Canadian after 1 s, blocks of 12
+    moves in 3 s: the line appears when the first block begins and changes with each move."""
+    byoyomi = ("[UserByoyomi]\nControlType=7\nDuration=2000\nOvertimeCount=3\nWhiteStartTime=1000\n"
+               "BlackStartTime=1000\n[TimerState]\nCurrentSetting=UserByoyomi\nSettingType=1\n"
+               "WhiteCurrentTime=1000\nBlackCurrentTime=1000\n")
+
+    def periods(p):
+        three = overtime_line(p, 0)
+        expect(three and three == overtime_line(p, 1), "both sides show 3 x 2 s")
+        p.key("Control_L")
+        time.sleep(1.4)  # in the first period
+        expect(0 < p.read_faces()[0] <= tenths(s=2), "the period counts down: %s" % (p.read_faces(),))
+        expect(overtime_line(p, 0) == three, "the first period runs: still three")
+        time.sleep(2.0)  # in the second
+        expect(0 < p.read_faces()[0] <= tenths(s=2), "a fresh period: %s" % (p.read_faces(),))
+        two = overtime_line(p, 0)
+        expect(two and two != three, "a period is spent")
+        p.key("Control_L")  # a move within the period: the period comes back whole, the count stays
+        time.sleep(0.3)
+        expect(p.read_faces()[0] == tenths(s=2), "the period is whole again: %s" % (p.read_faces(),))
+        expect(overtime_line(p, 0) == two, "still two periods left")
+    with_program(binary, byoyomi, periods)
+
+    canadian = ("[UserCanadian]\nControlType=8\nDuration=3000\nOvertimeCount=12\nWhiteStartTime=1000\n"
+                "BlackStartTime=1000\n[TimerState]\nCurrentSetting=UserCanadian\nSettingType=1\n"
+                "WhiteCurrentTime=1000\nBlackCurrentTime=1000\n")
+
+    def moves(p):
+        expect(not overtime_line(p, 0), "no moves to count in the main time")
+        p.key("Control_L")
+        time.sleep(1.3)
+        twelve = overtime_line(p, 0)
+        expect(twelve, "the first block: 12 moves")
+        p.key("Control_L")
+        time.sleep(0.3)
+        eleven = overtime_line(p, 0)
+        expect(eleven and eleven != twelve, "a move made: 11 moves")
+        expect(tenths(s=2) <= p.read_faces()[0] < tenths(s=3), "the block's time is kept: %s" % (p.read_faces(),))
+    with_program(binary, canadian, moves)
+
+
 def with_program(binary, config, body):
     p = Program(binary, config=config)
     try:
@@ -462,6 +521,7 @@ CASES = {f.__name__: f for f in [
     letters_with_alt_or_super_are_not_commands,
     low_time_turns_the_digits_red_and_an_increment_green, m_mutes_and_the_mute_survives_a_restart,
     a_short_move_in_simple_delay_costs_nothing, l_opens_the_chart_after_three_moves, the_export_writes_the_csv,
+    overtime_lines_count_the_periods_and_the_moves,
 ]}
 
 if __name__ == "__main__":

@@ -365,6 +365,15 @@ def into_the_second_control(p):
     return 0
 
 
+# White already in its overtime: the first of five byo-yomi periods of 3 s, or a Canadian block of
+# 12 moves with 3 s left.
+def in_overtime(word, count, used):
+    return ("[User%s]\nControlType=%d\nDuration=3000\nOvertimeCount=%d\nWhiteStartTime=600000\n"
+            "BlackStartTime=600000\n[TimerState]\nCurrentSetting=User%s\nSettingType=1\nWhiteCurrentTime=3000\n"
+            "BlackCurrentTime=600000\nWhiteInOvertime=1\nWhiteOvertimeUsed=%d\n"
+            % (word, 7 if word == "Byoyomi" else 8, count, word, used))
+
+
 RESTART_GAMES = {
     "add_before": (single("IncrementBefore", 300000), white_moves_then_black_thinks),
     "gong": (single("Gong", 10000), white_moves_then_black_thinks),
@@ -372,6 +381,8 @@ RESTART_GAMES = {
     "hourglass": (single("Hourglass", 60000), white_thinks),
     "delay": (single("Delay", 300000), white_thinks),
     "period_change": (ADD_BEFORE_SECOND_CONTROL, into_the_second_control),
+    "byoyomi": (in_overtime("Byoyomi", 5, 1), white_thinks),
+    "canadian": (in_overtime("Canadian", 12, 4), white_thinks),
 }
 ENDINGS = ("close", "sigterm", "kill")
 
@@ -393,6 +404,10 @@ def restart_scenario(binary, game, ending):
             p.proc.send_signal(signal.SIGKILL)
             p.proc.wait()
         p.launch()
+        if game in ("byoyomi", "canadian"):
+            state = p.config()["TimerState"]
+            expect((state.get("WhiteInOvertime"), state.get("WhiteOvertimeUsed")) == ("1", "1" if game == "byoyomi" else "4"),
+                   "%s %s: the overtime kept: %s" % (game, ending, state))
         shown = p.read_faces()
         expect(shown == p.read_faces() and not running(p, mover), "the game comes back halted: %s" % (shown,))
         # Nothing is lost but, after a kill, the move in progress; nothing is granted either.
@@ -407,6 +422,12 @@ def restart_scenario(binary, game, ending):
         else:
             expect(shown[mover] - 15 <= resumed[mover] < shown[mover],
                    "%s %s: shown %s, %s after the resume" % (game, ending, shown, resumed))
+        if game == "byoyomi":
+            # The period that came back runs out, and the next one starts: the overtime's place in
+            # its periods was kept, and it is no flag.
+            time.sleep(resumed[mover] / 10.0 + 0.6)
+            fresh = p.read_faces()[mover]
+            expect(tenths(s=1) <= fresh < tenths(s=3), "%s %s: a fresh period, not %s" % (game, ending, fresh))
         if game == "hourglass":
             expect(sum(resumed) in (tenths(m=2), tenths(m=2) - 1), "the two glasses hold two minutes: %s" % (resumed,))
         if game in ("bronstein", "delay"):

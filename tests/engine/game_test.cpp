@@ -336,6 +336,7 @@ TEST(Game, APauseInTheDelayKeepsTheRestOfIt)
             void ShowActive() override {}
             void ShowIdle() override {}
             void ShowDelay(int seconds) override { delay = seconds; }
+            void ShowOvertime(const dmOvertimeShown&) override {}
         } left, right;
         const std::vector<dmSetting> periods = {{dmMode::Delay, 5000, {dmTime(300000), dmTime(300000)}, dmNoMoveLimit}};
         dmManualTimeSource now;
@@ -362,7 +363,8 @@ TEST(Game, APauseInTheDelayKeepsTheRestOfIt)
 // A key handled after the mover's time ran out is a fallen flag, whatever the timer did: no move is
 // made, nothing is added, and the log says so as a tick would. A key a millisecond before zero is
 // a move. Each mode's zero is where its own rules put it: with an increment before the move or a
-// delay, the amount counts; a gong's move has its amount alone.
+// delay, the amount counts; a gong's move has its amount alone; an overtime (one period, or a
+// block) comes after the start time.
 TEST(Game, AKeyAfterZeroIsAFallenFlagInEveryMode)
 {
     constexpr int start = 1000, amount = 2000;
@@ -373,7 +375,7 @@ TEST(Game, AKeyAfterZeroIsAFallenFlagInEveryMode)
     } modes[] = {
         {dmMode::Standard, start},          {dmMode::AddAfter, start},      {dmMode::AddBefore, start + amount},
         {dmMode::Bronstein, start},         {dmMode::Hourglass, start},     {dmMode::Gong, amount},
-        {dmMode::Delay, start + amount},
+        {dmMode::Delay, start + amount},    {dmMode::Byoyomi, start + amount}, {dmMode::Canadian, start + amount},
     };
     ASSERT_EQ(std::size(modes), dmModes().size());
     for (const auto& m : modes)

@@ -25,6 +25,7 @@ TEST(NextChange, IsTheNextTenthDelayEndThresholdOrFlagInEveryMode)
         long long in;  // ms until the next change
         unsigned kinds;
         int black = 30000;
+        int overtimeCount = 1; // byo-yomi's periods, or a Canadian block's moves
     } cases[] = {
         // 58766 shown: the tenth goes at 58699, a threshold of 58750 is crossed at 58749.
         {dmMode::Standard, 1234, 0, 67, tenth},
@@ -56,6 +57,20 @@ TEST(NextChange, IsTheNextTenthDelayEndThresholdOrFlagInEveryMode)
         {dmMode::Delay, 6234, 0, 67, tenth},
         {dmMode::Delay, 6234, 58750, 17, low},
         {dmMode::Delay, 64950, 0, 50, flag},
+        // After the main time, periods of 5 s: each one's start shows its whole length again, and
+        // only the last one's end is the flag.
+        {dmMode::Byoyomi, 1234, 0, 67, tenth},
+        {dmMode::Byoyomi, 59950, 0, 50, tenth},
+        {dmMode::Byoyomi, 61234, 3750, 17, low},
+        {dmMode::Byoyomi, 64950, 0, 50, tenth, 30000, 2},
+        {dmMode::Byoyomi, 64950, 0, 50, flag},
+        {dmMode::Byoyomi, 69950, 0, 50, flag, 30000, 2},
+        // A period that ends as the threshold is crossed: the fresh one is above it again.
+        {dmMode::Byoyomi, 64950, 4000, 50, tenth | low, 30000, 2},
+        {dmMode::Canadian, 1234, 0, 67, tenth},
+        {dmMode::Canadian, 59950, 0, 50, tenth},
+        {dmMode::Canadian, 61234, 3750, 17, low},
+        {dmMode::Canadian, 64950, 0, 50, flag, 30000, 20},
     };
     std::set<dmMode> covered;
     for (const auto& c : cases)
@@ -65,7 +80,7 @@ TEST(NextChange, IsTheNextTenthDelayEndThresholdOrFlagInEveryMode)
         covered.insert(c.mode);
         dmManualTimeSource now;
         dmGame game(now);
-        const dmSetting setting{c.mode, 5000, {dmTime(60000), dmTime(c.black)}, dmNoMoveLimit};
+        const dmSetting setting{c.mode, 5000, {dmTime(60000), dmTime(c.black)}, dmNoMoveLimit, c.overtimeCount};
         game.Setup({setting}, dmStartOfGame(setting, dmPosition::Left));
         game.PlayerKey(dmPosition::Left);
         now.Advance(c.elapsed);

@@ -4,9 +4,10 @@
 
 namespace
 {
-dmSetting Period(dmMode mode, int startMs, int amountMs, int moves = dmNoMoveLimit)
+dmSetting Period(dmMode mode, int startMs, int amountMs, int moves = dmNoMoveLimit, int overtimeCount = 0)
 {
     dmSetting s;
+    s.overtimeCount = overtimeCount;
     s.mode = mode;
     s.duration = amountMs;
     s.startTime[dmSide::White] = dmTime(startMs);
@@ -33,6 +34,11 @@ TEST(PgnTimeControl, WritesEachModeAndChainAsTheTagDoes)
         {{Period(dmMode::Bronstein, 5 * min, 10 * sec)}, "300+10d"},
         {{Period(dmMode::Hourglass, 3 * min, 0)}, "*180"},
         {{Period(dmMode::Gong, 10 * sec, 10 * sec)}, "1/10"},
+        // The overtimes as a period of their own after the main time.
+        {{Period(dmMode::Byoyomi, 10 * min, 30 * sec, dmNoMoveLimit, 5)}, "600:1/30"},
+        {{Period(dmMode::Canadian, 10 * min, 5 * min, dmNoMoveLimit, 20)}, "600:20/300"},
+        {{Period(dmMode::AddAfter, 90 * min, 30 * sec, 40), Period(dmMode::Byoyomi, 30 * min, 60 * sec, dmNoMoveLimit, 3)},
+         "40/5400+30:1800:1/60"},
         {{Period(dmMode::AddAfter, 90 * min, 30 * sec, 40), Period(dmMode::AddAfter, 30 * min, 30 * sec)},
          "40/5400+30:1800+30"},
         // The built-in tournament, and a chain whose periods differ in mode.

@@ -26,6 +26,10 @@ public:
     void ShowActive() override { Log("ShowActive"); }
     void ShowIdle() override { Log("ShowIdle"); }
     void ShowDelay(int seconds) override { Log("ShowDelay " + std::to_string(seconds)); }
+    void ShowOvertime(const dmOvertimeShown& line) override
+    {
+        Log("ShowOvertime " + std::to_string(line.count) + (line.active ? " active" : ""));
+    }
 
     // The calls since the last Take, which are then forgotten.
     std::vector<std::string> Take()

@@ -92,6 +92,19 @@ TEST(SpokenTime, SidesPeriodsAndCalls)
                                               "Noirs, 1 minute, troisième période, délai",
                                               "Negras, 1 minuto, tercer período, demora",
                                               "Чёрные, 1 минута, третий период, задержка"}},
+        // The overtimes: a byo-yomi period's countdown with the periods left, a Canadian block's
+        // with the moves still to make (nothing of them before the block begins).
+        {dmSide::White, 25000, {1, 1, false, {dmOvertimeKind::Periods, true, 3, 30000}},
+         {"White, 25 seconds, 3 periods left", "Weiß, 25 Sekunden, noch 3 Perioden",
+          "Blancs, 25 secondes, 3 périodes restantes", "Blancas, 25 segundos, quedan 3 períodos",
+          "Белые, 25 секунд, осталось 3 периода"}},
+        {dmSide::Black, 250000, {1, 1, false, {dmOvertimeKind::Moves, true, 1, 0}},
+         {"Black, 4 minutes, 10 seconds, 1 move to make", "Schwarz, 4 Minuten, 10 Sekunden, noch 1 Zug",
+          "Noirs, 4 minutes, 10 secondes, 1 coup à jouer", "Negras, 4 minutos, 10 segundos, 1 jugada por hacer",
+          "Чёрные, 4 минуты, 10 секунд, ещё 1 ход"}},
+        {dmSide::Black, 250000, {1, 1, false, {dmOvertimeKind::Moves, false, 20, 0}},
+         {"Black, 4 minutes, 10 seconds", "Schwarz, 4 Minuten, 10 Sekunden", "Noirs, 4 minutes, 10 secondes",
+          "Negras, 4 minutos, 10 segundos", "Чёрные, 4 минуты, 10 секунд"}},
     };
     for (const auto& row : rows)
         EXPECT_EQ(dmSpokenSide(row.side, row.ms, row.period).utf8_string(), row.spoken[Column()]);

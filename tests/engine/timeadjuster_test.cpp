@@ -41,7 +41,7 @@ struct Period
     int ShownB() const { return black.GetDisplayed().GetMilliseconds(); }
 };
 
-// The file's mode codes: 0-6 name the modes in order, anything else is standard time. Only the
+// The file's mode codes: 0-8 name the modes in order, anything else is standard time. Only the
 // modes with an amount keep one.
 TEST(TimeAdjuster, EachCodeGivesItsMode)
 {
@@ -54,15 +54,15 @@ TEST(TimeAdjuster, EachCodeGivesItsMode)
     const Case cases[] = {
         {0, dmMode::Standard, 0},  {1, dmMode::AddAfter, 5000},  {2, dmMode::AddBefore, 5000},
         {3, dmMode::Bronstein, 5000}, {4, dmMode::Hourglass, 0}, {5, dmMode::Gong, 5000},
-        {6, dmMode::Delay, 5000},
-        {-1, dmMode::Standard, 0}, {7, dmMode::Standard, 0},     {INT_MIN, dmMode::Standard, 0},
+        {6, dmMode::Delay, 5000},  {7, dmMode::Byoyomi, 5000},   {8, dmMode::Canadian, 5000},
+        {-1, dmMode::Standard, 0}, {9, dmMode::Standard, 0},     {INT_MIN, dmMode::Standard, 0},
     };
     for (const Case& c : cases)
     {
         dmTimeControl period(dmCreateAdjuster(dmModeFromCode(c.code), 5000));
         EXPECT_EQ(period.GetMode(), c.mode) << c.code;
         EXPECT_EQ(period.GetAmount(), c.amountKept) << c.code;
-        if (c.code >= 0 && c.code <= 6)
+        if (c.code >= 0 && c.code <= 8)
         {
             EXPECT_EQ(dmModeCode(c.mode), c.code);
         }

@@ -65,10 +65,15 @@ TEST_F(ProgramFiles, LoadAndSaveBackToTheSameKeysAndValues)
         EXPECT_EQ(settings.game.whitePosition, f.whitePosition);
         EXPECT_TRUE(Store().Save(settings));
         Close();
-        // These files are older than the delay preset and the preferences: the save adds both
-        // groups, with their built-in values, after everything that was there.
+        // These files are older than the delay and overtime presets and the preferences: the save
+        // adds their groups, with their built-in values, after everything that was there.
         const std::string added = "[UserDelay]\nControlType=6\nControlNum=1\nNumControls=1\nDuration=5000\n"
                                   "WhiteStartTime=300000\nBlackStartTime=300000\nMovesRequired=32768\n"
+                                  "[UserByoyomi]\nControlType=7\nControlNum=1\nNumControls=1\nDuration=30000\n"
+                                  "WhiteStartTime=600000\nBlackStartTime=600000\nMovesRequired=32768\nOvertimeCount=5\n"
+                                  "[UserCanadian]\nControlType=8\nControlNum=1\nNumControls=1\nDuration=300000\n"
+                                  "WhiteStartTime=600000\nBlackStartTime=600000\nMovesRequired=32768\n"
+                                  "OvertimeCount=20\n"
                                   "[Preferences]\nLowTimeWarning=10000\nSound=1\n";
         const ConfigEntries gained = ParseEntries(bytes + added);
         EXPECT_EQ(ParseEntries(ReadFile()), gained) << "saved over the file";

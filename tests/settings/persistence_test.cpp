@@ -18,6 +18,7 @@ struct Built
 {
     const char* group;
     int controlType, controlNum, numControls, duration, startTime, movesRequired;
+    int overtimeCount = 0; // written only where there is one
 };
 
 const Built builtIn[] = {
@@ -25,6 +26,7 @@ const Built builtIn[] = {
     {"UserIncrementBefore", 2, 1, 1, 10000, 300000, 32768}, {"UserBronstein", 3, 1, 1, 10000, 300000, 32768},
     {"UserHourglass", 4, 1, 1, 0, 60000, 32768},           {"UserGong", 5, 1, 1, 10000, 10000, 32768},
     {"UserDelay", 6, 1, 1, 5000, 300000, 32768},
+    {"UserByoyomi", 7, 1, 1, 30000, 600000, 32768, 5},     {"UserCanadian", 8, 1, 1, 300000, 600000, 32768, 20},
     {"UserTournament1", 1, 1, 3, 10000, 7200000, 40},      {"UserTournament2", 1, 2, 3, 10000, 3600000, 20},
     {"UserTournament3", 1, 3, 3, 10000, 1800000, 32768},
 };
@@ -48,7 +50,8 @@ TEST_F(Persistence, FirstStartWritesTheBuiltInPresetsAndStartsAtOneMinute)
     {
         ASSERT_TRUE(written.HasGroup(wxString("/") + b.group)) << b.group;
         written.SetPath(wxString("/") + b.group);
-        EXPECT_EQ(written.GetNumberOfEntries(), 7u) << b.group;
+        EXPECT_EQ(written.GetNumberOfEntries(), b.overtimeCount != 0 ? 8u : 7u) << b.group;
+        EXPECT_EQ(written.ReadLong("OvertimeCount", 0), b.overtimeCount) << b.group;
         EXPECT_EQ(written.ReadLong("ControlType", -1), b.controlType) << b.group;
         EXPECT_EQ(written.ReadLong("ControlNum", -1), b.controlNum) << b.group;
         EXPECT_EQ(written.ReadLong("NumControls", -1), b.numControls) << b.group;
@@ -102,6 +105,28 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
              s.presets.Single(dmMode::Bronstein).duration = 2500;
              s.choice = {false, dmMode::Bronstein};
              s.game.moveNumber = {4, 3};
+             s.game.toMove = dmSide::Black;
+             s.game.state = dmControlState::Paused;
+         }},
+        {"byo-yomi as a tournament's last control, both sides in their periods",
+         [](dmSettings& s) {
+             s.presets.SetPeriodCount(2);
+             s.presets.Period(2).mode = dmMode::Byoyomi;
+             s.presets.Period(2).duration = 20000;
+             s.presets.Period(2).overtimeCount = 7;
+             s.presets.Single(dmMode::Canadian).overtimeCount = 12;
+             s.choice = {true, dmMode::Standard};
+             s.game.period = 2;
+             s.game.time = {dmTime(20000), dmTime(14000)};
+             s.game.overtime = {{true, 4}, {true, 6}};
+             s.game.moveNumber = {61, 60};
+             s.game.state = dmControlState::Paused;
+         }},
+        {"Canadian, White in its block and Black still in its main time",
+         [](dmSettings& s) {
+             s.choice = {false, dmMode::Canadian};
+             s.game.time = {dmTime(81000), dmTime(5000)};
+             s.game.overtime = {{true, 13}, {}};
              s.game.toMove = dmSide::Black;
              s.game.state = dmControlState::Paused;
          }},
@@ -441,6 +466,26 @@ TEST_F(Persistence, HostileFilesLoadIntoSettingsAGameCanStartFrom)
          }},
         {"Latin-1 text", "[UserGong]\nDuration=3000\n[TimerState]\nCurrentSetting=Usér\xE9\xFF\n",
          [](const dmSettings& s, const ConfigEntries&) { EXPECT_EQ(s.presets.Single(dmMode::Gong).duration, 3000); }},
+        {"overtime counts out of range, missing, or where the mode has none",
+         "[UserByoyomi]\nOvertimeCount=0\n[UserCanadian]\nOvertimeCount=2147483647999\n"
+         "[UserTournament3]\nControlType=7\n[UserGong]\nOvertimeCount=-5\n"
+         "[TimerState]\nCurrentSetting=UserByoyomi\nWhiteInOvertime=1\nWhiteOvertimeUsed=-7\n"
+         "BlackInOvertime=yes\nBlackOvertimeUsed=100000\nActivityLevel=1\nWhiteCurrentTime=3000\n",
+         [](const dmSettings& s, const ConfigEntries& saved) {
+             EXPECT_EQ(s.presets.Single(dmMode::Byoyomi).overtimeCount, 5);
+             EXPECT_EQ(s.presets.Single(dmMode::Canadian).overtimeCount, 20);
+             EXPECT_EQ(s.presets.Period(3).overtimeCount, 5);
+             EXPECT_EQ(s.presets.Single(dmMode::Gong).overtimeCount, 0);
+             EXPECT_EQ(s.game.overtime[dmSide::White], (dmOvertime{true, 0}));
+             EXPECT_EQ(s.game.overtime[dmSide::Black], (dmOvertime{false, 99}));
+             EXPECT_EQ(saved.at("UserGong").count("OvertimeCount"), 0u);
+             // More periods used than there are leaves none: Black's next period is the flag's.
+             dmManualTimeSource now;
+             dmGame game(now);
+             game.Setup(s.presets.PeriodsOf(s.choice), s.game);
+             EXPECT_EQ(game.GetClock(dmSide::White).GetOvertimeShown().count, 5);
+             EXPECT_EQ(game.GetClock(dmSide::Black).GetOvertimeShown().count, 0);
+         }},
         {"groups nested as deep as the file allows", DeepGroup(), expectDefaults},
         {"a file full of keys", ManyKeys(), nullptr},
         {"keys marked immutable", "[TimerState]\n!ActivityLevel=1\n[UserGong]\n!Duration=1\n",

@@ -16,6 +16,7 @@ struct Preset
     const char* name;
     dmMode mode;
     int duration, startTime, movesRequired;
+    int overtimeCount = 0;
 };
 
 constexpr dmPresetChoice tournament{true, dmMode::Standard};
@@ -28,6 +29,8 @@ const Preset presets[] = {
     {{false, dmMode::Hourglass}, 1, "UserHourglass", dmMode::Hourglass, 0, 60000, 32768},
     {{false, dmMode::Gong}, 1, "UserGong", dmMode::Gong, 10000, 10000, 32768},
     {{false, dmMode::Delay}, 1, "UserDelay", dmMode::Delay, 5000, 300000, 32768},
+    {{false, dmMode::Byoyomi}, 1, "UserByoyomi", dmMode::Byoyomi, 30000, 600000, 32768, 5},
+    {{false, dmMode::Canadian}, 1, "UserCanadian", dmMode::Canadian, 300000, 600000, 32768, 20},
     {tournament, 1, "Tournament1", dmMode::AddAfter, 10000, 7200000, 40},
     {tournament, 2, "Tournament2", dmMode::AddAfter, 10000, 3600000, 20},
     {tournament, 3, "Tournament3", dmMode::AddAfter, 10000, 1800000, 32768},
@@ -55,6 +58,7 @@ TEST(Presets, BuiltInValuesAndAFreshGame)
         EXPECT_EQ(record.startTime[dmSide::White].GetMilliseconds(), p.startTime) << p.name;
         EXPECT_EQ(record.startTime[dmSide::Black].GetMilliseconds(), p.startTime) << p.name;
         EXPECT_EQ(record.movesRequired, p.movesRequired) << p.name;
+        EXPECT_EQ(record.overtimeCount, p.overtimeCount) << p.name;
         // Edited presets are a copy: the built-in set stays as it was.
         own.Record(p.choice, p.period).duration = 1;
         own.Record(p.choice, p.period).startTime[dmSide::White] = dmTime(2);
@@ -89,9 +93,10 @@ TEST(Presets, EachPresetPlaysItsOwnRecordsInOrder)
         {{false, dmMode::Standard}, 3, {111}},  {{false, dmMode::AddAfter}, 2, {222}},
         {{false, dmMode::AddBefore}, 3, {333}}, {{false, dmMode::Bronstein}, 3, {444}},
         {{false, dmMode::Hourglass}, 3, {555}}, {{false, dmMode::Gong}, 2, {666}},
-        {{false, dmMode::Delay}, 3, {777}},     {tournament, 3, {888, 999, 1110}},
-        {tournament, 2, {888, 999}},
-        {{true, dmMode::Gong}, 2, {888, 999}}, // a tournament's mode is no part of it
+        {{false, dmMode::Delay}, 3, {777}},     {{false, dmMode::Byoyomi}, 3, {888}},
+        {{false, dmMode::Canadian}, 3, {999}},  {tournament, 3, {1110, 1221, 1332}},
+        {tournament, 2, {1110, 1221}},
+        {{true, dmMode::Gong}, 2, {1110, 1221}}, // a tournament's mode is no part of it
     };
     for (const Chain& c : chains)
     {
@@ -109,8 +114,8 @@ TEST(Presets, EachPresetPlaysItsOwnRecordsInOrder)
     {
         int number, duration;
     };
-    for (const Number n : {Number{INT_MIN, 888}, Number{0, 888}, Number{1, 888}, Number{2, 999}, Number{3, 1110},
-                           Number{4, 1110}, Number{INT_MAX, 1110}})
+    for (const Number n : {Number{INT_MIN, 1110}, Number{0, 1110}, Number{1, 1110}, Number{2, 1221}, Number{3, 1332},
+                           Number{4, 1332}, Number{INT_MAX, 1332}})
     {
         EXPECT_EQ(edited.Period(n.number).duration, n.duration) << n.number;
         EXPECT_EQ(edited.Record(tournament, n.number).duration, n.duration) << n.number;
@@ -201,7 +206,7 @@ TEST(Settings, GroupNamesAreTheFilesOwn)
 {
     const std::vector<std::string> names(dmSettingsStore::groupNames.begin(), dmSettingsStore::groupNames.end());
     EXPECT_EQ(names, (std::vector<std::string>{"UserStandard", "UserIncrement", "UserIncrementBefore", "UserBronstein",
-                                               "UserHourglass", "UserGong", "UserDelay", "UserTournament1",
+                                               "UserHourglass", "UserGong", "UserDelay", "UserByoyomi", "UserCanadian", "UserTournament1",
                                                "UserTournament2", "UserTournament3"}));
 }
 

@@ -30,6 +30,8 @@ inline std::string Differs(const dmSetting& a, const dmSetting& b)
         return "black start time";
     if (a.movesRequired != b.movesRequired)
         return "movesRequired";
+    if (a.overtimeCount != b.overtimeCount)
+        return "overtime count";
     return {};
 }
 } // namespace storecheck
@@ -115,5 +117,7 @@ inline std::string StoreDifference(const dmSettings& a, const dmSettings& b)
         return "White's side";
     if (x.period != y.period)
         return "period";
+    if (!(x.overtime == y.overtime))
+        return "overtime";
     return {};
 }
