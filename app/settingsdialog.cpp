@@ -333,6 +333,7 @@ void dmSettingsDialog::NameFields()
         {whiteMoveNumCtrl, moveNumberLabel, whiteLabel, nullptr},
         {blackMoveNumCtrl, moveNumberLabel, blackLabel, nullptr},
         {incrementCtrl, incrementLabel, nullptr, incrementUnit},
+        {countCtrl, countLabel, nullptr, nullptr},
     };
     const auto text = [](const wxStaticText* label) {
         wxString shown = label ? wxStripMenuCodes(label->GetLabel()) : wxString();

@@ -133,7 +133,8 @@ def every_settings_control_is_named(binary):
         unnamed = [n.getRoleName() for n in controls if not n.name.strip()]
         expect(not unnamed, "unnamed: %s" % unnamed)
         fields = [n.name for n in controls if n.getRole() == pyatspi.ROLE_TEXT]
-        expect(len(fields) == 16 and "Start time, White, Hr." in fields and "Current move #, Black" in fields,
+        expect(len(fields) == 17 and "Start time, White, Hr." in fields and "Current move #, Black" in fields
+               and "Number of periods" in fields,
                "fields: %s" % fields)
         expect(len([n for n in controls if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]) >= 8, "buttons")
     finally:
