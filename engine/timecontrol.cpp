@@ -26,39 +26,46 @@ int dmTimeControl::GetAmount() const
     return adjuster->GetAmount();
 }
 
+void dmTimeControl::StopAddingTime()
+{
+    const dmModeInfo& info = dmInfo(GetMode());
+    if (!plain && info.hasAmount && !info.amountIsMoveTime)
+        plain = std::make_unique<dmStandardAdjuster>(dmMode::Standard, 0);
+}
+
 void dmTimeControl::Begin(bool resuming)
 {
     if (!resuming)
-        adjuster->OnPeriodStart(*GetMover(), *GetWaiter());
+        Charging().OnPeriodStart(*GetMover(), *GetWaiter());
     state = dmControlState::Running;
 }
 
 bool dmTimeControl::Expired(int delta) const
 {
-    return GetMover()->WouldExpire(adjuster->Charged(delta));
+    return GetMover()->WouldExpire(Charging().Charged(delta));
 }
 
 bool dmTimeControl::Tick(int delta)
 {
-    adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
+    Charging().OnTick(*GetMover(), *GetWaiter(), delta);
     return Expired(delta);
 }
 
 dmMoveShown dmTimeControl::ShownAt(int delta) const
 {
-    return {GetMover()->Previewed(dmTime(adjuster->Charged(delta))), GetWaiter()->Previewed(dmTime(adjuster->Given(delta))),
-            adjuster->DelayLeft(delta), Expired(delta)};
+    return {GetMover()->Previewed(dmTime(Charging().Charged(delta))), GetWaiter()->Previewed(dmTime(Charging().Given(delta))),
+            Charging().DelayLeft(delta), Expired(delta)};
 }
 
 void dmTimeControl::Pause(int delta)
 {
-    adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
+    Charging().OnTick(*GetMover(), *GetWaiter(), delta);
     state = dmControlState::Paused;
 }
 
 void dmTimeControl::Halt(int delta)
 {
-    adjuster->OnHalt(*GetMover(), *GetWaiter(), delta);
+    Charging().OnHalt(*GetMover(), *GetWaiter(), delta);
     state = dmControlState::Stopped;
 }
 
@@ -69,7 +76,7 @@ bool dmTimeControl::MoveDone(int delta)
     mover.NextMove();
     // Only Black's move can end a period.
     const bool complete = mover.GetMoveNumber() > lastMove && turn == dmSide::Black;
-    adjuster->OnMoveDone(mover, waiter, delta);
+    Charging().OnMoveDone(mover, waiter, delta);
     mover.ShowIdle();
     waiter.ShowActive();
     turn = dmOther(turn);
