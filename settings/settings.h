@@ -11,6 +11,10 @@ struct dmPreferences
     bool sound = true;
     // A clock under an hour shows minutes, seconds and tenths only, larger.
     bool hideZeroHours = false;
+    // After a flag the clocks stay as they fell (for the arbiter) until a new game; otherwise the
+    // game goes back to its start once the message has been seen. A new configuration file keeps
+    // the clocks; one written before the choice existed resets, as it always did.
+    bool keepClocksAfterFlag = false;
 
     bool operator==(const dmPreferences& other) const = default;
 };
@@ -43,7 +47,8 @@ enum class dmSettingsEdit
 dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after);
 
 // The game that keeping `after` plays: its own as edited, or, where it is another game
-// (dmSettingsEdit::newGame), that game at its start.
+// (dmSettingsEdit::newGame), that game at its start. A correction lets a game held at its flag
+// play on (the flags that fell stay known); a restart forgets them.
 dmSavedGame dmGameAfterEdit(const dmSettings& before, const dmSettings& after);
 
 // What keeping edited settings does, told before it is done: what it makes of the game, and what
