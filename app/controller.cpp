@@ -128,6 +128,9 @@ void dmController::OnFrameSize(wxSizeEvent& event)
 dmGame::KeyResult dmController::PlayerKey(dmPosition position)
 {
     dmGame::KeyResult result;
+    // The clocks held at a flag are for the arbiter to read: no key moves them.
+    if (game.IsFrozen())
+        return result;
     bool expired = false;
     {
         // A move changes both faces in several places; they reach the screen as one picture,
@@ -183,6 +186,8 @@ void dmController::RunGame()
 
 void dmController::TogglePause()
 {
+    if (game.IsFrozen())
+        return;
     if (pauseResumes)
         RunGame();
     else
@@ -224,6 +229,20 @@ void dmController::HideZeroHours(bool hide)
 {
     for (dmClockFace* face : {leftFace.get(), rightFace.get()})
         face->SetHideZeroHours(hide);
+}
+
+void dmController::ShowFlags()
+{
+    const dmFlagState& flags = game.GetFlags();
+    const bool both = flags.fallen[dmSide::White] && flags.fallen[dmSide::Black];
+    for (dmSide side : dmBothSides)
+    {
+        const bool white = side == dmSide::White;
+        dmClockFace& face = (game.GetWhitePosition() == dmPosition::Left) == white ? *leftFace : *rightFace;
+        face.SetFlagMark(!flags.fallen[side]       ? dmFlagMark::none
+                         : both && flags.first == side ? dmFlagMark::fallenFirst
+                                                       : dmFlagMark::fallen);
+    }
 }
 
 void dmController::ShowPaused()
@@ -285,14 +304,27 @@ void dmController::FallenFlag()
 {
     // The mover's time as the tick that found the flag showed it: zero was that long before.
     const long long zeroMs = tickReadingMs + game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
-    Stop();
+    game.Freeze();
+    ShowPaused();
+    Aim();
+    // The game is over on time either way: its file ends here. Play that a correction lets go on
+    // after it is a new file's.
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
     if (trace.IsOn())
         trace.Write("flag", zeroMs * 1000, dmWakeTrace::NowUs());
+    if (!settings.preferences.keepClocksAfterFlag)
+    {
+        listener.FlagFell(loser);
+        ResetGame();
+        return;
+    }
+    // The clocks stay as they fell, on disk too, until a new game.
+    SaveProgress();
+    SetPauseState(false, false);
+    RedrawAll();
     listener.FlagFell(loser);
-    ResetGame();
 }
 
 void dmController::Stop()
@@ -304,13 +336,39 @@ void dmController::Stop()
 
 void dmController::ResetGame()
 {
-    EndLog(dmLogEnd::Reset);
+    EndLog(game.GetFlags().Any() ? dmLogEnd::Flag : dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
     RedrawAll();
     SaveProgress();
     SetPauseState(false, false);
     Aim();
+}
+
+bool dmController::Undo()
+{
+    bool expired = false;
+    {
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        if (!game.Undo())
+            return false;
+        if (trace.IsOn())
+            tickReadingMs = clock.NowMs();
+        // The move taken back may have run out meanwhile.
+        expired = game.Tick();
+        alerts->Observe(game, *leftFace, *rightFace);
+        RedrawAll();
+    }
+    SaveProgress();
+    TakeLog();
+    if (expired)
+    {
+        FallenFlag();
+        return true;
+    }
+    SetPauseState(!game.IsRunning(), true);
+    Aim();
+    return true;
 }
 
 dmSettings dmController::GetSettings() const
@@ -425,6 +483,7 @@ void dmController::RedrawAll()
     const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
     leftFace->Redraw();
     rightFace->Redraw();
+    ShowFlags();
     // After the faces: their label areas reach into the mark's band.
     ShowPaused();
     pausedMark->Redraw();

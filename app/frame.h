@@ -37,6 +37,8 @@ enum
     ID_HELP_KEYS = 212,
     ID_ABOUT = 213,
     ID_HIDE_ZERO_HOURS = 214,
+    ID_UNDO = 215,
+    ID_KEEP_CLOCKS = 216,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -68,6 +70,9 @@ public:
     // A clock under an hour without its hours, larger, or as it was (the View menu's check item),
     // remembered.
     void ToggleHideZeroHours();
+    // After a flag the clocks stay as they fell, or the game is reset (the Settings menu's check
+    // item), remembered.
+    void ToggleKeepClocks();
     // Opens the game log's window, or brings it to the front.
     void ShowGameLog();
     dmGameLogFrame* GetGameLog() const { return gameLog; }
@@ -124,6 +129,7 @@ private:
     void Settings();
     void Exit();
     void Reset();
+    void Undo();
     void ShowHelp();
     // The program's name, version and licence, in the toolkit's About box.
     void ShowAbout();
