@@ -262,8 +262,14 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     }
     else
     {
+        // The first flag is said to be none rather than deleted: a hand-edited file may hold the
+        // key twice, and a delete takes only its last line away, leaving the first to read back as
+        // a flag. Without a first flag the others are not read.
+        if (config->HasEntry(flagKeys[0]))
+            WriteInt(config, flagKeys[0], -1);
         for (const char* key : flagKeys)
-            config->DeleteEntry(key, false);
+            if (key != flagKeys[0])
+                config->DeleteEntry(key, false);
     }
 }
 

@@ -783,12 +783,17 @@ TEST_F(FlagState, OldFilesResetAndTheFlagsReadBackSanely)
         EXPECT_EQ(StoreProblem(loaded), "") << g.state;
     }
 
-    // A new game forgets them in the file too.
+    // A new game forgets them in the file too, also where a hand wrote a key twice.
+    Close();
+    WriteFile("[TimerState]\nCurrentSetting=UserGong\nFirstFlag=0\nHeldAtFlag=1\nFirstFlag=1\nHeldAtFlag=1\n");
+    Open();
     dmSettings s = Store().Load();
+    EXPECT_EQ(s.game.flags.first, dmSide::Black);
     s.game = dmSavedGame{};
     EXPECT_TRUE(Store().SaveGame(s));
     Close();
-    const std::string text = ReadFile();
-    EXPECT_EQ(text.find("Flag"), text.find("KeepClocksAfterFlag")) << text;
+    Open();
+    EXPECT_FALSE(Store().Load().game.flags.Any());
+    EXPECT_FALSE(Store().Load().game.frozen);
 }
 } // namespace
