@@ -19,6 +19,7 @@ struct MenuTitle
 
 const MenuTitle menuTitles[] = {
     {dmMenu::File, wxTRANSLATE("&File")},
+    {dmMenu::Edit, wxTRANSLATE("&Edit")},
     {dmMenu::Settings, wxTRANSLATE("&Settings")},
     {dmMenu::View, wxTRANSLATE("&View")},
     // TRANSLATORS: the menu of the spoken times and announcements.

@@ -14,6 +14,7 @@ enum class dmMenu
 {
     None,
     File,
+    Edit,
     Settings,
     View,
     Speech,

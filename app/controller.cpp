@@ -137,6 +137,9 @@ void dmController::OnFrameSize(wxSizeEvent& event)
 dmGame::KeyResult dmController::PlayerKey(dmPosition position)
 {
     dmGame::KeyResult result;
+    // The clocks held at a flag are for the arbiter to read: no key moves them.
+    if (game.IsFrozen())
+        return result;
     bool expired = false;
     {
         // A move changes both faces in several places; they reach the screen as one picture,
@@ -195,6 +198,8 @@ void dmController::RunGame()
 
 void dmController::TogglePause()
 {
+    if (game.IsFrozen())
+        return;
     if (pauseResumes)
         RunGame();
     else
@@ -238,6 +243,20 @@ void dmController::HideZeroHours(bool hide)
 {
     for (dmClockFace* face : {leftFace.get(), rightFace.get()})
         face->SetHideZeroHours(hide);
+}
+
+void dmController::ShowFlags()
+{
+    const dmFlagState& flags = game.GetFlags();
+    const bool both = flags.fallen[dmSide::White] && flags.fallen[dmSide::Black];
+    for (dmSide side : dmBothSides)
+    {
+        const bool white = side == dmSide::White;
+        dmClockFace& face = (game.GetWhitePosition() == dmPosition::Left) == white ? *leftFace : *rightFace;
+        face.SetFlagMark(!flags.fallen[side]       ? dmFlagMark::none
+                         : both && flags.first == side ? dmFlagMark::fallenFirst
+                                                       : dmFlagMark::fallen);
+    }
 }
 
 void dmController::ShowPaused()
@@ -302,15 +321,28 @@ void dmController::FallenFlag()
 {
     // The mover's time as the tick that found the flag showed it: zero was that long before.
     const long long zeroMs = tickReadingMs + game.GetCurrent().GetMover()->GetDisplayed().GetMilliseconds();
-    Stop();
+    game.Freeze();
+    ShowPaused();
+    Aim();
+    // The game is over on time either way: its file ends here. Play that a correction lets go on
+    // after it is a new file's.
     EndLog(dmLogEnd::Flag);
     alerts->FlagFell();
     const dmSide loser = game.GetCurrent().GetTurn();
     announcer->FlagFell(loser);
     if (trace.IsOn())
         trace.Write("flag", zeroMs * 1000, dmWakeTrace::NowUs());
+    if (!settings.preferences.keepClocksAfterFlag)
+    {
+        listener.FlagFell(loser);
+        ResetGame();
+        return;
+    }
+    // The clocks stay as they fell, on disk too, until a new game.
+    SaveProgress();
+    SetPauseState(false, false);
+    RedrawAll();
     listener.FlagFell(loser);
-    ResetGame();
 }
 
 void dmController::Stop()
@@ -322,7 +354,7 @@ void dmController::Stop()
 
 void dmController::ResetGame()
 {
-    EndLog(dmLogEnd::Reset);
+    EndLog(game.GetFlags().Any() ? dmLogEnd::Flag : dmLogEnd::Reset);
     game.Reset();
     alerts->NewGame(*leftFace, *rightFace);
     announcer->NewGame();
@@ -330,6 +362,32 @@ void dmController::ResetGame()
     SaveProgress();
     SetPauseState(false, false);
     Aim();
+}
+
+bool dmController::Undo()
+{
+    bool expired = false;
+    {
+        const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        if (!game.Undo())
+            return false;
+        if (trace.IsOn())
+            tickReadingMs = clock.NowMs();
+        // The move taken back may have run out meanwhile.
+        expired = game.Tick();
+        alerts->Observe(game, *leftFace, *rightFace);
+        RedrawAll();
+    }
+    SaveProgress();
+    TakeLog();
+    if (expired)
+    {
+        FallenFlag();
+        return true;
+    }
+    SetPauseState(!game.IsRunning(), true);
+    Aim();
+    return true;
 }
 
 dmSettings dmController::GetSettings() const
@@ -453,6 +511,7 @@ void dmController::RedrawAll()
     const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
     leftFace->Redraw();
     rightFace->Redraw();
+    ShowFlags();
     // After the faces: their label areas reach into the mark's band.
     ShowPaused();
     pausedMark->Redraw();

@@ -31,8 +31,9 @@ class wxWindow;
 class dmControllerListener
 {
 public:
-    // The side's flag fell: the game is halted and its log ended. The game is reset once this
-    // returns (a modal message may hold it until the players have seen it).
+    // The side's flag fell: the game is halted. Unless the clocks are kept after a flag, its log
+    // is ended and the game is reset once this returns (a modal message may hold it until the
+    // players have seen it).
     virtual void FlagFell(dmSide side) = 0;
     // The machine slept this many milliseconds while a clock ran: the game was paused as it stood
     // before the sleep.
@@ -69,7 +70,11 @@ public:
     // One wake-up of the timer: the running move shown as it stands, the flag decided, and the
     // timer aimed at the next change.
     void Notify();
+    // Back to the preset's start; a game under way can be had back with Undo.
     void ResetGame();
+    // Takes back the last player's key, or a reset of a game under way (dmGame::Undo); false when
+    // there was nothing to take back.
+    bool Undo();
     bool IsClockRunning() const { return game.IsRunning(); }
     // The Pause command: pauses the game, or resumes it when the last Pause paused it. It is the
     // command's own state, not the game's: at the start and after a reset nothing runs, and a
@@ -122,6 +127,7 @@ public:
     const std::string& GetLogName() const { return logName; }
     dmGameLogStore& GetLogStore() const { return *logStore; }
 
+    const dmGame& GetGame() const { return game; }
     const dmPlayerClock& GetWhiteClock() const { return game.GetClock(dmSide::White); }
     const dmPlayerClock& GetBlackClock() const { return game.GetClock(dmSide::Black); }
     const dmTimeControl& GetCurrent() const { return game.GetCurrent(); }
@@ -161,6 +167,8 @@ private:
     // runs, and none while it runs or after a flag.
     void ShowPaused();
     void HideZeroHours(bool hide);
+    // Marks the faces of the sides whose flag has fallen.
+    void ShowFlags();
     // Sets the Pause command's state, and tells the listener when it changed.
     void SetPauseState(bool resumes, bool offered);
     // The faces' names for the screen reader, as their whole seconds stand now.

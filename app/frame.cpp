@@ -69,6 +69,10 @@ std::span<const dmCommand> dmFrame::Commands()
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("writes a copy of a PGN file of the game with the clock's time after each move")},
         {.id = wxID_EXIT, .label = wxTRANSLATE("E&xit"), .menu = File, .run = &dmFrame::Exit, .separatorBefore = true},
+        // TRANSLATORS: the Edit menu item that takes back a player's key pressed by mistake.
+        {.id = ID_UNDO, .key = 'U', .label = wxTRANSLATE("&Undo Last Press"), .menu = Edit, .run = &dmFrame::Undo,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("takes back the last player's key, or an R during a game")},
         {.id = ID_SETTINGS, .key = 'S', .label = wxTRANSLATE("&Settings..."), .menu = Settings, .run = &dmFrame::Settings,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("pauses the game and opens the settings: the mode or the tournament, the start times and "
@@ -88,6 +92,12 @@ std::span<const dmCommand> dmFrame::Commands()
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("turns the sounds off or on: one when a side's time goes below the warning's "
                              "threshold, another when a flag falls")},
+        // TRANSLATORS: the Settings menu's check item: after a flag the clocks stay as they fell,
+        // instead of going back to the start.
+        {.id = ID_KEEP_CLOCKS, .label = wxTRANSLATE("After a flag: keep the clocks"), .menu = Settings,
+         .run = &dmFrame::ToggleKeepClocks, .kind = dmCommand::Kind::Check,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("the clocks stay as the flag left them until a new game")},
         {.id = ID_FULLSCREEN, .key = WXK_F11, .label = wxTRANSLATE("&Full Screen"), .menu = View,
          .run = &dmFrame::ToggleFullScreen,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
@@ -191,6 +201,7 @@ void dmFrame::ShowCommandState()
     bar->Check(ID_SOUND, preferences.sound);
     bar->Check(ID_HIDE_ZERO_HOURS, preferences.hideZeroHours);
     bar->Check(ID_ANNOUNCE, preferences.announce);
+    bar->Check(ID_KEEP_CLOCKS, preferences.keepClocksAfterFlag);
     // A threshold edited into the file that the menu does not offer leaves the item checked as it
     // was (the first, at the start); the file's value holds until an item is chosen.
     for (size_t i = 0; i < std::size(dmLowTimeChoices); ++i)
@@ -211,6 +222,11 @@ void dmFrame::TogglePause()
 void dmFrame::Reset()
 {
     controller->ResetGame();
+}
+
+void dmFrame::Undo()
+{
+    controller->Undo();
 }
 
 void dmFrame::ShowHelp()
@@ -287,6 +303,13 @@ void dmFrame::SayMoverTime()
 void dmFrame::SayOtherTime()
 {
     controller->SayTime(false);
+}
+
+void dmFrame::ToggleKeepClocks()
+{
+    dmPreferences preferences = controller->GetStoredSettings().preferences;
+    preferences.keepClocksAfterFlag = !preferences.keepClocksAfterFlag;
+    controller->SetPreferences(preferences);
 }
 
 void dmFrame::ChooseLowTimeWarning(int index)

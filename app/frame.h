@@ -42,6 +42,8 @@ enum
     ID_SAY_MOVER = 216,
     ID_SAY_OTHER = 217,
     ID_ANNOUNCE = 218,
+    ID_UNDO = 219,
+    ID_KEEP_CLOCKS = 220,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -75,6 +77,9 @@ public:
     void ToggleHideZeroHours();
     // The spoken calls on or off (the Speech menu's check item), remembered.
     void ToggleAnnouncements();
+    // After a flag the clocks stay as they fell, or the game is reset (the Settings menu's check
+    // item), remembered.
+    void ToggleKeepClocks();
     // Opens the game log's window, or brings it to the front.
     void ShowGameLog();
     dmGameLogFrame* GetGameLog() const { return gameLog; }
@@ -135,6 +140,7 @@ private:
     void Settings();
     void Exit();
     void Reset();
+    void Undo();
     void ShowHelp();
     // The program's name, version and licence, in the toolkit's About box.
     void ShowAbout();

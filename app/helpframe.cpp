@@ -46,10 +46,16 @@ wxString ModesParagraph()
     return paragraph;
 }
 
-// One line of the list of keys: what to press (or which menu item to choose), and what it does.
-wxString KeyRow(const wxString& what, const wxString& does)
+// One line of the list of keys: what to press (or which menu item to choose), and what it does. A
+// menu item longer than "Settings > Low-time Warning" goes under its menu's name: on one line it
+// would widen the column of keys and so lengthen every row's text.
+wxString KeyRow(const wxString& what, const wxString& does, const wxString& menu = wxString())
 {
-    return "<tr><td valign=top nowrap><b>" + Escaped(what) + "</b></td><td valign=top>" + Escaped(does) +
+    constexpr size_t longestOnOneLine = 27;
+    wxString where;
+    if (!menu.empty())
+        where = Escaped(menu + " >") + (menu.length() + 3 + what.length() > longestOnOneLine ? "<br>" : " ");
+    return "<tr><td valign=top nowrap><b>" + where + Escaped(what) + "</b></td><td valign=top>" + Escaped(does) +
            "</td></tr>\n";
 }
 
@@ -72,11 +78,11 @@ wxString KeysTable()
     {
         if (!command.help)
             continue;
-        const wxString what =
-            command.key != WXK_NONE
-                ? dmKeyName(command.key, command.shift)
-                : dmMenuTitle(command.menu) + " > " + wxStripMenuCodes(wxGetTranslation(command.label));
-        rows += KeyRow(what, wxGetTranslation(command.help));
+        if (command.key != WXK_NONE)
+            rows += KeyRow(dmKeyName(command.key, command.shift), wxGetTranslation(command.help));
+        else
+            rows += KeyRow(wxStripMenuCodes(wxGetTranslation(command.label)), wxGetTranslation(command.help),
+                           dmMenuTitle(command.menu));
     }
     return "<table cellspacing=0 cellpadding=2>\n" + rows + "</table>";
 }

@@ -394,14 +394,27 @@ void dmClockFace::DrawDelay()
     dc.SetBrush(wxBrush(dmNamedColour("BLACK"), wxBRUSHSTYLE_SOLID));
     wxRect painted = DelayArea();
     dc.DrawRectangle(painted);
-    delayDrawn = delaySeconds > 0;
+    wxString text;
+    if (flagMark == dmFlagMark::fallen)
+        // TRANSLATORS: above the digits of the side whose time ran out.
+        text = _("FLAG");
+    else if (flagMark == dmFlagMark::fallenFirst)
+        // TRANSLATORS: above the digits of the side whose time ran out first, when both have.
+        text = _("FIRST FLAG");
+    if (delaySeconds > 0)
+    {
+        if (!text.empty())
+            text << "   ";
+        // TRANSLATORS: above the digits while the simple delay runs: the free seconds left.
+        text << wxString::Format(_("DELAY %d"), delaySeconds);
+    }
+    markLine = text;
+    delayDrawn = !text.empty();
     if (delayDrawn && !painted.IsEmpty())
     {
-        dc.SetTextForeground(dmNamedColour("WHITE"));
+        // A fallen flag in the flag's colour, so that it is seen from across the board.
+        dc.SetTextForeground(dmNamedColour(flagMark == dmFlagMark::none ? "WHITE" : "RED"));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxString text = wxString::Format(
-            // TRANSLATORS: above the digits while the simple delay runs: the free seconds left.
-            _("DELAY %d"), delaySeconds);
         dc.SetFont(dmFittingFont(dc, text, textFont, dmTextFlow::oneLine, painted.GetSize()));
         const wxSize size = dc.GetTextExtent(text);
         const wxPoint at(painted.x + (painted.width - size.x) / 2, painted.y + (painted.height - size.y) / 2);
@@ -525,7 +538,16 @@ void dmClockFace::Redraw()
     ShowTime(time);
     ShowMoveNumber(moveNumber);
     SetToMove(toMove == 1);
-    if (delaySeconds > 0)
+    if (delaySeconds > 0 || flagMark != dmFlagMark::none)
+        DrawDelay();
+}
+
+void dmClockFace::SetFlagMark(dmFlagMark mark)
+{
+    if (mark == flagMark)
+        return;
+    flagMark = mark;
+    if (built && shown == 1)
         DrawDelay();
 }
 

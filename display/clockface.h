@@ -13,6 +13,14 @@
 
 class wxWindow;
 
+// The mark of a side whose flag has fallen; when both have, the one that fell first says so.
+enum class dmFlagMark
+{
+    none,
+    fallen,
+    fallenFirst,
+};
+
 // The clock of one half of the main window: nine seven-segment elements for hours, minutes,
 // seconds and tenths, the side's label and move number under them, and the frame that marks the
 // side to move. Everything is drawn the moment it changes, into the window's backing bitmap.
@@ -49,6 +57,11 @@ public:
     void ShowOvertime(const dmOvertimeShown& overtime) override;
     // The overtime's line as the face shows it, in the players' language; empty when there is none.
     wxString OvertimeText() const;
+    // A fallen flag, on the delay's line above the digits (never over them); none clears it.
+    void SetFlagMark(dmFlagMark mark);
+    dmFlagMark GetFlagMark() const { return flagMark; }
+    // The text of the line above the digits as last painted (the flag and the delay), or empty.
+    const wxString& GetMarkLine() const { return markLine; }
     // Low time: the digits in red instead of green. Repaints the digits when it changes.
     void SetLowTime(bool low);
     void Redraw();
@@ -145,6 +158,8 @@ private:
     dmOvertimeShown overtime;
     int frameWidth = 1;
     bool delayDrawn = false; // the delay line's area holds text that a clear must remove
+    dmFlagMark flagMark = dmFlagMark::none;
+    wxString markLine;
     bool lowTime = false;
     bool hideZeroHours = false;
     wxFont labelFont; // at the original window's size

@@ -77,8 +77,14 @@ void dmGame::Restore(const dmSavedGame& saved)
     // period afresh when the game was stopped.
     current->SetState(paused ? dmControlState::Paused : dmControlState::Stopped);
     current->ShowOvertime();
-    started = paused;
+    flags = saved.flags;
+    // Only a game whose flag fell can be held at it.
+    frozen = saved.frozen && flags.Any();
+    if (flags.inLastPeriod)
+        current->StopAddingTime();
+    started = paused || frozen;
     flagNoted = false;
+    undo.reset();
     stopwatch.Freeze();
     ChargeMove();
     if (moveGoesOn)
@@ -104,12 +110,48 @@ dmSavedGame dmGame::Snapshot() const
     saved.moveElapsed = stopped ? 0 : dmSaturate(Elapsed());
     saved.whitePosition = whitePosition;
     saved.period = GetPeriodNumber();
+    saved.flags = flags;
+    saved.frozen = frozen;
     return saved;
 }
 
 void dmGame::Reset()
 {
+    std::optional<UndoPoint> before;
+    if (started && !frozen)
+        before = UndoPoint{Snapshot(), 0, true};
     Restore(dmStartOfGame(periods.front(), whitePosition));
+    undo = before;
+}
+
+void dmGame::Freeze()
+{
+    Halt();
+    frozen = true;
+    undo.reset();
+}
+
+bool dmGame::Undo()
+{
+    if (!undo)
+        return false;
+    UndoPoint point = *undo;
+    if (point.reset)
+    {
+        Restore(point.before);
+        NoteCorrection();
+        return true;
+    }
+    const bool running = current->IsRunning();
+    // Only time that ran counts: the stopwatch stands still while the game is paused.
+    dmSavedGame& back = point.before;
+    back.moveElapsed = dmSaturate(back.moveElapsed + (stopwatch.Read() - point.reading));
+    back.state = dmControlState::Paused;
+    Restore(back);
+    if (running)
+        Start(false);
+    NoteCorrection();
+    return true;
 }
 
 void dmGame::ShowClocks()
@@ -162,7 +204,7 @@ void dmGame::NoteCorrection()
 dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
 {
     KeyResult result;
-    if (position != PositionToMove())
+    if (frozen || position != PositionToMove())
         return result;
     if (current->IsRunning())
     {
@@ -175,7 +217,9 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
             result.flagFell = Tick();
             return result;
         }
+        UndoPoint before{Snapshot(), stopwatch.Read(), false};
         ChargeMove();
+        flagNoted = false;
         result.moved = true;
         const dmSide mover = current->GetTurn();
         const int moveNumber = clocks[mover].GetMoveNumber();
@@ -205,6 +249,7 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
         result.started = Run();
         if (complete)
             Note(dmLogKind::Period, dmSide::White, 0);
+        undo = before;
         return result;
     }
     result.started = Run();
@@ -213,13 +258,22 @@ dmGame::KeyResult dmGame::PlayerKey(dmPosition position)
 
 bool dmGame::Run()
 {
+    // A clock that starts or resumes begins what a key can no longer take back.
+    if (frozen || current->IsRunning())
+        return false;
+    undo.reset();
+    return Start(true);
+}
+
+bool dmGame::Start(bool note)
+{
     const dmControlState state = current->GetState();
     if (state == dmControlState::Running)
         return false;
     stopwatch.Continue();
     started = true;
     current->Begin(state == dmControlState::Paused);
-    if (state == dmControlState::Paused)
+    if (state == dmControlState::Paused && note)
         Note(dmLogKind::Resume, current->GetTurn(), dmSaturate(Elapsed()));
     // The faces show the move as it stood when it was paused, or its start.
     shownElapsed = dmSaturate(Elapsed());
@@ -260,7 +314,16 @@ bool dmGame::Tick()
     if (expired && !flagNoted)
     {
         flagNoted = true;
-        Note(dmLogKind::Flag, current->GetTurn(), elapsed);
+        const dmSide side = current->GetTurn();
+        flags.fallen[side] = true;
+        if (!flags.first)
+            flags.first = side;
+        if (static_cast<size_t>(GetPeriodNumber()) == chain.GetCount())
+        {
+            flags.inLastPeriod = true;
+            current->StopAddingTime();
+        }
+        Note(dmLogKind::Flag, side, elapsed);
     }
     return expired;
 }

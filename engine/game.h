@@ -47,7 +47,8 @@ public:
     // times that are exact to the moment.)
     dmSavedGame Snapshot() const;
     // Back to the start of the first period: its start times, move 1 for both, White to move,
-    // stopped. White stays on the side it plays on.
+    // stopped. White stays on the side it plays on. A game under way can be had back with Undo,
+    // as it stood, paused.
     void Reset();
     // Switches both faces on and shows the times.
     void ShowClocks();
@@ -63,8 +64,21 @@ public:
     bool Pause();
     // Charges the running move and stops the game.
     void Halt();
-    // Shows the running move's time; true when the side to move has no time left.
+    // Shows the running move's time; true when the side to move has no time left. The flag is
+    // then in the flag state (GetFlags) until a new game.
     bool Tick();
+    // Halts the game at the fallen flag with the clocks as they stand: the players' keys and Run
+    // do nothing until a Reset, or a Restore of a game that is not frozen (a correction).
+    void Freeze();
+    bool IsFrozen() const { return frozen; }
+    const dmFlagState& GetFlags() const { return flags; }
+    // Takes back the last player's key that ended a move: both clocks, move numbers, the period
+    // and the side to move as they were before it, and the time since charged to that side as if
+    // there had been no key; or takes back a Reset of a game under way, which comes back paused.
+    // One level: false when there is nothing to take back (a pause, a flag, a new start or a
+    // correction since, or a second Undo). Logged as a correction.
+    bool Undo();
+    bool CanUndo() const { return undo.has_value(); }
     // Called at each tick before Tick: when the machine slept (more than 2 s) since the last call
     // while a clock ran, pauses the game as it stood at that call, before the sleep, and returns
     // how long the machine slept in milliseconds; otherwise 0.
@@ -99,6 +113,8 @@ public:
 
 private:
     void BuildChain();
+    // Run without the resumption's log entry when `note` is false.
+    bool Start(bool note);
     long long Elapsed() const;
     void ChargeMove();
     void Note(dmLogKind kind, dmSide side, int tookMs);
@@ -116,6 +132,17 @@ private:
     std::vector<dmLogEntry> log;
     bool flagNoted = false; // the fallen flag of the running move is in the log
     bool started = false;
+    dmFlagState flags;
+    bool frozen = false;
+    // What Undo brings back: the game as it was just before the key (its move's time up to the
+    // key) and the stopwatch then, or the game before a Reset.
+    struct UndoPoint
+    {
+        dmSavedGame before;
+        long long reading = 0;
+        bool reset = false;
+    };
+    std::optional<UndoPoint> undo;
     // At the last CheckSleep (or the start of running): both counts and the stopwatch reading.
     long long lastNow = 0;
     long long lastBoot = 0;

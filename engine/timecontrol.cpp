@@ -26,40 +26,49 @@ int dmTimeControl::GetAmount() const
     return adjuster->GetAmount();
 }
 
+void dmTimeControl::StopAddingTime()
+{
+    // The overtimes keep theirs too: a period renewed, or a block begun, is the time the move has,
+    // not time added to it.
+    const dmModeInfo& info = dmInfo(GetMode());
+    if (!plain && info.hasAmount && !info.amountIsMoveTime && info.overtime == dmOvertimeKind::None)
+        plain = std::make_unique<dmStandardAdjuster>(dmMode::Standard, 0);
+}
+
 void dmTimeControl::Begin(bool resuming)
 {
     if (!resuming)
-        adjuster->OnPeriodStart(*GetMover(), *GetWaiter());
+        Charging().OnPeriodStart(*GetMover(), *GetWaiter());
     state = dmControlState::Running;
 }
 
 bool dmTimeControl::Expired(int delta) const
 {
-    return GetMover()->WouldExpire(adjuster->Charged(*GetMover(), delta));
+    return GetMover()->WouldExpire(Charging().Charged(*GetMover(), delta));
 }
 
 bool dmTimeControl::Tick(int delta)
 {
-    adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
+    Charging().OnTick(*GetMover(), *GetWaiter(), delta);
     return Expired(delta);
 }
 
 dmMoveShown dmTimeControl::ShownAt(int delta) const
 {
-    return {GetMover()->Previewed(dmTime(adjuster->Charged(*GetMover(), delta))),
-            GetWaiter()->Previewed(dmTime(adjuster->Given(delta))), adjuster->DelayLeft(delta), Expired(delta),
-            adjuster->OvertimeAt(*GetMover(), delta)};
+    return {GetMover()->Previewed(dmTime(Charging().Charged(*GetMover(), delta))),
+            GetWaiter()->Previewed(dmTime(Charging().Given(delta))), Charging().DelayLeft(delta), Expired(delta),
+            Charging().OvertimeAt(*GetMover(), delta)};
 }
 
 void dmTimeControl::Pause(int delta)
 {
-    adjuster->OnTick(*GetMover(), *GetWaiter(), delta);
+    Charging().OnTick(*GetMover(), *GetWaiter(), delta);
     state = dmControlState::Paused;
 }
 
 void dmTimeControl::Halt(int delta)
 {
-    adjuster->OnHalt(*GetMover(), *GetWaiter(), delta);
+    Charging().OnHalt(*GetMover(), *GetWaiter(), delta);
     state = dmControlState::Stopped;
 }
 
@@ -70,7 +79,7 @@ bool dmTimeControl::MoveDone(int delta)
     mover.NextMove();
     // Only Black's move can end a period.
     const bool complete = mover.GetMoveNumber() > lastMove && turn == dmSide::Black;
-    adjuster->OnMoveDone(mover, waiter, delta);
+    Charging().OnMoveDone(mover, waiter, delta);
     mover.ShowIdle();
     waiter.ShowActive();
     turn = dmOther(turn);
@@ -81,5 +90,5 @@ void dmTimeControl::ShowOvertime() const
 {
     for (dmSide side : dmBothSides)
         if (dmPlayerClock* clock = clocks[side])
-            clock->ShowOvertime(adjuster->OvertimeAt(*clock, 0));
+            clock->ShowOvertime(Charging().OvertimeAt(*clock, 0));
 }

@@ -62,6 +62,11 @@ public:
     dmControlState GetState() const { return state; }
     void SetState(dmControlState s) { state = s; }
     bool IsRunning() const { return state == dmControlState::Running; }
+    // From now on the period gives no increment and no delay to either side: its time counts as
+    // plain time (once a flag has fallen in the last period). The hourglass and the gong, which
+    // give nothing, keep their rule.
+    void StopAddingTime();
+    bool AddsTime() const { return plain == nullptr; }
 
     void Begin(bool resuming);
     // Whether a move of delta (negative) has used up the mover's time, as its adjuster counts it.
@@ -76,7 +81,11 @@ public:
     void ShowOvertime() const;
 
 private:
+    // The adjuster that charges the clocks now: the period's, or plain time once none is added.
+    dmTimeAdjuster& Charging() const { return plain ? *plain : *adjuster; }
+
     std::unique_ptr<dmTimeAdjuster> adjuster;
+    std::unique_ptr<dmTimeAdjuster> plain;
     dmPerSide<dmTime> startTimes;
     dmPerSide<dmPlayerClock*> clocks;
     dmSide turn = dmSide::White;

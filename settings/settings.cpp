@@ -27,8 +27,19 @@ dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after)
 
 dmSavedGame dmGameAfterEdit(const dmSettings& before, const dmSettings& after)
 {
-    if (dmEditOf(before, after) != dmSettingsEdit::newGame)
-        return after.game;
+    const dmSettingsEdit edit = dmEditOf(before, after);
+    if (edit != dmSettingsEdit::newGame)
+    {
+        dmSavedGame game = after.game;
+        if (edit == dmSettingsEdit::correction)
+            game.frozen = false;
+        else if (edit == dmSettingsEdit::restart)
+        {
+            game.flags = dmFlagState{};
+            game.frozen = false;
+        }
+        return game;
+    }
     return dmStartOfGame(after.presets.Record(after.choice, 1), after.game.whitePosition);
 }
 

@@ -14,6 +14,10 @@ struct dmPreferences
     // The clock speaks its calls (the last minutes, a flag, the pause, a new period) unasked: off,
     // since with speakers on one table both players hear everything.
     bool announce = false;
+    // After a flag the clocks stay as they fell (for the arbiter) until a new game; otherwise the
+    // game goes back to its start once the message has been seen. A new configuration file keeps
+    // the clocks; one written before the choice existed resets, as it always did.
+    bool keepClocksAfterFlag = false;
 
     bool operator==(const dmPreferences& other) const = default;
 };
@@ -46,7 +50,8 @@ enum class dmSettingsEdit
 dmSettingsEdit dmEditOf(const dmSettings& before, const dmSettings& after);
 
 // The game that keeping `after` plays: its own as edited, or, where it is another game
-// (dmSettingsEdit::newGame), that game at its start.
+// (dmSettingsEdit::newGame), that game at its start. A correction lets a game held at its flag
+// play on (the flags that fell stay known); a restart forgets them.
 dmSavedGame dmGameAfterEdit(const dmSettings& before, const dmSettings& after);
 
 // What keeping edited settings does, told before it is done: what it makes of the game, and what

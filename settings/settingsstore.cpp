@@ -24,6 +24,9 @@ const char* const stateGroup = "/TimerState";
 const char* const preferencesGroup = "/Preferences";
 const char* const hideZeroHoursKey = "HideLeadingZeroHours";
 const char* const announceKey = "Announcements";
+const char* const afterFlagKey = "KeepClocksAfterFlag";
+// The flags of a game, written only once one has fallen.
+const char* const flagKeys[] = {"FirstFlag", "WhiteFlagFell", "BlackFlagFell", "FlagInLastPeriod", "HeldAtFlag"};
 constexpr size_t singleGroups = dmPresets::singleCount;
 
 using dmConfigKeys::PathKeeper;
@@ -122,6 +125,10 @@ dmSettings dmSettingsStore::Load()
 {
     dmSettings settings;
     wxConfigBase* config = &file;
+    // A file that holds none of our groups is a new one (the main window's may be there).
+    const bool newFile = !config->HasGroup(stateGroup) && !config->HasGroup(preferencesGroup) &&
+                         std::none_of(groupNames.begin(), groupNames.end(),
+                                      [&](const char* group) { return config->HasGroup(wxString("/") + group); });
 
     dmPresets& presets = settings.presets;
     int periodCount = presets.GetPeriodCount();
@@ -166,6 +173,18 @@ dmSettings dmSettingsStore::Load()
             game.overtime[side].used = std::clamp(ReadInt(config, used, 0), 0, dmBounds::overtimeCount.max);
         }
         name = config->Read("CurrentSetting", wxString("UserIncrement"));
+        // Without a first flag there is no flag state at all; the side that fell first has fallen.
+        const int first = ReadInt(config, flagKeys[0], -1);
+        if (first == 0 || first == 1)
+        {
+            dmFlagState& flags = game.flags;
+            flags.first = dmSideFromIndex(first);
+            flags.fallen[dmSide::White] = ReadInt(config, flagKeys[1], 0) == 1;
+            flags.fallen[dmSide::Black] = ReadInt(config, flagKeys[2], 0) == 1;
+            flags.fallen[*flags.first] = true;
+            flags.inLastPeriod = ReadInt(config, flagKeys[3], 0) == 1;
+            game.frozen = ReadInt(config, flagKeys[4], 0) == 1;
+        }
     }
 
     // The preset in play is the group the state names; a tournament game is saved under
@@ -199,6 +218,11 @@ dmSettings dmSettingsStore::Load()
         preferences.hideZeroHours = ReadInt(config, hideZeroHoursKey, 0) == 1;
         // The same: a clock does not begin to talk because of a stray value.
         preferences.announce = ReadInt(config, announceKey, 0) == 1;
+        // Where the file does not say, the clocks are reset after a flag as they always were; a new
+        // file keeps them, and says so at once.
+        preferences.keepClocksAfterFlag = ReadInt(config, afterFlagKey, newFile ? 1 : 0) == 1;
+        if (newFile)
+            WriteInt(config, afterFlagKey, 1);
     }
     return settings;
 }
@@ -215,6 +239,8 @@ void dmSettingsStore::WritePreferences(const dmPreferences& preferences)
         WriteInt(config, hideZeroHoursKey, preferences.hideZeroHours ? 1 : 0);
     if (preferences.announce || config->HasEntry(announceKey))
         WriteInt(config, announceKey, preferences.announce ? 1 : 0);
+    if (preferences.keepClocksAfterFlag || config->HasEntry(afterFlagKey))
+        WriteInt(config, afterFlagKey, preferences.keepClocksAfterFlag ? 1 : 0);
 }
 
 bool dmSettingsStore::SavePreferences(const dmPreferences& preferences)
@@ -265,6 +291,25 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     {
         for (const char* key : moveKeys)
             config->DeleteEntry(key, false);
+    }
+    if (game.flags.Any())
+    {
+        WriteInt(config, flagKeys[0], dmIndex(*game.flags.first));
+        WriteInt(config, flagKeys[1], game.flags.fallen[dmSide::White] ? 1 : 0);
+        WriteInt(config, flagKeys[2], game.flags.fallen[dmSide::Black] ? 1 : 0);
+        WriteInt(config, flagKeys[3], game.flags.inLastPeriod ? 1 : 0);
+        WriteInt(config, flagKeys[4], game.frozen ? 1 : 0);
+    }
+    else
+    {
+        // The first flag is said to be none rather than deleted: a hand-edited file may hold the
+        // key twice, and a delete takes only its last line away, leaving the first to read back as
+        // a flag. Without a first flag the others are not read.
+        if (config->HasEntry(flagKeys[0]))
+            WriteInt(config, flagKeys[0], -1);
+        for (const char* key : flagKeys)
+            if (key != flagKeys[0])
+                config->DeleteEntry(key, false);
     }
 }
 

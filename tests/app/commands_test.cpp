@@ -31,7 +31,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
 {
     Start();
     wxMenuBar* bar = frame()->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    ASSERT_EQ(bar->GetMenuCount(), 6u);
     struct Menu
     {
         const char* title;
@@ -39,9 +39,10 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
     };
     const Menu menus[] = {
         {"&File", {"&Export Game Log...", "Add Clock &Times to PGN...", "---", "E&xit"}},
+        {"&Edit", {"&Undo Last Press\tU"}},
         {"&Settings",
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
-          "S&ound\tM"}},
+          "S&ound\tM", "After a flag: keep the clocks"}},
         {"&View", {"&Full Screen\tF11", "&Game Log\tL", "&Hide Leading Zero Hours"}},
         {"S&peech", {"&Time of the Side to Move\tT", "Time of the &Other Side\tShift+T", "&Announcements"}},
         {"&Help", {"&Keys and Modes\tH", "&About"}},

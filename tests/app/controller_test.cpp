@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "display/backbuffer.h"
+#include "display/clockface.h"
 #include "display/pausedmark.h"
 #include "display/statuspanel.h"
 
@@ -405,5 +406,105 @@ TEST_F(ProgramTest, TheTimerIsAimedAtTheNextChangeAndAtNothingWhileNoClockRuns)
     }
     EXPECT_EQ(messages.size(), 1u); // the flag's
     EXPECT_EQ(white(), 10000);      // the game starts afresh
+}
+} // namespace
+
+namespace
+{
+// Kept clocks after a flag: the message, then the times as they fell with the fallen side marked,
+// no key, P or wake-up moving them, across a restart; R begins a new game, which U cannot undo.
+TEST_F(ProgramTest, KeptClocksStayAsTheFlagLeftThemUntilANewGame)
+{
+    WriteConfig(standardWithBlackAt1500 + "[Preferences]\nKeepClocksAfterFlag=1\n");
+    Start();
+    EXPECT_TRUE(frame()->GetSettingsMenu()->IsChecked(ID_KEEP_CLOCKS));
+    Enter();
+    Pass(1500);
+    ASSERT_EQ(messages, std::vector<std::string>{"BLACK's time has expired!"});
+    const auto held = [&] {
+        EXPECT_FALSE(game().IsClockRunning());
+        EXPECT_EQ(white(), 60000);
+        EXPECT_EQ(black(), 0);
+        EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 7);
+        EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+        EXPECT_EQ(game().GetRightFace().GetFlagMark(), dmFlagMark::fallen);
+        EXPECT_EQ(game().GetLeftFace().GetFlagMark(), dmFlagMark::none);
+        EXPECT_FALSE(pauseEnabled());
+    };
+    held();
+    for (int key : {int(WXK_RETURN), int(WXK_CONTROL), int('P'), int('U')})
+        Key(key);
+    Pass(3000);
+    held();
+    EXPECT_EQ(game().GetShownLog().entries.back().kind, dmLogKind::Flag);
+    EXPECT_TRUE(game().GetShownLog().ended);
+
+    Restart();
+    held();
+    EXPECT_EQ(game().GetGame().GetFlags().first, dmSide::Black);
+    Enter();
+    Pass(1000);
+    held();
+
+    Key('R');
+    EXPECT_EQ(white(), 3600000);
+    EXPECT_EQ(black(), 3600000);
+    EXPECT_EQ(game().GetRightFace().GetFlagMark(), dmFlagMark::none);
+    Key('U');
+    EXPECT_EQ(black(), 3600000);
+    Ctrl();
+    EXPECT_TRUE(game().IsClockRunning());
+}
+
+// The menu's choice is remembered; turned off, a flag resets the game as it always did.
+TEST_F(ProgramTest, TheAfterAFlagChoiceIsKeptInTheFile)
+{
+    WriteConfig(standardWithBlackAt1500);
+    Start();
+    EXPECT_FALSE(frame()->GetSettingsMenu()->IsChecked(ID_KEEP_CLOCKS));
+    wxCommandEvent toggle(wxEVT_MENU, ID_KEEP_CLOCKS);
+    frame()->ProcessWindowEvent(toggle);
+    EXPECT_TRUE(settings().preferences.keepClocksAfterFlag);
+    Restart();
+    EXPECT_TRUE(store().Load().preferences.keepClocksAfterFlag);
+    EXPECT_TRUE(frame()->GetSettingsMenu()->IsChecked(ID_KEEP_CLOCKS));
+}
+
+// U takes back a stray key (the time since charged to the side that was to move) and a stray R
+// (the game comes back paused); once each, and logged as a correction.
+TEST_F(ProgramTest, UTakesBackAStrayKeyAndAStrayReset)
+{
+    Start(); // a new file: 1 min + 10 s each
+    Ctrl();
+    Pass(1000);
+    Ctrl(); // White's move
+    Pass(300);
+    Enter(); // Black's key by mistake, too soon
+    Pass(200);
+    Key('U');
+    EXPECT_TRUE(game().IsClockRunning());
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+    EXPECT_EQ(white(), 60000 - 1000 + 10000);
+    EXPECT_EQ(black(), 60000 - 500);
+    EXPECT_EQ(game().GetBlackClock().GetMoveNumber(), 1);
+    EXPECT_EQ(game().GetShownLog().entries.back().kind, dmLogKind::Correction);
+    Key('U');
+    EXPECT_EQ(game().GetCurrent().GetTurn(), dmSide::Black);
+    Pass(500);
+    EXPECT_EQ(black(), 60000 - 1000);
+
+    Key('R');
+    EXPECT_EQ(black(), 300000); // the preset's start
+    Pass(2000);
+    Key('U');
+    EXPECT_FALSE(game().IsClockRunning());
+    EXPECT_TRUE(pauseEnabled());
+    EXPECT_EQ(white(), 60000 - 1000 + 10000);
+    EXPECT_EQ(black(), 60000 - 1000);
+    // The game is saved as it came back.
+    EXPECT_EQ(store().Load().game.time[dmSide::Black].GetMilliseconds(), 60000 - 1000);
+    Enter();
+    Pass(400);
+    EXPECT_EQ(black(), 60000 - 1400);
 }
 } // namespace

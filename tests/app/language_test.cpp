@@ -110,7 +110,7 @@ TEST_F(LanguageTest, MenusFacesAndMessagesSpeakTheLanguage)
     Start();
     wxMenuBar* bar = frame()->GetMenuBar();
     EXPECT_EQ(Text(bar->GetMenuLabel(0)), language.fileMenu);
-    EXPECT_EQ(Text(bar->GetMenuLabel(1)), language.settingsMenu);
+    EXPECT_EQ(Text(bar->GetMenuLabel(2)), language.settingsMenu);
     EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_SETTINGS).BeforeFirst('\t')), language.settingsItem);
     EXPECT_EQ(Text(frame()->GetSettingsMenu()->GetLabel(ID_PAUSE).BeforeFirst('\t')), language.pauseItem);
     EXPECT_EQ(Text(frame()->GetTitle()), "Duomark");

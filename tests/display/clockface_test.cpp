@@ -472,6 +472,47 @@ TEST_F(LowTimeAndDelay, TheOvertimeLineStandsUnderTheMoveNumber)
     EXPECT_TRUE(Same(Pixels(), without));
 }
 
+// A fallen flag's mark is red text on the delay's line, above the digits, which stay readable
+// under it; it is kept by a redraw, shares the line with a running delay, and cleared leaves the
+// face as it was.
+TEST_F(LowTimeAndDelay, AFlagMarkStandsAboveTheDigitsAndLeavesThemReadable)
+{
+    for (int position : {0, 1})
+    {
+        SCOPED_TRACE(position);
+        Fill(*wxBLACK);
+        dmClockFace& f = Face(position);
+        f.ShowTime(dmTime(0));
+        f.ShowMoveNumber(41);
+        const std::map<std::string, int> digits = Shown();
+        const wxImage without = Pixels();
+        const wxRect area = f.DelayArea();
+
+        for (dmFlagMark mark : {dmFlagMark::fallen, dmFlagMark::fallenFirst})
+        {
+            f.SetFlagMark(mark);
+            const wxImage with = Pixels();
+            const wxRect text = ExtentOf(with, area, dmIsRed);
+            EXPECT_GE(text.height, 8) << "a mark to read";
+            EXPECT_EQ(Shown(), digits);
+            int outside = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    outside += !area.Contains(x, y) && (with.GetRed(x, y) != without.GetRed(x, y) ||
+                                                        with.GetGreen(x, y) != without.GetGreen(x, y));
+            EXPECT_EQ(outside, 0) << "pixels the mark changed outside its line";
+            f.Redraw();
+            EXPECT_TRUE(Same(Pixels(), with)) << "kept by a redraw";
+        }
+        EXPECT_EQ(f.GetMarkLine(), "FIRST FLAG");
+        f.ShowDelay(2);
+        EXPECT_EQ(f.GetMarkLine(), "FIRST FLAG   DELAY 2");
+        f.ShowDelay(0);
+        f.SetFlagMark(dmFlagMark::none);
+        EXPECT_TRUE(Same(Pixels(), without));
+    }
+}
+
 // Low time: the lit segments are red, showing the same figures, also as the time runs on; back
 // to green the face is exactly as it was.
 TEST_F(LowTimeAndDelay, LowTimeTurnsTheDigitsRedAndBackToGreen)

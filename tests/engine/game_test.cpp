@@ -411,3 +411,287 @@ TEST(Game, AKeyAfterZeroIsAFallenFlagInEveryMode)
                 EXPECT_EQ(game.GetCurrent().GetTurn(), dmSide::Black);
         }
 }
+
+namespace
+{
+struct Clocks
+{
+    dmPerSide<int> remaining, displayed;
+    dmPerSide<int> moves;
+    dmPerSide<dmOvertime> overtime;
+    dmSide turn;
+    int period;
+    bool operator==(const Clocks&) const = default;
+};
+
+Clocks ClocksOf(const dmGame& game)
+{
+    Clocks c{};
+    for (dmSide side : dmBothSides)
+    {
+        c.remaining[side] = game.GetClock(side).GetRemaining().GetMilliseconds();
+        c.displayed[side] = game.GetClock(side).GetDisplayed().GetMilliseconds();
+        c.moves[side] = game.GetClock(side).GetMoveNumber();
+        c.overtime[side] = game.GetClock(side).GetOvertime();
+    }
+    c.turn = game.GetCurrent().GetTurn();
+    c.period = game.GetPeriodNumber();
+    return c;
+}
+
+// A stray key of Black's, taken back (while the next clock runs, or once the game is paused),
+// leaves the game exactly as if Black had gone on thinking: in every mode, and across the end of
+// a period. The second Undo does nothing.
+TEST(Game, UndoTakesBackAStrayKeyAsIfItHadNotBeenPressed)
+{
+    const struct
+    {
+        dmMode mode;
+        int amount;
+        int movesRequired; // a small number: a chain of two periods, Black's stray key ending the first
+        int overtimeCount;
+        int mainMs; // both sides' main time; 0 for White 5 min and Black 4 min
+    } cases[] = {
+        {dmMode::Standard, 0, dmNoMoveLimit, 0, 0},
+        {dmMode::AddAfter, 10000, dmNoMoveLimit, 0, 0},
+        {dmMode::AddBefore, 10000, dmNoMoveLimit, 0, 0},
+        {dmMode::Bronstein, 10000, dmNoMoveLimit, 0, 0},
+        {dmMode::Hourglass, 0, dmNoMoveLimit, 0, 0},
+        {dmMode::Gong, 10000, dmNoMoveLimit, 0, 0},
+        {dmMode::Delay, 5000, dmNoMoveLimit, 0, 0},
+        // The overtimes with 2 s of main time: both sides are in their periods or blocks when
+        // Black's stray key comes.
+        {dmMode::Byoyomi, 10000, dmNoMoveLimit, 3, 2000},
+        {dmMode::Canadian, 10000, dmNoMoveLimit, 2, 2000},
+        {dmMode::AddBefore, 10000, 1, 0, 0},
+    };
+    ASSERT_EQ(std::size(cases) - 1, dmModes().size());
+    for (const auto& c : cases)
+        for (bool pausedFirst : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << dmInfo(c.mode).presetGroup << ", moves " << c.movesRequired
+                                            << (pausedFirst ? ", paused" : ", running"));
+            const dmPerSide<dmTime> main = c.mainMs ? dmPerSide<dmTime>{dmTime(c.mainMs), dmTime(c.mainMs)}
+                                                    : dmPerSide<dmTime>{dmTime(300000), dmTime(240000)};
+            std::vector<dmSetting> periods = {{c.mode, c.amount, main, c.movesRequired, c.overtimeCount}};
+            if (c.movesRequired < dmNoMoveLimit)
+                periods.push_back({c.mode, c.amount * 2, {dmTime(60000), dmTime(60000)}, dmNoMoveLimit, 0});
+            const dmSavedGame start = dmStartOfGame(periods[0], dmPosition::Left);
+            auto key = [](dmGame& game) { return game.PlayerKey(game.PositionToMove()); };
+
+            // Black thinks 8 s and moves.
+            dmManualTimeSource nowA;
+            dmGame plain(nowA);
+            plain.Setup(periods, start);
+            key(plain);
+            nowA.Advance(3000);
+            key(plain);
+            nowA.Advance(8000);
+            plain.Tick();
+            key(plain);
+            nowA.Advance(2000);
+            plain.Tick();
+            key(plain);
+
+            // Black presses after 4 s, the clocks run on 2.5 s (and a pause of a minute), the key
+            // is taken back, and Black moves 1.5 s later.
+            dmManualTimeSource now;
+            dmGame game(now);
+            game.Setup(periods, start);
+            key(game);
+            now.Advance(3000);
+            key(game);
+            const Clocks beforeStray = ClocksOf(game);
+            now.Advance(4000);
+            game.Tick();
+            EXPECT_TRUE(key(game).moved);
+            now.Advance(2500);
+            game.Tick();
+            if (pausedFirst)
+            {
+                game.Pause();
+                now.Advance(60000);
+            }
+            game.ClearLog();
+            ASSERT_TRUE(game.Undo());
+            EXPECT_FALSE(game.Undo());
+            ASSERT_EQ(game.GetLog().size(), 1u);
+            EXPECT_EQ(game.GetLog()[0].kind, dmLogKind::Correction);
+            EXPECT_EQ(game.GetLog()[0].tookMs, 6500);
+            EXPECT_EQ(game.IsRunning(), !pausedFirst);
+            Clocks back = ClocksOf(game);
+            EXPECT_EQ(back.turn, dmSide::Black);
+            EXPECT_EQ(back.period, 1);
+            EXPECT_EQ(back.moves, beforeStray.moves);
+            if (pausedFirst)
+            {
+                EXPECT_TRUE(key(game).started); // Black's key resumes the move
+            }
+            now.Advance(1500);
+            game.Tick();
+            EXPECT_TRUE(key(game).moved);
+            now.Advance(2000);
+            game.Tick();
+            key(game);
+            EXPECT_EQ(ClocksOf(game), ClocksOf(plain));
+            if (c.mainMs)
+            {
+                EXPECT_TRUE(ClocksOf(plain).overtime[dmSide::Black].active) << "the case plays in the overtime";
+            }
+        }
+}
+
+// R in a game under way can be taken back: the game comes back as it stood, paused, and goes on
+// from there. A game not started, or halted by a flag, has nothing to take back.
+TEST(Game, UndoTakesBackAResetOfAGameUnderWay)
+{
+    const dmSetting setting{dmMode::Delay, 5000, {dmTime(300000), dmTime(300000)}, dmNoMoveLimit};
+    dmManualTimeSource now;
+    dmGame game(now);
+    game.Setup({setting}, dmStartOfGame(setting, dmPosition::Left));
+    game.Reset();
+    EXPECT_FALSE(game.Undo());
+
+    game.PlayerKey(dmPosition::Left);
+    now.Advance(9000);
+    game.PlayerKey(dmPosition::Left);
+    now.Advance(7300);
+    game.Tick();
+    const Clocks asItStood = ClocksOf(game);
+    game.Reset();
+    now.Advance(30000);
+    EXPECT_EQ(game.GetClock(dmSide::White).GetMoveNumber(), 1);
+    ASSERT_TRUE(game.Undo());
+    EXPECT_FALSE(game.Undo());
+    EXPECT_EQ(game.GetState(), dmControlState::Paused);
+    EXPECT_EQ(ClocksOf(game), asItStood);
+    EXPECT_EQ(game.GetLog().back().kind, dmLogKind::Correction);
+    // Black's move goes on with its delay used up: 2.3 s more is charged in full.
+    game.PlayerKey(dmPosition::Right);
+    now.Advance(2300);
+    EXPECT_TRUE(game.PlayerKey(dmPosition::Right).moved);
+    EXPECT_EQ(game.GetClock(dmSide::Black).GetRemaining().GetMilliseconds(), 300000 - 4600);
+
+    // A flag: neither it nor the reset after it can be taken back.
+    now.Advance(310000);
+    ASSERT_TRUE(game.Tick());
+    game.Freeze();
+    EXPECT_FALSE(game.Undo());
+    game.Reset();
+    EXPECT_FALSE(game.Undo());
+}
+
+// A fallen flag holds the clocks where they fell: no key, no Run moves them, a restart shows them,
+// and only a new game or a correction by hand lets play go on. The flag that fell first stays
+// first when the other falls later.
+TEST(Game, AFrozenFlagHoldsTheClocksAndRemembersWhichFellFirst)
+{
+    const dmSetting setting{dmMode::Standard, 0, {dmTime(5000), dmTime(8000)}, dmNoMoveLimit};
+    dmManualTimeSource now;
+    dmGame game(now);
+    game.Setup({setting}, dmStartOfGame(setting, dmPosition::Left));
+    game.PlayerKey(dmPosition::Left);
+    now.Advance(5000);
+    ASSERT_TRUE(game.Tick());
+    game.Freeze();
+    EXPECT_EQ(game.GetFlags().first, dmSide::White);
+    EXPECT_TRUE(game.GetFlags().fallen[dmSide::White]);
+    EXPECT_FALSE(game.GetFlags().fallen[dmSide::Black]);
+    const Clocks frozen = ClocksOf(game);
+
+    now.Advance(1000);
+    for (dmPosition position : {dmPosition::Left, dmPosition::Right})
+        EXPECT_EQ(game.PlayerKey(position).started || game.PlayerKey(position).moved, false);
+    EXPECT_FALSE(game.Run());
+    EXPECT_FALSE(game.IsRunning());
+    EXPECT_EQ(ClocksOf(game), frozen);
+
+    // A restart.
+    const dmSavedGame saved = game.Snapshot();
+    EXPECT_TRUE(saved.frozen);
+    dmManualTimeSource later;
+    dmGame again(later);
+    again.Setup({setting}, saved);
+    EXPECT_TRUE(again.IsFrozen());
+    EXPECT_TRUE(again.HasStarted());
+    EXPECT_EQ(again.GetFlags(), game.GetFlags());
+    EXPECT_EQ(ClocksOf(again), frozen);
+    EXPECT_FALSE(again.PlayerKey(dmPosition::Left).started);
+
+    // The arbiter gives White a minute: play goes on until Black's flag falls too.
+    dmSavedGame corrected = saved;
+    corrected.frozen = false;
+    corrected.time[dmSide::White] = dmTime(60000);
+    again.Setup({setting}, corrected);
+    EXPECT_TRUE(again.PlayerKey(dmPosition::Left).started);
+    later.Advance(1000);
+    again.PlayerKey(dmPosition::Left);
+    later.Advance(8000);
+    ASSERT_TRUE(again.Tick());
+    EXPECT_EQ(again.GetLog().back().kind, dmLogKind::Flag);
+    EXPECT_EQ(again.GetLog().back().side, dmSide::Black);
+    EXPECT_EQ(again.GetFlags().first, dmSide::White);
+    EXPECT_TRUE(again.GetFlags().fallen[dmSide::Black]);
+
+    again.Reset();
+    EXPECT_FALSE(again.GetFlags().Any());
+    EXPECT_FALSE(again.IsFrozen());
+    EXPECT_TRUE(again.PlayerKey(dmPosition::Left).started);
+}
+
+// Once a flag has fallen in the last period, no side is given an increment or a delay any more;
+// a flag in an earlier period of a chain leaves the next periods' as they are. The hourglass and
+// the gong give nothing, and keep their rule.
+TEST(Game, NoTimeIsAddedAfterAFlagInTheLastPeriod)
+{
+    const struct
+    {
+        dmMode mode;
+        int withTime; // White's clock after a move of 2 s from 60 s, where time is still added
+    } cases[] = {
+        {dmMode::AddAfter, 68000}, {dmMode::AddBefore, 68000}, {dmMode::Bronstein, 60000},
+        {dmMode::Delay, 60000},    {dmMode::Hourglass, 0},     {dmMode::Gong, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(dmInfo(c.mode).presetGroup);
+        dmPerSide<int> after; // by whether the flag fell in the last period (White: earlier, Black: last)
+        for (bool lastPeriod : {false, true})
+        {
+            std::vector<dmSetting> periods = {{c.mode, 10000, {dmTime(3000), dmTime(3000)}, 1}};
+            if (lastPeriod)
+                periods[0].movesRequired = dmNoMoveLimit;
+            else
+                periods.push_back({c.mode, 10000, {dmTime(0), dmTime(0)}, dmNoMoveLimit});
+            dmManualTimeSource now;
+            dmGame game(now);
+            game.Setup(periods, dmStartOfGame(periods[0], dmPosition::Left));
+            game.PlayerKey(dmPosition::Left);
+            now.Advance(30000);
+            ASSERT_TRUE(game.Tick());
+            game.Freeze();
+            EXPECT_EQ(game.GetFlags().inLastPeriod, lastPeriod);
+
+            // Corrected to a minute each in the last period, White to move, through a restart.
+            dmSavedGame corrected = game.Snapshot();
+            corrected.frozen = false;
+            corrected.period = static_cast<int>(periods.size());
+            corrected.time = {dmTime(60000), dmTime(60000)};
+            dmGame again(now);
+            again.Setup(periods, corrected);
+            again.PlayerKey(dmPosition::Left);
+            now.Advance(2000);
+            again.Tick();
+            again.PlayerKey(dmPosition::Left);
+            after[lastPeriod ? dmSide::Black : dmSide::White] = again.GetClock(dmSide::White).GetRemaining().GetMilliseconds();
+        }
+        if (c.withTime == 0)
+            EXPECT_EQ(after[dmSide::Black], after[dmSide::White]);
+        else
+        {
+            EXPECT_EQ(after[dmSide::White], c.withTime);
+            EXPECT_EQ(after[dmSide::Black], 58000);
+        }
+    }
+}
+} // namespace

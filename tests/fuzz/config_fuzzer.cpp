@@ -53,8 +53,9 @@ void ExpectKept(const char* stage, const dmSettings& settings)
 }
 
 // Builds the game from the settings as the program does at its start and plays it: the side to
-// move's key starts it, then four moves whose lengths the input's last bytes choose. A fallen flag
-// resets the game, as the program does once the message is answered. Returns the settings with
+// move's key starts it (a game held at its flag is begun anew), then four moves whose lengths the
+// input's last bytes choose. A fallen flag holds the clocks or resets the game, as the program does
+// once the message is answered. Returns the settings with
 // the game as it then stands.
 dmSettings Played(const dmSettings& loaded, const uint8_t* data, size_t size)
 {
@@ -63,6 +64,13 @@ dmSettings Played(const dmSettings& loaded, const uint8_t* data, size_t size)
     game.Setup(loaded.presets.PeriodsOf(loaded.choice), loaded.game);
     if (game.IsRunning())
         Fail("played", "the game came back running");
+    // Held at a flag: no key moves the clocks until a new game.
+    if (game.IsFrozen())
+    {
+        if (game.PlayerKey(game.PositionToMove()).started || game.Run())
+            Fail("played", "a key moved the clocks held at a flag");
+        game.Reset();
+    }
     if (!game.PlayerKey(game.PositionToMove()).started)
         Fail("played", "the side to move's key does not start the game");
     for (size_t i = 0; i < 4; ++i)
@@ -70,8 +78,10 @@ dmSettings Played(const dmSettings& loaded, const uint8_t* data, size_t size)
         clock.Advance(i < size ? data[size - 1 - i] * 250LL : 1000);
         if (game.Tick())
         {
-            game.Halt();
-            game.Reset();
+            // The clocks kept as the flag left them (and saved so), or the game reset.
+            game.Freeze();
+            if (!loaded.preferences.keepClocksAfterFlag)
+                game.Reset();
             break;
         }
         const dmGame::KeyResult result = game.PlayerKey(game.PositionToMove());

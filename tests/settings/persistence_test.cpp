@@ -62,7 +62,10 @@ TEST_F(Persistence, FirstStartWritesTheBuiltInPresetsAndStartsAtOneMinute)
     }
     written.SetPath("/");
     EXPECT_FALSE(written.HasGroup("TimerState"));
-    EXPECT_EQ(written.GetNumberOfGroups(true), std::size(builtIn));
+    // A new file keeps the clocks after a flag, and says so, so that it is not taken for an old one.
+    EXPECT_TRUE(settings.preferences.keepClocksAfterFlag);
+    EXPECT_EQ(written.ReadLong("/Preferences/KeepClocksAfterFlag", -1), 1);
+    EXPECT_EQ(written.GetNumberOfGroups(true), std::size(builtIn) + 1);
 }
 
 TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
@@ -86,6 +89,16 @@ TEST_F(Persistence, SavedPresetsAndGameComeBackAsTheyWere)
              s.game.toMove = dmSide::Black;
              s.game.state = dmControlState::Paused;
              s.game.whitePosition = dmPosition::Right;
+         }},
+        {"held at Black's flag, which fell after White's, in the last period",
+         [](dmSettings& s) {
+             s.game.time = {dmTime(12000), dmTime(-40)};
+             s.game.toMove = dmSide::Black;
+             s.game.flags.first = dmSide::White;
+             s.game.flags.fallen = {true, true};
+             s.game.flags.inLastPeriod = true;
+             s.game.frozen = true;
+             s.preferences.keepClocksAfterFlag = false;
          }},
         {"gong preset with unusual values",
          [](dmSettings& s) {
@@ -775,5 +788,66 @@ TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
     EXPECT_TRUE(Store().SavePreferences(p));
     Close();
     EXPECT_EQ(ReadFile(), with("HideLeadingZeroHours=0\nAnnouncements=1\n"));
+}
+} // namespace
+
+namespace
+{
+using FlagState = ConfigTest;
+
+// A file from before the choice resets after a flag, as it did; only a plain 1 keeps the clocks.
+// The flags of a game are in its state group only once one has fallen, and what a hand cannot
+// mean there is read as sanely as it can be: no first flag, no flags.
+TEST_F(FlagState, OldFilesResetAndTheFlagsReadBackSanely)
+{
+    const struct
+    {
+        const char* preferences;
+        bool keep;
+    } choices[] = {{"Sound=0\n", false}, {"KeepClocksAfterFlag=1\n", true}, {"KeepClocksAfterFlag=0\n", false},
+                   {"KeepClocksAfterFlag=yes\n", false}, {"KeepClocksAfterFlag=2\n", false}};
+    for (const auto& c : choices)
+    {
+        Close();
+        WriteFile(std::string("[TimerState]\nCurrentSetting=UserGong\n[Preferences]\n") + c.preferences);
+        Open();
+        EXPECT_EQ(Store().Load().preferences.keepClocksAfterFlag, c.keep) << c.preferences;
+    }
+
+    const struct
+    {
+        const char* state;
+        dmFlagState flags;
+        bool frozen;
+    } games[] = {
+        {"", {}, false},
+        {"FirstFlag=1\nHeldAtFlag=1\n", {dmSide::Black, {false, true}, false}, true},
+        {"FirstFlag=0\nBlackFlagFell=1\nFlagInLastPeriod=1\n", {dmSide::White, {true, true}, true}, false},
+        {"FirstFlag=2\nWhiteFlagFell=1\nHeldAtFlag=1\n", {}, false},
+        {"FirstFlag=white\nHeldAtFlag=1\n", {}, false},
+    };
+    for (const auto& g : games)
+    {
+        Close();
+        WriteFile(std::string("[TimerState]\nCurrentSetting=UserGong\n") + g.state);
+        Open();
+        const dmSettings loaded = Store().Load();
+        EXPECT_EQ(loaded.game.flags, g.flags) << g.state;
+        EXPECT_EQ(loaded.game.frozen, g.frozen) << g.state;
+        EXPECT_EQ(StoreProblem(loaded), "") << g.state;
+    }
+
+    // A new game forgets them in the file too, also where a hand wrote a key twice.
+    Close();
+    WriteFile("[TimerState]\nCurrentSetting=UserGong\nFirstFlag=0\nHeldAtFlag=1\nFirstFlag=1\nHeldAtFlag=1\n");
+    Open();
+    dmSettings s = Store().Load();
+    EXPECT_EQ(s.game.flags.first, dmSide::Black);
+    s.game = dmSavedGame{};
+    EXPECT_TRUE(Store().SaveGame(s));
+    Close();
+    Open();
+    EXPECT_FALSE(Store().Load().game.flags.Any());
+    EXPECT_FALSE(Store().Load().game.frozen);
 }
 } // namespace

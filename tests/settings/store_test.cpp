@@ -272,6 +272,27 @@ TEST(Settings, WhatAnEditMakesOfTheGame)
     edited.choice = {false, dmMode::Hourglass};
     EXPECT_EQ(dmEditOf(gong, edited), dmSettingsEdit::newGame);
 
+    // A game held at its flag: a correction lets it play on with its flags known, a restart
+    // forgets them.
+    dmSettings held = before;
+    held.game.flags.first = dmSide::Black;
+    held.game.flags.fallen[dmSide::Black] = true;
+    held.game.frozen = true;
+    dmSettings corrected = held;
+    corrected.game.time[dmSide::Black] = dmTime(30000);
+    EXPECT_FALSE(dmGameAfterEdit(held, corrected).frozen);
+    EXPECT_EQ(dmGameAfterEdit(held, corrected).flags, held.game.flags);
+    EXPECT_TRUE(dmGameAfterEdit(held, held).frozen);
+    dmSettings restarted = held;
+    restarted.game.time = dmStartOfGame(held.presets.Record(held.choice, 1), held.game.whitePosition).time;
+    restarted.game.moveNumber = {1, 1};
+    restarted.game.toMove = dmSide::White;
+    restarted.game.period = 1;
+    restarted.game.state = dmControlState::Stopped;
+    ASSERT_EQ(dmEditOf(held, restarted), dmSettingsEdit::restart);
+    EXPECT_FALSE(dmGameAfterEdit(held, restarted).flags.Any());
+    EXPECT_FALSE(dmGameAfterEdit(held, restarted).frozen);
+
     EXPECT_FALSE(dmAtStartOfGame(before));
     dmSettings start = before;
     start.game = dmStartOfGame(start.presets.Record(start.choice, 1), dmPosition::Right);

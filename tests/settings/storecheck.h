@@ -40,7 +40,7 @@ inline std::string Differs(const dmSetting& a, const dmSetting& b)
 // of the table's, two or three tournament periods, a saved period the preset in play has, sides
 // and run state that name one of their values, and a chain that, built the way the program
 // builds it, holds the preset's records in order and stands at the saved period, halted, ready
-// for the side to move's key.
+// for the side to move's key (or, held at a flag, for a new game).
 inline std::string StoreProblem(const dmSettings& settings)
 {
     using storecheck::IsMode;
@@ -80,6 +80,13 @@ inline std::string StoreProblem(const dmSettings& settings)
         return "the game plays another record than the saved period's";
     if (played.IsRunning())
         return "the game came back running";
+    // A game held at its flag waits for a new game: R starts one.
+    if (played.IsFrozen())
+    {
+        if (played.PlayerKey(played.PositionToMove()).started)
+            return "a key moves the clocks held at a flag";
+        played.Reset();
+    }
     if (!played.PlayerKey(played.PositionToMove()).started)
         return "the side to move's key does not start the game";
     return {};
@@ -119,5 +126,9 @@ inline std::string StoreDifference(const dmSettings& a, const dmSettings& b)
         return "period";
     if (!(x.overtime == y.overtime))
         return "overtime";
+    if (!(x.flags == y.flags) || x.frozen != y.frozen)
+        return "flags";
+    if (!(a.preferences == b.preferences))
+        return "preferences";
     return {};
 }
