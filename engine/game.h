@@ -93,6 +93,8 @@ public:
     const dmSetting& GetCurrentSetting() const { return periods[static_cast<size_t>(GetPeriodNumber() - 1)]; }
     int GetPeriodNumber() const { return chain.GetCurrentNumber(); }
     bool IsTournament() const { return periods.size() > 1; }
+    // The definitions of the chain's periods, in order.
+    const std::vector<dmSetting>& GetPeriods() const { return periods; }
     const dmPlayerClock& GetClock(dmSide side) const { return clocks[side]; }
     dmPosition GetWhitePosition() const { return whitePosition; }
 
