@@ -319,3 +319,24 @@ void dmStatusPanel::ShowMoves(int n)
         // TRANSLATORS: the status line: the moves to make before the time control.
         SetText(movesLabel, wxString::Format(wxPLURAL("%d move", "%d moves", n), n));
 }
+
+void dmStatusPanel::ShowLink(const wxString& text, const char* colour)
+{
+    if (!linkLabel)
+    {
+        linkLabel = new wxStaticText(strip, wxID_ANY, "", wxPoint(0, 0), wxSize(0, 0),
+                                     wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "link");
+        linkLabel->SetBackgroundColour(strip->GetBackgroundColour());
+        linkLabel->SetFont(strip->GetFont());
+        auto* c = new wxLayoutConstraints;
+        c->right.SameAs(strip, wxRight);
+        c->top.Below(controlLabel, 0);
+        c->width.PercentOf(strip, wxWidth, 50);
+        c->height.SameAs(controlLabel, wxHeight);
+        linkLabel->SetConstraints(c);
+        strip->Layout();
+    }
+    linkLabel->SetForegroundColour(dmNamedColour(colour));
+    SetText(linkLabel, text);
+    linkLabel->Refresh();
+}

@@ -54,6 +54,11 @@ public:
     void ShowControlType(dmMode mode);
     void ShowDuration(int ms);
     void ShowMoves(int n);
+    // The mark of the broadcast's link, in the lower half of the strip at its right end, in the
+    // named colour; it is made at the first call, so that a clock that does not broadcast shows
+    // the strip as ever.
+    void ShowLink(const wxString& text, const char* colour);
+    wxStaticText* GetLinkLabel() const { return linkLabel; }
 
     const wxString& GetLegendPage() const { return legendPage; }
     dmLegendWindow* GetLegendWindow() const { return legendWindow; }
@@ -78,5 +83,6 @@ private:
     wxStaticText* typeLabel = nullptr;
     wxStaticText* durationLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
+    wxStaticText* linkLabel = nullptr;
     dmMode shownMode = dmMode::AddBefore; // the mode the type label names
 };

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "broadcast/boardstate.h"
+#include "broadcast/brokerurl.h"
 #include "broadcast/message.h"
 #include "engine/game.h"
 #include "engine/timesource.h"
@@ -161,4 +162,16 @@ TEST(BoardMessages, TopicsNameTheEventTheBoardAndTheKind)
     EXPECT_TRUE(dmIsEventName(std::string(dmMaxEventNameBytes, 'e')));
     EXPECT_FALSE(dmIsEventName(std::string(dmMaxEventNameBytes + 1, 'e')));
     EXPECT_FALSE(dmIsEventName("open/#"));
+}
+
+TEST(BrokerUrl, NamesAHostAndAPortOnly)
+{
+    EXPECT_EQ(dmReadBrokerUrl("mqtt://127.0.0.1:1884"), (dmBrokerUrl{false, "127.0.0.1", 1884}));
+    EXPECT_EQ(dmReadBrokerUrl("mqtt://hall.example.org"), (dmBrokerUrl{false, "hall.example.org", 1883}));
+    EXPECT_EQ(dmReadBrokerUrl("mqtts://broker-1/"), (dmBrokerUrl{true, "broker-1", 8883}));
+    EXPECT_EQ(dmReadBrokerUrl("mqtts://[::1]:8884"), (dmBrokerUrl{true, "::1", 8884}));
+    for (const char* url : {"", "http://host", "mqtt://", "mqtt://:1883", "mqtt://host:", "mqtt://host:0",
+                            "mqtt://host:65536", "mqtt://host:12ab", "mqtt://user:pw@host", "mqtt://host/path",
+                            "mqtt://-o=evil", "mqtt://ho st", "mqtt://[::1", "mqtt://[::1]x", "mqtt://host:+80"})
+        EXPECT_FALSE(dmReadBrokerUrl(url)) << url;
 }
