@@ -190,6 +190,7 @@ void dmStatusPanel::FitToWindow()
     strip->SetSize(0, legend.y, legend.x, std::max(legend.y / 2, 2 * labelsHeight));
     strip->Layout();
     FitLegend();
+    PlaceLink();
 }
 
 void dmStatusPanel::BuildLegend()
@@ -324,19 +325,26 @@ void dmStatusPanel::ShowLink(const wxString& text, const char* colour)
 {
     if (!linkLabel)
     {
-        linkLabel = new wxStaticText(strip, wxID_ANY, "", wxPoint(0, 0), wxSize(0, 0),
+        linkLabel = new wxStaticText(this, wxID_ANY, "", wxPoint(0, 0), wxSize(0, 0),
                                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "link");
         linkLabel->SetBackgroundColour(strip->GetBackgroundColour());
-        linkLabel->SetFont(strip->GetFont());
-        auto* c = new wxLayoutConstraints;
-        c->right.SameAs(strip, wxRight);
-        c->top.Below(controlLabel, 0);
-        c->width.PercentOf(strip, wxWidth, 50);
-        c->height.SameAs(controlLabel, wxHeight);
-        linkLabel->SetConstraints(c);
-        strip->Layout();
+        PlaceLink();
     }
     linkLabel->SetForegroundColour(dmNamedColour(colour));
     SetText(linkLabel, text);
+    linkLabel->Raise();
     linkLabel->Refresh();
+}
+
+void dmStatusPanel::PlaceLink()
+{
+    if (!linkLabel)
+        return;
+    // The top right corner, over the end of the legend's first line, which its hints leave free.
+    const wxFont readable = StatusFont(dmReadableStatusPoints);
+    int height = 0;
+    GetTextExtent("Ag", nullptr, &height, nullptr, nullptr, &readable);
+    const int width = GetSize().x * 3 / 10;
+    linkLabel->SetFont(readable);
+    linkLabel->SetSize(GetSize().x - width - 8, 2, width, height + 2);
 }

@@ -54,9 +54,8 @@ public:
     void ShowControlType(dmMode mode);
     void ShowDuration(int ms);
     void ShowMoves(int n);
-    // The mark of the broadcast's link, in the lower half of the strip at its right end, in the
-    // named colour; it is made at the first call, so that a clock that does not broadcast shows
-    // the strip as ever.
+    // The mark of the broadcast's link, at the panel's top right corner, in the named colour; it
+    // is made at the first call, so that a clock that does not broadcast shows the panel as ever.
     void ShowLink(const wxString& text, const char* colour);
     wxStaticText* GetLinkLabel() const { return linkLabel; }
 
@@ -70,6 +69,7 @@ public:
 
 private:
     void BuildLegend();
+    void PlaceLink();
     // Shows as many of the keys' hints as the legend holds without wrapping a line.
     void FitLegend();
     void BuildStrip();
