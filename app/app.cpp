@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 
+#include "app/arbiterframe.h"
 #include "app/broadcastoptions.h"
 #include "app/controller.h"
 #include "app/frame.h"
@@ -54,6 +55,14 @@ bool dmApp::OnInit()
     {
         std::fprintf(stderr, "duomark: %s\n", hallOptions.problem.utf8_str().data());
         exitCode = 2;
+        return true;
+    }
+    // The arbiter's view is a program of its own: no clock, no configuration file of the players.
+    if (hallOptions.options.arbiter)
+    {
+        auto* view = new dmArbiterFrame(*hallOptions.options.arbiter, true);
+        SetTopWindow(view);
+        view->Show(true);
         return true;
     }
     // A second start on the same file would play a second game into it. It brings the first's
