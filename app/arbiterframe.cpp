@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include <wx/intl.h>
 #include <wx/panel.h>
@@ -122,6 +123,8 @@ dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe
                     self->ShowLink(link, why);
             });
     }
+    if (const char* path = std::getenv("DUOMARK_HALL_TRACE"); path && *path)
+        trace = std::fopen(path, "w");
     ticker.Start(refreshMs);
     Refresh(WallMs(), MonotonicMs());
 }
@@ -129,11 +132,18 @@ dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe
 dmArbiterFrame::~dmArbiterFrame()
 {
     ticker.Stop();
+    if (trace)
+        std::fclose(trace);
 }
 
 void dmArbiterFrame::Take(const std::string& topic, const std::string& payload)
 {
-    hall.Take(topic, payload, WallMs(), MonotonicMs());
+    if (!hall.Take(topic, payload, WallMs(), MonotonicMs()))
+        return;
+    const auto read = dmReadTopic(topic);
+    changed.push_back(read->board);
+    if (trace && read->kind == dmTopicKind::State)
+        tracedStamps.push_back(hall.Boards().at(read->board).state.timeStampMs);
 }
 
 void dmArbiterFrame::TakeWaiting()
@@ -234,6 +244,7 @@ const dmHall::Board* dmArbiterFrame::RowBoard(int slice, long row) const
 void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
 {
     nowMonotonicMs = monotonicNowMs;
+    const std::vector<int> before = std::move(order);
     order.clear();
     for (const auto& [number, board] : hall.Boards())
         if (board.haveState)
@@ -249,16 +260,44 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
         };
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return left(a) < left(b); });
     }
+    // Most clocks show whole seconds: every row is drawn again once a second, and in between only
+    // the rows that heard something new or show tenths (a running side under a minute).
+    const long long second = monotonicNowMs / 1000;
+    const bool all = order != before || second != drawnSecond;
+    drawnSecond = second;
     const long rows = RowsPerList();
     for (std::size_t slice = 0; slice < lists.size(); ++slice)
     {
         const long shown = std::clamp(static_cast<long>(order.size()) - static_cast<long>(slice) * rows, 0L, rows);
         if (lists[slice]->GetItemCount() != shown)
             lists[slice]->SetItemCount(shown);
-        if (shown > 0)
+        if (shown > 0 && all)
             lists[slice]->RefreshItems(0, shown - 1);
+        else
+            for (long row = 0; row < shown; ++row)
+            {
+                const int number = order[static_cast<std::size_t>(static_cast<long>(slice) * rows + row)];
+                const dmHall::Board& board = hall.Boards().at(number);
+                const bool tenths = board.state.run == dmControlState::Running &&
+                                    hall.RemainingNow(board, board.state.toMove, nowMonotonicMs) < 60000;
+                if (tenths || std::find(changed.begin(), changed.end(), number) != changed.end())
+                    lists[slice]->RefreshItem(row);
+            }
     }
+    changed.clear();
     summary->SetLabel(GetSummary());
+    if (trace && !tracedStamps.empty())
+    {
+        // Drawn: the lists paint what they were told to refresh before the loop takes anything
+        // else.
+        for (wxWindow* list : lists)
+            list->Update();
+        const long long drawn = WallMs();
+        for (long long stamp : tracedStamps)
+            std::fprintf(trace, "%lld %lld\n", stamp, drawn);
+        std::fflush(trace);
+        tracedStamps.clear();
+    }
 }
 
 wxString dmArbiterFrame::GetSummary() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -89,12 +90,18 @@ private:
     wxStaticText* summary = nullptr;
     std::vector<dmHallList*> lists;
     std::vector<int> order; // the boards in the order shown
+    std::vector<int> changed; // boards whose messages came since the rows were last drawn
+    long long drawnSecond = -1; // the monotonic second the rows were all last drawn in
     Order sortedBy = Order::Board;
     long long nowMonotonicMs = 0;
     std::size_t droppedUnread = 0;
     dmLink link = dmLink::Off;
     wxString linkWhy;
     wxTimer ticker;
+    // With DUOMARK_HALL_TRACE naming a file at start-up: for each state taken, its time stamp and
+    // the wall time at which the rows were next drawn, for bench/hall_bench.py.
+    std::FILE* trace = nullptr;
+    std::vector<long long> tracedStamps;
     mutable wxItemAttr lostAttr;
     mutable wxItemAttr lowAttr;
     mutable wxItemAttr flagAttr;

@@ -100,15 +100,17 @@ TEST(ArbiterView, ClocksCountOnAndSilentBoardsShowAsLost)
     View view;
     const long long now = MonotonicMs();
     view.frame->Take(Topic(1, dmTopicKind::Status), "online");
-    view.frame->Take(Topic(1), Running(1, 65000));
+    view.frame->Take(Topic(1), Running(1, 65500));
     view.frame->Take(Topic(2, dmTopicKind::Status), "online");
-    view.frame->Take(Topic(2), Running(2, 30000));
+    view.frame->Take(Topic(2), Running(2, 30500));
     view.frame->Take(Topic(3, dmTopicKind::Status), "online");
     view.frame->Take(Topic(3), Running(3, 3000000));
     // The hostile and the odd, counted.
     view.frame->Take(Topic(4), "{\"v\":1,\"seq\":1e999}");
     view.frame->Take("duomark/v1/open/4/../state", Running(4, 1000));
 
+    // Ten seconds on (and half a second's leeway for a busy machine between the states' making
+    // and their taking).
     view.frame->Refresh(WallMs(), now + 10000);
     auto row = view.Row(1);
     ASSERT_FALSE(row.empty());
