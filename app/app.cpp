@@ -106,6 +106,16 @@ bool dmApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
     Build(dmTimeSource::Steady(), *configFile);
+    // A clock set up in its file broadcasts without options; a problem there leaves it a clock
+    // alone, and says why.
+    if (!hallOptions.options.broadcast)
+    {
+        const dmHallOptionsRead kept = dmReadBroadcastGroup(*configFile);
+        if (!kept.problem.empty())
+            std::fprintf(stderr, "duomark: [Broadcast] in the configuration file: %s\n", kept.problem.utf8_str().data());
+        else
+            hallOptions.options.broadcast = kept.options.broadcast;
+    }
     StartBroadcast();
     // A logout on X11 often ends the X server before any signal comes, and the toolkit then ends
     // the program at once: the move in progress is saved first, as at a close.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/confbase.h>
 #include <wx/intl.h>
 
 #include "broadcast/message.h"
@@ -123,4 +124,35 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
     }
     (broadcastUrl.empty() ? read.options.arbiter : read.options.broadcast) = options;
     return read;
+}
+
+dmHallOptionsRead dmReadBroadcastGroup(wxConfigBase& file)
+{
+    constexpr const char* group = "/Broadcast";
+    if (!file.HasGroup(group))
+        return {};
+    const wxString saved = file.GetPath();
+    file.SetPath(group);
+    std::vector<std::string> arguments;
+    const struct
+    {
+        const char* key;
+        const char* option;
+    } keys[] = {{"Url", "--broadcast"},         {"Event", "--event"},
+                {"Board", "--board"},           {"User", "--broker-user"},
+                {"PasswordFile", "--broker-password-file"}, {"CaFile", "--broker-ca"}};
+    bool hasUrl = false;
+    for (const auto& [key, option] : keys)
+    {
+        wxString value;
+        if (!file.Read(key, &value) || value.empty())
+            continue;
+        hasUrl = hasUrl || std::string(key) == "Url";
+        arguments.push_back(option);
+        arguments.push_back(value.utf8_string());
+    }
+    file.SetPath(saved);
+    if (!hasUrl)
+        return {};
+    return dmReadHallOptions(arguments);
 }

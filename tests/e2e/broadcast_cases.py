@@ -174,9 +174,31 @@ def each_board_writes_only_its_own(binary):
     with_hall(body)
 
 
+def the_configuration_file_can_set_a_clock_up(binary):
+    """A [Broadcast] group in the file broadcasts without options, and the program's saves keep it."""
+    def body(broker, watcher, programs):
+        group = ("[Broadcast]\nUrl=%s\nEvent=%s\nBoard=2\nUser=board2\nPasswordFile=%s\n"
+                 % (broker.url(), EVENT, broker.password_file("board2")))
+        p = Program(binary, config=MINUTE_EACH + group).launch()
+        programs.append(p)
+        expect(watcher.wait(lambda: watcher.last(2, "status") == "online", 5), "the file's broadcast did not start")
+        expect(p.stop() is None, "the clock did not end well")
+        with open(p.config_path) as f:
+            expect("[Broadcast]" in f.read(), "the save lost the [Broadcast] group")
+        p.close()
+        programs.remove(p)
+        # A hand-edited group that names no valid board: a clock alone, which says why.
+        bad = Program(binary, config=MINUTE_EACH + group.replace("Board=2", "Board=two")).launch()
+        programs.append(bad)
+        expect(watcher.wait(lambda: "--board" in bad.read_stderr(), 3), "a bad group was not told: %s"
+               % bad.read_stderr())
+    with_hall(body)
+
+
 CASES = {f.__name__: f for f in [
     two_clocks_reach_the_arbiter, a_killed_clock_leaves_its_last_will, the_broker_restarted_in_mid_game,
-    no_broker_at_all_plays_as_ever, a_bad_certificate_is_refused, each_board_writes_only_its_own]}
+    no_broker_at_all_plays_as_ever, a_bad_certificate_is_refused, each_board_writes_only_its_own,
+    the_configuration_file_can_set_a_clock_up]}
 
 if __name__ == "__main__":
     run_case(CASES)
