@@ -1,14 +1,18 @@
 #include "app/app.h"
 
 #include <csignal>
+#include <cstdio>
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 
+#include "app/arbiterframe.h"
+#include "app/broadcastoptions.h"
 #include "app/controller.h"
 #include "app/frame.h"
 #include "app/language.h"
+#include "app/publisher.h"
 #include "app/singleinstance.h"
 #include "app/toolkitgtk.h"
 #include "app/windowthread.h"
@@ -18,6 +22,7 @@
 #include "settings/configfile.h"
 #include "settings/gamelogstore.h"
 #include "settings/settingsstore.h"
+#include "display/statuspanel.h"
 
 namespace
 {
@@ -42,6 +47,24 @@ bool dmApp::OnInit()
 {
     // First, so that every window is made in the players' language.
     dmUseSystemLanguage();
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    hallOptions = dmReadHallOptions(arguments);
+    if (!hallOptions.problem.empty())
+    {
+        std::fprintf(stderr, "duomark: %s\n", hallOptions.problem.utf8_str().data());
+        exitCode = 2;
+        return true;
+    }
+    // The arbiter's view is a program of its own: no clock, no configuration file of the players.
+    if (hallOptions.options.arbiter)
+    {
+        auto* view = new dmArbiterFrame(*hallOptions.options.arbiter, true);
+        SetTopWindow(view);
+        view->Show(true);
+        return true;
+    }
     // A second start on the same file would play a second game into it. It brings the first's
     // window to the front instead and ends, before anything here reads or writes the file.
     instance = std::make_unique<dmSingleInstance>(dmConfigFile::DefaultPath());
@@ -83,6 +106,17 @@ bool dmApp::OnInit()
     wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     InstallSignalHandlers();
     Build(dmTimeSource::Steady(), *configFile);
+    // A clock set up in its file broadcasts without options; a problem there leaves it a clock
+    // alone, and says why.
+    if (!hallOptions.options.broadcast)
+    {
+        const dmHallOptionsRead kept = dmReadBroadcastGroup(*configFile);
+        if (!kept.problem.empty())
+            std::fprintf(stderr, "duomark: [Broadcast] in the configuration file: %s\n", kept.problem.utf8_str().data());
+        else
+            hallOptions.options.broadcast = kept.options.broadcast;
+    }
+    StartBroadcast();
     // A logout on X11 often ends the X server before any signal comes, and the toolkit then ends
     // the program at once: the move in progress is saved first, as at a close.
     dmWhenDisplayLost([] {
@@ -116,6 +150,38 @@ void dmApp::Build(const dmTimeSource& timeSource, dmConfigFile& configFile)
     WatchSaves();
     mainFrame->Show(true);
     mainFrame->GetWindowKeeper().RestoreState(place);
+}
+
+void dmApp::StartBroadcast()
+{
+    if (!hallOptions.options.broadcast || !controller)
+        return;
+    const auto show = [](dmLink link, const wxString& why) {
+        dmApp& app = wxGetApp();
+        if (!app.frame || !app.controller)
+            return;
+        // TRANSLATORS: the status panel's mark of the broadcast's link to the broker.
+        static const char* const texts[] = {wxTRANSLATE("Broadcast off"), wxTRANSLATE("Broadcast connecting"),
+                                            wxTRANSLATE("Broadcast live"), wxTRANSLATE("Broadcast lost")};
+        static const char* const colours[] = {"GREY", "YELLOW", "GREEN", "RED"};
+        const auto index = static_cast<size_t>(link);
+        wxString text = wxGetTranslation(texts[index]);
+        if (link == dmLink::Lost && !why.empty())
+            text << ": " << why;
+        app.controller->GetStatusPanel().ShowLink(text, colours[index]);
+    };
+    publisher = std::make_unique<dmBoardPublisher>(*hallOptions.options.broadcast, show);
+    controller->SetBoardObserver(publisher.get());
+}
+
+void dmApp::EndBroadcast()
+{
+    if (!publisher)
+        return;
+    if (controller)
+        controller->SetBoardObserver(nullptr);
+    publisher->Close(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    publisher.reset();
 }
 
 void dmApp::WatchSaves()
@@ -175,6 +241,7 @@ int dmApp::OnExit()
         file->SetProblemListener(nullptr);
     logRetry.Stop();
     // Gone with the main window's close; this is for an end that came without it.
+    EndBroadcast();
     controller.reset();
     dmTakeWindowCalls(false);
     // The toolkit's end deletes the configuration, which writes what is unsaved; the lock goes
@@ -193,6 +260,8 @@ void dmApp::OnMainWindowClose(wxCloseEvent&)
     // Out of reach before it goes: the display lost while the windows are torn down saves nothing
     // from a half-destroyed game.
     frame->Attach(nullptr);
+    // The players' game is saved: "offline" goes out now, on a short deadline of its own.
+    EndBroadcast();
     controller.reset();
     frame->Destroy();
 }

@@ -7,6 +7,9 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include "app/broadcastoptions.h"
+
+class dmBoardPublisher;
 class dmConfigFile;
 class dmController;
 class dmFrame;
@@ -50,7 +53,13 @@ private:
     std::unique_ptr<dmSettingsStore> store;     // the settings in the configuration file
     // Draws into the main window: it goes before the window does (OnMainWindowClose).
     std::unique_ptr<dmController> controller;
+    // The board's broadcast, when the command line asks for one; closed before the controller.
+    std::unique_ptr<dmBoardPublisher> publisher;
+    // Starts the broadcast the command line asks for, if any.
+    void StartBroadcast();
+    void EndBroadcast();
     int exitCode = -1;                          // set when this start hands over to another
+    dmHallOptionsRead hallOptions;              // from the command line
     void InstallSignalHandlers();
     // The end of the program: no later start is answered any more, the window leaves the screen
     // and everything is saved, and the controller ends before the window it draws into.

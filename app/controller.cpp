@@ -79,6 +79,7 @@ void dmController::TakeLog(long long agoMs)
     const std::vector<dmLogEntry>& entries = game.GetLog();
     if (entries.empty())
         return;
+    const auto taken = static_cast<std::ptrdiff_t>(entries.size());
     const long long nowMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
         agoMs;
@@ -98,6 +99,8 @@ void dmController::TakeLog(long long agoMs)
         currentLog.entries.push_back(entry);
     }
     game.ClearLog();
+    if (boardObserver)
+        boardObserver->BoardEvents(std::vector<dmLogEntry>(currentLog.entries.end() - taken, currentLog.entries.end()));
     logStore->Append(logName, text);
     listener.LogChanged();
 }
@@ -216,9 +219,18 @@ void dmController::SetPauseState(bool resumes, bool offered)
     listener.StateChanged();
 }
 
+void dmController::SetBoardObserver(dmBoardObserver* observer)
+{
+    boardObserver = observer;
+    if (boardObserver)
+        boardObserver->BoardMayHaveChanged(game);
+}
+
 void dmController::Aim()
 {
     inhibitor.Hold(game.IsRunning());
+    if (boardObserver)
+        boardObserver->BoardMayHaveChanged(game);
     const std::optional<dmNextChange> next = game.NextChange(alerts->LowTimeInForce());
     if (!next)
     {
@@ -356,6 +368,8 @@ void dmController::ResetGame()
 {
     EndLog(game.GetFlags().Any() ? dmLogEnd::Flag : dmLogEnd::Reset);
     game.Reset();
+    if (boardObserver)
+        boardObserver->BoardReset(game);
     alerts->NewGame(*leftFace, *rightFace);
     announcer->NewGame();
     RedrawAll();

@@ -47,6 +47,22 @@ protected:
     ~dmControllerListener() = default;
 };
 
+// Hears of the board for a broadcast. Each call comes on the window's thread and must not wait.
+class dmBoardObserver
+{
+public:
+    // After anything that may have changed the board (a key, a pause, a reset, a correction) and
+    // at every wake-up while a clock runs: what is new is the observer's to find out.
+    virtual void BoardMayHaveChanged(const dmGame& game) = 0;
+    // What the game logged, stamped with the time of day.
+    virtual void BoardEvents(const std::vector<dmLogEntry>& entries) = 0;
+    // The game was reset (which its log does not hold); the new state follows.
+    virtual void BoardReset(const dmGame& game) = 0;
+
+protected:
+    ~dmBoardObserver() = default;
+};
+
 // The game's controller: it owns the wake-up timer, feeds keys and ticks to the game, owns the faces
 // and the status panel and draws them into the window, saves the game after every change that
 // matters, keeps the game's log, and tells its listener of a fallen flag, a sleep and the log.
@@ -141,6 +157,9 @@ public:
     // The one-shot timer that wakes the game at its next change (benchmarks tick by hand); it is
     // aimed only while a clock runs.
     dmWakeTimer& GetWakeTimer() { return wake; }
+    // Who hears of the board (a broadcast), or nobody; it must outlive the calls, and is told the
+    // board as it stands at once.
+    void SetBoardObserver(dmBoardObserver* observer);
 
 private:
     void OnFrameSize(wxSizeEvent& event);
@@ -199,6 +218,7 @@ private:
     std::string logName;
     dmGameLog currentLog;
     dmGameLog lastLog;
+    dmBoardObserver* boardObserver = nullptr;
     // Gives the screen back when the program ends, after the destructor has stopped the ticks.
     dmInhibitor inhibitor;
 };

@@ -1,13 +1,14 @@
 # Fails when a source file includes a header from a folder its layer may not use. The layers stand
-# as a diamond: engine at the bottom; settings and display side by side on it, neither using the
-# other; app on top of all three. data (the built-in icon) is for app alone. Each layer's allowed
+# as a diamond: engine at the bottom; settings, broadcast (the board's messages) and display side
+# by side on it, none using another; app on top of them all. data (the built-in icon) is for app alone. Each layer's allowed
 # edges are listed below; a file may always include from its own folder.
 # Run as: cmake -DROOT=<source folder> -P check_layers.cmake
-set(layers engine settings display app)
+set(layers engine settings broadcast display app)
 set(uses_engine "")
 set(uses_settings engine)
+set(uses_broadcast engine)
 set(uses_display engine)
-set(uses_app engine settings display data)
+set(uses_app engine settings broadcast display data)
 set(violations "")
 foreach(layer IN LISTS layers)
   file(GLOB files ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)

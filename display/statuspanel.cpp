@@ -190,6 +190,7 @@ void dmStatusPanel::FitToWindow()
     strip->SetSize(0, legend.y, legend.x, std::max(legend.y / 2, 2 * labelsHeight));
     strip->Layout();
     FitLegend();
+    PlaceLink();
 }
 
 void dmStatusPanel::BuildLegend()
@@ -318,4 +319,32 @@ void dmStatusPanel::ShowMoves(int n)
     else
         // TRANSLATORS: the status line: the moves to make before the time control.
         SetText(movesLabel, wxString::Format(wxPLURAL("%d move", "%d moves", n), n));
+}
+
+void dmStatusPanel::ShowLink(const wxString& text, const char* colour)
+{
+    if (!linkLabel)
+    {
+        linkLabel = new wxStaticText(this, wxID_ANY, "", wxPoint(0, 0), wxSize(0, 0),
+                                     wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "link");
+        linkLabel->SetBackgroundColour(strip->GetBackgroundColour());
+        PlaceLink();
+    }
+    linkLabel->SetForegroundColour(dmNamedColour(colour));
+    SetText(linkLabel, text);
+    linkLabel->Raise();
+    linkLabel->Refresh();
+}
+
+void dmStatusPanel::PlaceLink()
+{
+    if (!linkLabel)
+        return;
+    // The top right corner, over the end of the legend's first line, which its hints leave free.
+    const wxFont readable = StatusFont(dmReadableStatusPoints);
+    int height = 0;
+    GetTextExtent("Ag", nullptr, &height, nullptr, nullptr, &readable);
+    const int width = GetSize().x * 3 / 10;
+    linkLabel->SetFont(readable);
+    linkLabel->SetSize(GetSize().x - width - 8, 2, width, height + 2);
 }

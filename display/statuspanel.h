@@ -54,6 +54,10 @@ public:
     void ShowControlType(dmMode mode);
     void ShowDuration(int ms);
     void ShowMoves(int n);
+    // The mark of the broadcast's link, at the panel's top right corner, in the named colour; it
+    // is made at the first call, so that a clock that does not broadcast shows the panel as ever.
+    void ShowLink(const wxString& text, const char* colour);
+    wxStaticText* GetLinkLabel() const { return linkLabel; }
 
     const wxString& GetLegendPage() const { return legendPage; }
     dmLegendWindow* GetLegendWindow() const { return legendWindow; }
@@ -65,6 +69,7 @@ public:
 
 private:
     void BuildLegend();
+    void PlaceLink();
     // Shows as many of the keys' hints as the legend holds without wrapping a line.
     void FitLegend();
     void BuildStrip();
@@ -78,5 +83,6 @@ private:
     wxStaticText* typeLabel = nullptr;
     wxStaticText* durationLabel = nullptr;
     wxStaticText* movesLabel = nullptr;
+    wxStaticText* linkLabel = nullptr;
     dmMode shownMode = dmMode::AddBefore; // the mode the type label names
 };

@@ -108,6 +108,8 @@ public:
     int GetPeriodNumber() const { return chain.GetCurrentNumber(); }
     bool IsTournament() const { return periods.size() > 1; }
     int GetPeriodCount() const { return static_cast<int>(periods.size()); }
+    // The definitions of the chain's periods, in order.
+    const std::vector<dmSetting>& GetPeriods() const { return periods; }
     const dmPlayerClock& GetClock(dmSide side) const { return clocks[side]; }
     dmPosition GetWhitePosition() const { return whitePosition; }
 

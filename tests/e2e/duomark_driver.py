@@ -199,8 +199,9 @@ class Program:
     """One run of the real program in its own X server and home."""
 
     def __init__(self, binary, home=None, config=None, locale="C", screen="1280x1024x24", window_manager=False,
-                 scale=1):
+                 scale=1, args=()):
         self.binary = binary
+        self.args = list(args)  # the program's command line after its name
         self.locale = locale  # the program follows the system's language: English unless told
         self.screen = screen  # the virtual screen's width x height x depth
         # Maximised and full-screen windows need a window manager: openbox, on the program's screen.
@@ -270,7 +271,7 @@ class Program:
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True).stdout, 10):
             raise AssertionError("the window manager did not start")
 
-    def launch(self, timeout=30.0, wrapper=()):
+    def launch(self, timeout=30.0, wrapper=(), window_name="^Duomark$"):
         if self.xvfb is None:
             self.start_x()
         if self.proc is not None:
@@ -278,11 +279,12 @@ class Program:
             self.stderr += self.read_stderr().encode()  # kept for the sanitizer check at the end
         for attempt in range(3):
             self.errfile = tempfile.TemporaryFile()
-            self.proc = subprocess.Popen(list(wrapper) + [self.binary], env=self.env(), stdout=subprocess.DEVNULL,
+            self.proc = subprocess.Popen(list(wrapper) + [self.binary] + self.args, env=self.env(),
+                                         stdout=subprocess.DEVNULL,
                                          stderr=self.errfile)
             self.started = time.monotonic()
             try:
-                self.window = self.wait_window("^Duomark$", timeout)
+                self.window = self.wait_window(window_name, timeout)
                 break
             except AssertionError:
                 # Rarely, with other virtual X servers coming and going on the machine, the

@@ -1,0 +1,382 @@
+#include "app/arbiterframe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include <wx/intl.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "engine/mode.h"
+
+namespace
+{
+constexpr int refreshMs = 100;
+
+long long WallMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+long long MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A clock's time as the view shows it: hours, minutes and seconds, and tenths in the last
+// minute; a fallen flag's time below zero as zero.
+wxString TimeText(long long ms)
+{
+    if (ms <= 0)
+        return "0:00.0";
+    if (ms < 60000)
+        return wxString::Format("0:%02lld.%lld", ms / 1000, ms / 100 % 10);
+    const long long seconds = ms / 1000;
+    if (seconds < 3600)
+        return wxString::Format("%lld:%02lld", seconds / 60, seconds % 60);
+    return wxString::Format("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+wxString SideText(dmSide side)
+{
+    return side == dmSide::White ? _("White") : _("Black");
+}
+
+wxString ModeText(const std::string& wireName)
+{
+    for (const dmModeInfo& row : dmModes())
+        if (wireName == dmWireModeName(row.mode))
+            return wxGetTranslation(row.dialogLabel);
+    // A mode of a later clock: its name as it came.
+    return wxString::FromUTF8(wireName);
+}
+
+// The column widths at the view's font, in characters of it.
+constexpr int columnChars[dmArbiterFrame::columnCount] = {4, 7, 7, 6, 6, 9, 11};
+} // namespace
+
+dmHallList::dmHallList(dmArbiterFrame* view_, wxWindow* parent, int slice_)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES),
+      view(view_), slice(slice_)
+{
+    const int charWidth = GetCharWidth();
+    // TRANSLATORS: the arbiter's view's column headings.
+    const wxString headings[dmArbiterFrame::columnCount] = {_("Board"), _("White"), _("Black"), _("Moves"),
+                                                            _("To move"), _("Mode"), _("State")};
+    for (int column = 0; column < dmArbiterFrame::columnCount; ++column)
+        AppendColumn(headings[column], column == dmArbiterFrame::boardColumn ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     columnChars[column] * charWidth + 12);
+}
+
+wxString dmHallList::OnGetItemText(long item, long column) const
+{
+    return view->CellText(slice, item, static_cast<int>(column));
+}
+
+wxItemAttr* dmHallList::OnGetItemAttr(long item) const
+{
+    return view->RowAttr(slice, item);
+}
+
+dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe)
+    : wxFrame(nullptr, wxID_ANY,
+              // TRANSLATORS: the arbiter's view's title; %s is the event's name.
+              wxString::Format(_("Arbiter View: %s"), wxString::FromUTF8(options.event)), wxDefaultPosition,
+              wxSize(1000, 700)),
+      hall(options.event), ticker(this)
+{
+    panel = new wxPanel(this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    summary = new wxStaticText(panel, wxID_ANY, "");
+    column->Add(summary, 0, wxALL | wxEXPAND, 4);
+    column->Add(new wxBoxSizer(wxHORIZONTAL), 1, wxEXPAND);
+    panel->SetSizer(column);
+    // The view's font is a little smaller than the desktop's, so that 200 boards fit on a full HD
+    // screen.
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetPointSize(std::max(7, font.GetPointSize() - 2));
+    panel->SetFont(font);
+    lostAttr.SetTextColour(wxColour(128, 128, 128));
+    lowAttr.SetTextColour(wxColour(200, 0, 0));
+    flagAttr.SetTextColour(*wxWHITE);
+    flagAttr.SetBackgroundColour(wxColour(200, 0, 0));
+    Bind(wxEVT_TIMER, &dmArbiterFrame::OnTimer, this);
+    Bind(wxEVT_SIZE, &dmArbiterFrame::OnSize, this);
+    FitLists();
+    if (subscribe)
+    {
+        wxWeakRef<dmArbiterFrame> self(this);
+        subscriber = std::make_unique<dmHallSubscriber>(
+            options,
+            [self] {
+                if (self)
+                    self->TakeWaiting();
+            },
+            [self](dmLink link, const wxString& why) {
+                if (self)
+                    self->ShowLink(link, why);
+            });
+    }
+    if (const char* path = std::getenv("DUOMARK_HALL_TRACE"); path && *path)
+        trace = std::fopen(path, "w");
+    ticker.Start(refreshMs);
+    Refresh(WallMs(), MonotonicMs());
+}
+
+dmArbiterFrame::~dmArbiterFrame()
+{
+    ticker.Stop();
+    if (trace)
+        std::fclose(trace);
+}
+
+void dmArbiterFrame::Take(const std::string& topic, const std::string& payload)
+{
+    if (!hall.Take(topic, payload, WallMs(), MonotonicMs()))
+        return;
+    const auto read = dmReadTopic(topic);
+    changed.push_back(read->board);
+    if (trace && read->kind == dmTopicKind::State)
+        tracedStamps.push_back(hall.Boards().at(read->board).state.timeStampMs);
+}
+
+void dmArbiterFrame::TakeWaiting()
+{
+    if (!subscriber)
+        return;
+    droppedUnread += subscriber->Take([this](const std::string& topic, const std::string& payload) { Take(topic, payload); });
+    Refresh(WallMs(), MonotonicMs());
+}
+
+void dmArbiterFrame::ShowLink(dmLink link_, const wxString& why)
+{
+    link = link_;
+    linkWhy = why;
+    summary->SetLabel(GetSummary());
+}
+
+void dmArbiterFrame::OnTimer(wxTimerEvent&)
+{
+    TakeWaiting();
+    Refresh(WallMs(), MonotonicMs());
+}
+
+void dmArbiterFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { FitLists(); });
+}
+
+void dmArbiterFrame::OnColumnClick(wxListEvent& event)
+{
+    switch (event.GetColumn())
+    {
+    case whiteColumn:
+        SetOrder(Order::WhiteTime);
+        break;
+    case blackColumn:
+        SetOrder(Order::BlackTime);
+        break;
+    case toMoveColumn:
+        SetOrder(Order::ToMoveTime);
+        break;
+    default:
+        SetOrder(Order::Board);
+        break;
+    }
+}
+
+void dmArbiterFrame::SetOrder(Order newOrder)
+{
+    sortedBy = newOrder;
+    Refresh(WallMs(), MonotonicMs());
+}
+
+void dmArbiterFrame::FitLists()
+{
+    if (!panel)
+        return;
+    int width = 0;
+    for (int chars : columnChars)
+        width += chars;
+    width = width * panel->GetCharWidth() + columnCount * 12 + 24;
+    const auto wanted = static_cast<std::size_t>(std::max(1, panel->GetClientSize().x / std::max(1, width)));
+    if (wanted == lists.size())
+        return;
+    wxSizer* row = panel->GetSizer()->GetItem(1)->GetSizer();
+    for (dmHallList* list : lists)
+    {
+        row->Detach(list);
+        list->Destroy();
+    }
+    lists.clear();
+    for (std::size_t slice = 0; slice < wanted; ++slice)
+    {
+        auto* list = new dmHallList(this, panel, static_cast<int>(slice));
+        list->Bind(wxEVT_LIST_COL_CLICK, &dmArbiterFrame::OnColumnClick, this);
+        row->Add(list, 1, wxEXPAND | wxALL, 2);
+        lists.push_back(list);
+    }
+    panel->Layout();
+    Refresh(WallMs(), MonotonicMs());
+}
+
+long dmArbiterFrame::RowsPerList() const
+{
+    const auto count = static_cast<long>(lists.size());
+    return count == 0 ? 0 : (static_cast<long>(order.size()) + count - 1) / count;
+}
+
+const dmHall::Board* dmArbiterFrame::RowBoard(int slice, long row) const
+{
+    const long index = slice * RowsPerList() + row;
+    if (row < 0 || index < 0 || index >= static_cast<long>(order.size()))
+        return nullptr;
+    return &hall.Boards().at(order[static_cast<std::size_t>(index)]);
+}
+
+void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
+{
+    nowMonotonicMs = monotonicNowMs;
+    const std::vector<int> before = std::move(order);
+    order.clear();
+    for (const auto& [number, board] : hall.Boards())
+        if (board.haveState)
+            order.push_back(number);
+    if (sortedBy != Order::Board)
+    {
+        const auto left = [&](int number) {
+            const dmHall::Board& board = hall.Boards().at(number);
+            const dmSide side = sortedBy == Order::WhiteTime   ? dmSide::White
+                                : sortedBy == Order::BlackTime ? dmSide::Black
+                                                               : board.state.toMove;
+            return hall.RemainingNow(board, side, nowMonotonicMs);
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return left(a) < left(b); });
+    }
+    // Most clocks show whole seconds: every row is drawn again once a second, and in between only
+    // the rows that heard something new or show tenths (a running side under a minute).
+    const long long second = monotonicNowMs / 1000;
+    const bool all = order != before || second != drawnSecond;
+    drawnSecond = second;
+    const long rows = RowsPerList();
+    for (std::size_t slice = 0; slice < lists.size(); ++slice)
+    {
+        const long shown = std::clamp(static_cast<long>(order.size()) - static_cast<long>(slice) * rows, 0L, rows);
+        if (lists[slice]->GetItemCount() != shown)
+            lists[slice]->SetItemCount(shown);
+        if (shown > 0 && all)
+            lists[slice]->RefreshItems(0, shown - 1);
+        else
+            for (long row = 0; row < shown; ++row)
+            {
+                const int number = order[static_cast<std::size_t>(static_cast<long>(slice) * rows + row)];
+                const dmHall::Board& board = hall.Boards().at(number);
+                const bool tenths = board.state.run == dmControlState::Running &&
+                                    hall.RemainingNow(board, board.state.toMove, nowMonotonicMs) < 60000;
+                if (tenths || std::find(changed.begin(), changed.end(), number) != changed.end())
+                    lists[slice]->RefreshItem(row);
+            }
+    }
+    changed.clear();
+    summary->SetLabel(GetSummary());
+    if (trace && !tracedStamps.empty())
+    {
+        // Drawn: the lists paint what they were told to refresh before the loop takes anything
+        // else.
+        for (wxWindow* list : lists)
+            list->Update();
+        const long long drawn = WallMs();
+        for (long long stamp : tracedStamps)
+            std::fprintf(trace, "%lld %lld\n", stamp, drawn);
+        std::fflush(trace);
+        tracedStamps.clear();
+    }
+}
+
+wxString dmArbiterFrame::GetSummary() const
+{
+    // TRANSLATORS: the arbiter's view's line over its rows.
+    wxString text = wxString::Format(wxPLURAL("%zu board", "%zu boards", order.size()), order.size());
+    const std::size_t dropped = Dropped();
+    if (dropped > 0)
+        // TRANSLATORS: messages from the network that the arbiter's view could not use.
+        text << "  " << wxUniChar(0x00B7) << "  "
+             << wxString::Format(wxPLURAL("%zu message dropped", "%zu messages dropped", dropped), dropped);
+    if (link == dmLink::Connecting)
+        text << "  " << wxUniChar(0x00B7) << "  " << _("connecting to the broker");
+    else if (link == dmLink::Lost)
+        text << "  " << wxUniChar(0x00B7) << "  " << _("no link to the broker") << (linkWhy.empty() ? "" : ": ")
+             << linkWhy;
+    return text;
+}
+
+wxString dmArbiterFrame::CellText(int slice, long row, int column) const
+{
+    const dmHall::Board* board = RowBoard(slice, row);
+    if (!board)
+        return "";
+    const dmBoardState& state = board->state;
+    switch (column)
+    {
+    case boardColumn:
+        return wxString::Format("%d", order[static_cast<std::size_t>(slice * RowsPerList() + row)]);
+    case whiteColumn:
+        return TimeText(hall.RemainingNow(*board, dmSide::White, nowMonotonicMs));
+    case blackColumn:
+        return TimeText(hall.RemainingNow(*board, dmSide::Black, nowMonotonicMs));
+    case movesColumn:
+        return wxString::Format("%d / %d", state.sides[dmSide::White].moveNumber, state.sides[dmSide::Black].moveNumber);
+    case toMoveColumn:
+        return SideText(state.toMove);
+    case modeColumn:
+        if (state.periodCount > 1)
+            return wxString::Format("%s %d/%d", ModeText(state.mode), state.period, state.periodCount);
+        return ModeText(state.mode);
+    case stateColumn:
+        if (!state.fallen.empty())
+        {
+            if (state.fallen.size() > 1 && state.fellFirst)
+                // TRANSLATORS: the arbiter's view: both flags fell; %s is the side whose fell first.
+                return wxString::Format(_("both flags, %s first"), SideText(*state.fellFirst));
+            // TRANSLATORS: the arbiter's view: %s is the side whose flag fell.
+            return wxString::Format(_("%s's flag fell"), SideText(state.fallen.front()));
+        }
+        if (hall.IsLost(*board, nowMonotonicMs))
+            // TRANSLATORS: the arbiter's view: the board's clock has gone silent or offline.
+            return _("lost");
+        switch (state.run)
+        {
+        case dmControlState::Running:
+            return _("running");
+        case dmControlState::Paused:
+            return _("paused");
+        case dmControlState::Stopped:
+            return _("not started");
+        }
+        return "";
+    default:
+        return "";
+    }
+}
+
+wxItemAttr* dmArbiterFrame::RowAttr(int slice, long row) const
+{
+    const dmHall::Board* board = RowBoard(slice, row);
+    if (!board)
+        return nullptr;
+    if (!board->state.fallen.empty())
+        return &flagAttr;
+    if (hall.IsLost(*board, nowMonotonicMs))
+        return &lostAttr;
+    if (board->state.run != dmControlState::Stopped &&
+        hall.RemainingNow(*board, board->state.toMove, nowMonotonicMs) < lowTimeMs)
+        return &lowAttr;
+    return nullptr;
+}

@@ -1,0 +1,158 @@
+#include "app/broadcastoptions.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/confbase.h>
+#include <wx/intl.h>
+
+#include "broadcast/message.h"
+
+std::optional<std::string> dmReadPasswordFile(const std::string& path, wxString& problem)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        // TRANSLATORS: %1$s is a file, %2$s why it could not be read.
+        problem = wxString::Format(_("The password file %1$s cannot be read: %2$s"), wxString::FromUTF8(path),
+                                   wxString::FromUTF8(std::strerror(errno)));
+        return std::nullopt;
+    }
+    struct stat status
+    {
+    };
+    std::string password;
+    // Checked on the file opened, so that it cannot be swapped between the check and the read.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & 077) != 0 ||
+        status.st_uid != ::geteuid())
+    {
+        ::close(fd);
+        // TRANSLATORS: %s is a file.
+        problem = wxString::Format(_("The password file %s must be a file of yours that only you can read "
+                                     "(chmod 600)."),
+                                   wxString::FromUTF8(path));
+        return std::nullopt;
+    }
+    char buffer[1024];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (got < 0)
+    {
+        problem = wxString::Format(_("The password file %1$s cannot be read: %2$s"), wxString::FromUTF8(path),
+                                   wxString::FromUTF8(std::strerror(errno)));
+        return std::nullopt;
+    }
+    password.assign(buffer, static_cast<size_t>(got));
+    const auto end = password.find_first_of("\r\n");
+    if (end != std::string::npos)
+        password.resize(end);
+    return password;
+}
+
+dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
+{
+    dmHallOptionsRead read;
+    std::string broadcastUrl, arbiterUrl, event, board, user, passwordFile, caFile;
+    const struct
+    {
+        const char* name;
+        std::string* value;
+    } named[] = {{"--broadcast", &broadcastUrl}, {"--arbiter", &arbiterUrl},
+                 {"--event", &event},             {"--board", &board},
+                 {"--broker-user", &user},        {"--broker-password-file", &passwordFile},
+                 {"--broker-ca", &caFile}};
+    for (size_t i = 0; i < arguments.size(); ++i)
+        for (const auto& option : named)
+            if (arguments[i] == option.name)
+            {
+                if (i + 1 >= arguments.size())
+                {
+                    // TRANSLATORS: %s is a command-line option, such as --board.
+                    read.problem = wxString::Format(_("The option %s needs a value."), option.name);
+                    return read;
+                }
+                *option.value = arguments[++i];
+            }
+    if (broadcastUrl.empty() && arbiterUrl.empty())
+        return read;
+    if (!broadcastUrl.empty() && !arbiterUrl.empty())
+    {
+        read.problem = _("A start either broadcasts a clock (--broadcast) or opens the arbiter's view (--arbiter), not both.");
+        return read;
+    }
+    dmBroadcastOptions options;
+    const std::string& url = broadcastUrl.empty() ? arbiterUrl : broadcastUrl;
+    const auto broker = dmReadBrokerUrl(url);
+    if (!broker)
+    {
+        // TRANSLATORS: %s is what was given; mqtt:// and mqtts:// are not translated.
+        read.problem = wxString::Format(_("%s is not a broker's address: give mqtt://host:port or mqtts://host:port."),
+                                        wxString::FromUTF8(url));
+        return read;
+    }
+    options.broker = *broker;
+    if (!dmIsEventName(event))
+    {
+        read.problem = _("--event needs the event's name: 1 to 64 letters, digits, '-', '_' or '.'.");
+        return read;
+    }
+    options.event = event;
+    if (!broadcastUrl.empty())
+    {
+        int number = 0;
+        const auto [end, error] = std::from_chars(board.data(), board.data() + board.size(), number);
+        if (board.empty() || error != std::errc{} || end != board.data() + board.size() || !dmIsBoard(number))
+        {
+            read.problem = wxString::Format(_("--board needs the board's number, 1 to %d."), dmMaxBoard);
+            return read;
+        }
+        options.board = number;
+    }
+    options.user = user;
+    options.caFile = caFile;
+    if (!passwordFile.empty())
+    {
+        const auto password = dmReadPasswordFile(passwordFile, read.problem);
+        if (!password)
+            return read;
+        options.password = *password;
+    }
+    (broadcastUrl.empty() ? read.options.arbiter : read.options.broadcast) = options;
+    return read;
+}
+
+dmHallOptionsRead dmReadBroadcastGroup(wxConfigBase& file)
+{
+    constexpr const char* group = "/Broadcast";
+    if (!file.HasGroup(group))
+        return {};
+    const wxString saved = file.GetPath();
+    file.SetPath(group);
+    std::vector<std::string> arguments;
+    const struct
+    {
+        const char* key;
+        const char* option;
+    } keys[] = {{"Url", "--broadcast"},         {"Event", "--event"},
+                {"Board", "--board"},           {"User", "--broker-user"},
+                {"PasswordFile", "--broker-password-file"}, {"CaFile", "--broker-ca"}};
+    bool hasUrl = false;
+    for (const auto& [key, option] : keys)
+    {
+        wxString value;
+        if (!file.Read(key, &value) || value.empty())
+            continue;
+        hasUrl = hasUrl || std::string(key) == "Url";
+        arguments.push_back(option);
+        arguments.push_back(value.utf8_string());
+    }
+    file.SetPath(saved);
+    if (!hasUrl)
+        return {};
+    return dmReadHallOptions(arguments);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxConfigBase;
+
+#include "app/publisher.h"
+
+// What the command line asks of the tournament hall: to broadcast this clock's board, or to open
+// the arbiter's view of an event instead of a clock.
+struct dmHallOptions
+{
+    std::optional<dmBroadcastOptions> broadcast;
+    std::optional<dmBroadcastOptions> arbiter; // its board is unused
+};
+
+// Reads --broadcast URL --event NAME --board N [--broker-user NAME --broker-password-file FILE]
+// [--broker-ca FILE], or --arbiter URL --event NAME [with the same broker options]. Other
+// arguments are left to the toolkit. A problem is told as the text to show, and nothing starts.
+struct dmHallOptionsRead
+{
+    dmHallOptions options;
+    wxString problem;
+};
+dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments);
+
+// The configuration file's group "/Broadcast", for a clock set up once to broadcast at every start:
+// the keys Url, Event and Board, and User, PasswordFile and CaFile, read as the options of the
+// same names are (never a password itself). Nothing when the group names no Url.
+dmHallOptionsRead dmReadBroadcastGroup(wxConfigBase& file);
+
+// The password in the file: its first line. The file must be a regular file that only its owner
+// may read or write (mode 0600 or stricter), or it is refused with the reason.
+std::optional<std::string> dmReadPasswordFile(const std::string& path, wxString& problem);

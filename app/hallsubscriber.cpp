@@ -1,0 +1,191 @@
+#include "app/hallsubscriber.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <mosquitto.h>
+
+#include "app/windowthread.h"
+#include "broadcast/message.h"
+
+struct dmHallSubscriber::Shared
+{
+    mosquitto* client = nullptr;
+    std::string subscription;
+    std::function<void()> onMessages;
+    std::function<void(dmLink, const wxString&)> onLink;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::pair<std::string, std::string>> waiting;
+    std::size_t dropped = 0;
+    bool started = false;
+    bool ending = false;
+    std::string lastError;
+
+    void Tell(dmLink link, const std::string& why)
+    {
+        std::function<void(dmLink, const wxString&)> call;
+        {
+            const std::lock_guard lock(mutex);
+            call = onLink;
+        }
+        if (call)
+            dmCallOnWindowThread([call = std::move(call), link, why] { call(link, wxString::FromUTF8(why)); });
+    }
+};
+
+namespace
+{
+void OnConnect(mosquitto* client, void* data, int code)
+{
+    auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
+    if (code != 0)
+    {
+        const std::string why = mosquitto_connack_string(code);
+        std::fprintf(stderr, "duomark: the broker refused the arbiter's view: %s\n", why.c_str());
+        shared.Tell(dmLink::Lost, why);
+        return;
+    }
+    // Each connection subscribes afresh: the session is clean, and the retained states come
+    // again, so that a view that was cut off catches up.
+    mosquitto_subscribe(client, nullptr, shared.subscription.c_str(), 1);
+    shared.Tell(dmLink::Live, "");
+}
+
+void OnDisconnect(mosquitto*, void* data, int code)
+{
+    auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
+    if (code != 0)
+        shared.Tell(dmLink::Lost, mosquitto_strerror(code));
+}
+
+void OnMessage(mosquitto*, void* data, const mosquitto_message* message)
+{
+    auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
+    bool first = false;
+    std::function<void()> wake;
+    {
+        const std::lock_guard lock(shared.mutex);
+        if (shared.ending)
+            return;
+        if (!message->topic || message->payloadlen < 0 ||
+            static_cast<std::size_t>(message->payloadlen) > dmMaxMessageBytes || shared.waiting.size() >= dmHallSubscriber::maxWaiting)
+        {
+            ++shared.dropped;
+            return;
+        }
+        first = shared.waiting.empty();
+        shared.waiting.emplace_back(message->topic,
+                                    std::string(static_cast<const char*>(message->payload),
+                                                static_cast<std::size_t>(message->payloadlen)));
+        wake = shared.onMessages;
+    }
+    // One call for a batch: the window takes all that are waiting when it comes.
+    if (first && wake)
+        dmCallOnWindowThread(wake);
+}
+
+void OnLog(mosquitto*, void* data, int level, const char* text)
+{
+    if (level != MOSQ_LOG_ERR || !text)
+        return;
+    auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
+    {
+        const std::lock_guard lock(shared.mutex);
+        if (shared.lastError == text)
+            return;
+        shared.lastError = text;
+    }
+    std::fprintf(stderr, "duomark: arbiter's view: %s\n", text);
+    shared.Tell(dmLink::Lost, text);
+}
+
+std::once_flag libraryStarted;
+} // namespace
+
+dmHallSubscriber::dmHallSubscriber(const dmBroadcastOptions& options, std::function<void()> onMessages,
+                                   std::function<void(dmLink, const wxString&)> onLink)
+    : shared(std::make_shared<Shared>())
+{
+    std::call_once(libraryStarted, [] { mosquitto_lib_init(); });
+    shared->subscription = dmEventSubscription(options.event);
+    shared->onMessages = std::move(onMessages);
+    shared->onLink = std::move(onLink);
+    mosquitto* client = mosquitto_new(nullptr, true, shared.get());
+    if (!client)
+        return;
+    shared->client = client;
+    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    mosquitto_connect_callback_set(client, OnConnect);
+    mosquitto_disconnect_callback_set(client, OnDisconnect);
+    mosquitto_message_callback_set(client, OnMessage);
+    mosquitto_log_callback_set(client, OnLog);
+    mosquitto_reconnect_delay_set(client, 1, 30, true);
+    if (!options.user.empty())
+        mosquitto_username_pw_set(client, options.user.c_str(), options.password.empty() ? nullptr : options.password.c_str());
+    if (options.broker.tls)
+    {
+        if (options.caFile.empty())
+            mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+        else
+            mosquitto_tls_set(client, options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
+        mosquitto_tls_insecure_set(client, false);
+    }
+    shared->Tell(dmLink::Connecting, "");
+    std::thread([shared = shared, host = options.broker.host, port = options.broker.port] {
+        const int code = mosquitto_connect_async(shared->client, host.c_str(), port, dmBoardPublisher::keepAliveSeconds);
+        if (code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_ERRNO)
+            shared->Tell(dmLink::Lost, code == MOSQ_ERR_EAI ? "the broker's name does not resolve" : mosquitto_strerror(code));
+        mosquitto_loop_start(shared->client);
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->started = true;
+        }
+        shared->changed.notify_all();
+    }).detach();
+}
+
+dmHallSubscriber::~dmHallSubscriber()
+{
+    if (!shared->client)
+        return;
+    {
+        const std::lock_guard lock(shared->mutex);
+        shared->ending = true;
+        shared->onLink = nullptr;
+        shared->onMessages = nullptr;
+    }
+    // Ended off the window's thread, which waits a second at most; a connection that does not
+    // end by then is left to its thread.
+    std::thread([shared = shared] {
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait_for(lock, std::chrono::seconds(1), [&] { return shared->started; });
+        if (!shared->started)
+            return;
+        lock.unlock();
+        mosquitto_disconnect(shared->client);
+        mosquitto_loop_stop(shared->client, false);
+        mosquitto_destroy(shared->client);
+        shared->client = nullptr;
+    }).detach();
+}
+
+std::size_t dmHallSubscriber::Take(const std::function<void(const std::string&, const std::string&)>& take)
+{
+    std::deque<std::pair<std::string, std::string>> batch;
+    std::size_t dropped = 0;
+    {
+        const std::lock_guard lock(shared->mutex);
+        batch.swap(shared->waiting);
+        dropped = std::exchange(shared->dropped, 0);
+    }
+    for (const auto& [topic, payload] : batch)
+        take(topic, payload);
+    return dropped;
+}
