@@ -95,9 +95,32 @@ std::string Seconds(long long ms)
 }
 } // namespace
 
+std::vector<size_t> dmGameLog::MovesKept() const
+{
+    // After a move the other side is to move, so a correction (which names the side to move) of
+    // the mover's side is the undo of that move; a correction made in the settings names the other.
+    std::vector<size_t> kept;
+    bool lastCanGoBack = false;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const dmLogEntry& entry = entries[i];
+        if (entry.kind == dmLogKind::Move)
+        {
+            kept.push_back(i);
+            lastCanGoBack = true;
+        }
+        else if (entry.kind == dmLogKind::Correction && lastCanGoBack && entries[kept.back()].side == entry.side)
+        {
+            kept.pop_back();
+            lastCanGoBack = false;
+        }
+    }
+    return kept;
+}
+
 int dmGameLog::MoveCount() const
 {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const dmLogEntry& e) { return e.kind == dmLogKind::Move; }));
+    return static_cast<int>(MovesKept().size());
 }
 
 long long dmGameLog::PauseLengthMs(size_t index) const

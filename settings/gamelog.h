@@ -32,7 +32,9 @@ struct dmGameLog
     std::vector<dmLogEntry> entries;
     bool ended = false;
 
-    // The entries that are moves.
+    // The moves that stand: the entries that are moves, but for one taken back by an Undo, which
+    // the log tells as a correction that gives the move back to the side that made it.
+    std::vector<size_t> MovesKept() const;
     int MoveCount() const;
     // How long the pause at that entry lasted, by the times of day: until the resumption after
     // it; -1 when the game ended in it (or the entry is no pause).

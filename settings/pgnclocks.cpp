@@ -142,15 +142,14 @@ std::string dmPgnWithClocks(std::string_view text, const dmPgnGame& game, const 
         const dmLogEntry* move;
         int clockMs;
     };
+    // A move taken back by an Undo is no press of the game.
     std::vector<Press> presses;
-    bool lastWasMove = false;
-    for (const dmLogEntry& entry : log.entries)
+    for (const size_t index : log.MovesKept())
     {
-        if (entry.kind == dmLogKind::Move)
-            presses.push_back({&entry, entry.leftMs[entry.side]});
-        else if (entry.kind == dmLogKind::Period && lastWasMove)
-            presses.back().clockMs = entry.leftMs[presses.back().move->side];
-        lastWasMove = entry.kind == dmLogKind::Move;
+        const dmLogEntry& move = log.entries[index];
+        presses.push_back({&move, move.leftMs[move.side]});
+        if (index + 1 < log.entries.size() && log.entries[index + 1].kind == dmLogKind::Period)
+            presses.back().clockMs = log.entries[index + 1].leftMs[move.side];
     }
 
     Lines moveText;

@@ -302,6 +302,25 @@ TEST(GameLogText, TimesToTheMillisecondAndPauseLengths)
                                          "pause,black,1,1.300,57.000,58.700,1,2026-12-14 12:01:06.301,\n");
 }
 
+// A press taken back by an Undo (a correction that gives the move back to the side that made it)
+// is no move of the game; a correction made in the settings (of the side to move) takes nothing
+// back, and a second correction after an undo takes back nothing more.
+TEST(GameLogText, AMoveTakenBackIsNoMoveOfTheGame)
+{
+    dmGameLog log;
+    ASSERT_TRUE(dmGameLogText::Parse("duomark-game-log 2\nstart 2026-12-14T12:00:00+0000\n"
+                                     "move white 1 3000 57000 60000 1 2026-12-14T12:00:03.000+0000\n"
+                                     "move black 1 4000 57000 56000 1 2026-12-14T12:00:07.000+0000\n"
+                                     "correction black 1 6500 57000 53500 1 2026-12-14T12:00:09.500+0000\n"
+                                     "correction black 1 6600 57000 53400 1 2026-12-14T12:00:09.600+0000\n"
+                                     "move black 1 8000 57000 52000 1 2026-12-14T12:00:11.000+0000\n"
+                                     "correction white 2 1000 50000 52000 1 2026-12-14T12:00:12.000+0000\n"
+                                     "move white 2 2000 48000 52000 1 2026-12-14T12:00:13.000+0000\n",
+                                     log));
+    EXPECT_EQ(log.MovesKept(), (std::vector<size_t>{0, 4, 6}));
+    EXPECT_EQ(log.MoveCount(), 3);
+}
+
 // Names follow the order the games started in, also within one second; a new file keeps only the
 // 50 most recent games, and leaves whatever else is in the folder alone.
 TEST(GameLogStore, KeepsTheFiftyMostRecentGames)
