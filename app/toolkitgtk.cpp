@@ -1,6 +1,7 @@
 #include "app/toolkitgtk.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include <wx/dialog.h>
@@ -56,6 +57,14 @@ int OnDisplayLost(Display* display)
 }
 #endif
 } // namespace
+
+void dmPrepareToolkit()
+{
+#ifdef __WXGTK__
+    // GDK reads it once, when GTK starts; a value the user set stays.
+    setenv("GDK_GL", "disable", 0);
+#endif
+}
 
 void dmFlushDisplay()
 {

@@ -6,6 +6,12 @@ class wxRadioBox;
 // What the program needs of GTK and X11 beneath the toolkit's own interface: the display
 // connection, GTK's own dialogs and the keyboard's layouts. Elsewhere than on GTK these do nothing.
 
+// Before the toolkit starts: GTK is told to leave OpenGL alone (unless the user's environment says
+// otherwise). Everything here is drawn with cairo; at its start GTK would otherwise load the GL
+// driver to choose a visual for GL, which under a software renderer (a virtual X server, a machine
+// without a GPU driver) maps a compiler library of some 40 MB and takes a share of the start-up.
+void dmPrepareToolkit();
+
 // Sends the requests still buffered (a window hidden, say) to the display server now, for a
 // moment when the event loop will not run for a while.
 void dmFlushDisplay();
