@@ -13,12 +13,16 @@ import time
 def _on_a_private_bus():
     """Runs this script again under a session bus of its own, with runtime and cache folders of
     its own: the accessibility bus's launcher puts its socket there (by default in the home's
-    cache, named after the display), and two runs at once must not find each other's."""
+    cache, named after the display), and two runs at once must not find each other's. Nor may they
+    meet on a display: the launcher also writes its bus's address on the root window of the display
+    it is started on, which a reader there believes first, so it is started on none (the program
+    has a display of its own, and asks the session bus for the address)."""
     if os.environ.get("DUOMARK_PRIVATE_BUS") == "1":
         return
     folder = tempfile.mkdtemp(prefix="duomark-a11y-")
     os.chmod(folder, 0o700)
-    env = dict(os.environ, DUOMARK_PRIVATE_BUS="1", XDG_RUNTIME_DIR=folder,
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
+    env.update(DUOMARK_PRIVATE_BUS="1", XDG_RUNTIME_DIR=folder,
                XDG_CACHE_HOME=os.path.join(folder, "cache"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
                XDG_DATA_HOME=os.path.join(folder, "data"))
     try:
