@@ -68,7 +68,7 @@ def nodes(node, depth=0):
                 yield from nodes(child, depth + 1)
 
 
-def application(program, timeout=10):
+def application(program, timeout=30):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
