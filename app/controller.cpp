@@ -537,8 +537,13 @@ void dmController::ShowToScreenReader()
     for (const dmPosition position : {dmPosition::Left, dmPosition::Right})
     {
         const dmSide side = position == game.GetWhitePosition() ? dmSide::White : dmSide::Black;
-        timers[dmIndex(position)]->SetName(dmSpokenSide(side, game.GetClock(side).GetDisplayed().GetMilliseconds(),
-                                                        dmSpokenPeriodOf(game, side), false));
+        const int ms = game.GetClock(side).GetDisplayed().GetMilliseconds();
+        const SpokenName name{side, std::max(ms, 0) / 1000, dmSpokenPeriodOf(game, side)};
+        std::optional<SpokenName>& spoken = spokenNames[dmIndex(position)];
+        if (spoken == name)
+            continue;
+        spoken = name;
+        timers[dmIndex(position)]->SetName(dmSpokenSide(side, ms, name.period, false));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/waketimer.h"
 #include "app/waketrace.h"
 #include "engine/game.h"
+#include "engine/spokentime.h"
 #include "settings/gamelog.h"
 #include "settings/settingsstore.h"
 
@@ -207,6 +208,16 @@ private:
     std::unique_ptr<dmAlerts> alerts;
     std::unique_ptr<dmAnnouncer> announcer;
     std::array<std::unique_ptr<dmAccessibleTimer>, 2> timers; // by position
+    // What each timer's name says, so that it is put into words again only when that changes (a
+    // whole second), not at every tick.
+    struct SpokenName
+    {
+        dmSide side;
+        int seconds;
+        dmSpokenPeriod period;
+        bool operator==(const SpokenName&) const = default;
+    };
+    std::array<std::optional<SpokenName>, 2> spokenNames; // by position
     int relayouts = 0;
     bool pauseResumes = false;
     bool pauseOffered = false;

@@ -15,6 +15,8 @@ struct dmSpokenPeriod
     int count = 1;        // how many periods the chain has: 1 for a game of one control
     bool inDelay = false; // the side is to move within its move's free delay
     dmOvertimeShown overtime; // the byo-yomi periods left, or the moves still to make in a block
+
+    bool operator==(const dmSpokenPeriod&) const = default;
 };
 
 // The texts a voice reads, in the user's language (the catalogs loaded, the locale's decimal
