@@ -110,7 +110,7 @@ bool dmApp::OnInit()
     // alone, and says why.
     if (!hallOptions.options.broadcast)
     {
-        const dmHallOptionsRead kept = dmReadBroadcastGroup(*configFile);
+        const dmHallOptionsRead kept = dmCheckBroadcastFields(store->LoadBroadcast());
         if (!kept.problem.empty())
             std::fprintf(stderr, "duomark: [Broadcast] in the configuration file: %s\n", kept.problem.utf8_str().data());
         else
@@ -172,6 +172,16 @@ void dmApp::StartBroadcast()
     };
     publisher = std::make_unique<dmBoardPublisher>(*hallOptions.options.broadcast, show);
     controller->SetBoardObserver(publisher.get());
+}
+
+void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
+{
+    EndBroadcast();
+    hallOptions.options.broadcast = options;
+    if (options)
+        StartBroadcast();
+    else if (controller && controller->GetStatusPanel().GetLinkLabel())
+        controller->GetStatusPanel().ShowLink(_("Broadcast off"), "GREY");
 }
 
 void dmApp::EndBroadcast()

@@ -44,6 +44,9 @@ public:
 
     // Has the main window show why the settings or the game's log are not being kept, or nothing.
     void ShowSaveProblem();
+    // Broadcasts the board with these options from now on, in place of any broadcast before;
+    // nothing: no more broadcast.
+    void SetBroadcast(const std::optional<dmBroadcastOptions>& options);
     // A later start is no longer told that this program came to the front: it is ending. The later
     // start waits and plays once this one has ended, on the game it saved.
     void StopAnswering();

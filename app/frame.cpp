@@ -16,7 +16,9 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include "app/app.h"
 #include "app/boardmessage.h"
+#include "app/broadcastdialog.h"
 #include "app/commands.h"
 #include "app/gamelogframe.h"
 #include "app/helpframe.h"
@@ -35,6 +37,7 @@
 #include "settings/durablefile.h"
 #include "settings/gamelogstore.h"
 #include "settings/pgnreader.h"
+#include "settings/settingsstore.h"
 
 namespace
 {
@@ -98,6 +101,11 @@ std::span<const dmCommand> dmFrame::Commands()
          .run = &dmFrame::ToggleKeepClocks, .kind = dmCommand::Kind::Check,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("the clocks stay as the flag left them until a new game")},
+        // TRANSLATORS: the Settings menu item that sets where the board's clock is broadcast.
+        {.id = ID_BROADCAST, .label = wxTRANSLATE("&Broadcast..."), .menu = Settings, .run = &dmFrame::Broadcast,
+         .separatorBefore = true,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("publishes the board's clock to an MQTT broker for the arbiter's view, or stops it")},
         {.id = ID_FULLSCREEN, .key = WXK_F11, .label = wxTRANSLATE("&Full Screen"), .menu = View,
          .run = &dmFrame::ToggleFullScreen,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
@@ -347,6 +355,17 @@ void dmFrame::Settings()
         controller->ApplySettings(edited);
     else
         controller->RedrawAll();
+}
+
+void dmFrame::Broadcast()
+{
+    dmSettingsStore store(configFile);
+    dmBroadcastDialog dialog(this, store.LoadBroadcast());
+    if (dialog.ShowModal() != wxID_OK || !controller)
+        return;
+    // A file that is never replaced is told in the window already, as for every other save.
+    store.SaveBroadcast(dialog.GetFields());
+    wxGetApp().SetBroadcast(dialog.GetOptions());
 }
 
 void dmFrame::OnPaint(wxPaintEvent&)

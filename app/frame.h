@@ -44,6 +44,7 @@ enum
     ID_ANNOUNCE = 218,
     ID_UNDO = 219,
     ID_KEEP_CLOCKS = 220,
+    ID_BROADCAST = 221,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -138,6 +139,7 @@ public:
 private:
     // The commands' handlers (Commands()).
     void Settings();
+    void Broadcast();
     void Exit();
     void Reset();
     void Undo();
