@@ -6,6 +6,7 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/timer.h>
 
 #include "app/controller.h"
@@ -45,6 +46,7 @@ enum
     ID_UNDO = 219,
     ID_KEEP_CLOCKS = 220,
     ID_BROADCAST = 221,
+    ID_ARBITER_VIEW = 222,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -140,6 +142,7 @@ private:
     // The commands' handlers (Commands()).
     void Settings();
     void Broadcast();
+    void ShowArbiterView();
     void Exit();
     void Reset();
     void Undo();
@@ -170,6 +173,8 @@ private:
     void SaveAtEnd(const dmWindowPlace& place);
 
     dmConfigFile& configFile;
+    // The arbiter's view opened from the File menu, while it is open; it goes with this window.
+    wxWeakRef<wxFrame> arbiterView;
     dmController* controller = nullptr;
     wxStaticText* saveProblem = nullptr;
     bool helpOpen = false;

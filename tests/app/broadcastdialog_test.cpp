@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "app/arbiterframe.h"
 #include "app/broadcastdialog.h"
 #include "display/statuspanel.h"
 #include "tests/app/fixture.h"
@@ -158,5 +159,54 @@ TEST_F(ProgramTest, TheBroadcastMenuItemKeepsItsFieldsAndStartsAndStopsTheBroadc
     EXPECT_EQ(store().LoadBroadcast().event, "club-night");
     EXPECT_FALSE(dmCheckBroadcastFields(store().LoadBroadcast()).options.broadcast);
     EXPECT_EQ(game().GetStatusPanel().GetLinkLabel()->GetLabel(), "Broadcast off");
+}
+std::vector<wxWindow*> Views()
+{
+    std::vector<wxWindow*> views;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<dmArbiterFrame*>(window) && !window->IsBeingDeleted())
+            views.push_back(window);
+    return views;
+}
+
+TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockAndAsksForItsBrokerFirst)
+{
+    Start();
+    const auto view = [this](const std::function<void(wxDialog&)>& answer) {
+        frame()->CallAfter([answer] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
+                    answer(*dialog);
+        });
+        wxCommandEvent item(wxEVT_MENU, ID_ARBITER_VIEW);
+        frame()->GetEventHandler()->ProcessEvent(item);
+        dmPumpEvents();
+    };
+    // Nothing set: the broadcast's dialog is asked, and its Cancel opens nothing.
+    bool asked = false;
+    view([&](wxDialog& dialog) {
+        asked = true;
+        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+        dialog.GetEventHandler()->ProcessEvent(press);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Views().empty());
+
+    // Set once, switched off: the view opens on its broker and event, and the clock goes on.
+    ASSERT_TRUE(store().SaveBroadcast({.on = false, .url = "mqtt://127.0.0.1:1", .event = "club", .board = "4"}));
+    Ctrl();
+    const int before = white() + black();
+    asked = false;
+    view([&](wxDialog&) { asked = true; });
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(Views().size(), 1u);
+    Pass(1000);
+    EXPECT_EQ(before - (white() + black()), 1000) << "the clock kept running";
+    view([&](wxDialog&) { asked = true; });
+    EXPECT_EQ(Views().size(), 1u) << "one view, brought to the front";
+
+    // It goes with the clock's window.
+    Close();
+    EXPECT_TRUE(Views().empty());
 }
 } // namespace
