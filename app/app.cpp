@@ -176,7 +176,8 @@ void dmApp::StartBroadcast()
 
 void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
 {
-    EndBroadcast();
+    // A game may be running: the old link gets a moment to say "offline", not the exit's seconds.
+    EndBroadcast(std::chrono::milliseconds(500));
     hallOptions.options.broadcast = options;
     if (options)
         StartBroadcast();
@@ -184,13 +185,13 @@ void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
         controller->GetStatusPanel().ShowLink(_("Broadcast off"), "GREY");
 }
 
-void dmApp::EndBroadcast()
+void dmApp::EndBroadcast(std::chrono::milliseconds wait)
 {
     if (!publisher)
         return;
     if (controller)
         controller->SetBoardObserver(nullptr);
-    publisher->Close(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    publisher->Close(std::chrono::steady_clock::now() + wait);
     publisher.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -60,7 +61,8 @@ private:
     std::unique_ptr<dmBoardPublisher> publisher;
     // Starts the broadcast the command line asks for, if any.
     void StartBroadcast();
-    void EndBroadcast();
+    // Gives "offline" this long to go out, with the window's thread waiting meanwhile.
+    void EndBroadcast(std::chrono::milliseconds wait = std::chrono::seconds(2));
     int exitCode = -1;                          // set when this start hands over to another
     dmHallOptionsRead hallOptions;              // from the command line
     void InstallSignalHandlers();
