@@ -110,7 +110,7 @@ bool dmApp::OnInit()
     // alone, and says why.
     if (!hallOptions.options.broadcast)
     {
-        const dmHallOptionsRead kept = dmReadBroadcastGroup(*configFile);
+        const dmHallOptionsRead kept = dmCheckBroadcastFields(store->LoadBroadcast());
         if (!kept.problem.empty())
             std::fprintf(stderr, "duomark: [Broadcast] in the configuration file: %s\n", kept.problem.utf8_str().data());
         else
@@ -174,13 +174,24 @@ void dmApp::StartBroadcast()
     controller->SetBoardObserver(publisher.get());
 }
 
-void dmApp::EndBroadcast()
+void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
+{
+    // A game may be running: the old link gets a moment to say "offline", not the exit's seconds.
+    EndBroadcast(std::chrono::milliseconds(500));
+    hallOptions.options.broadcast = options;
+    if (options)
+        StartBroadcast();
+    else if (controller && controller->GetStatusPanel().GetLinkLabel())
+        controller->GetStatusPanel().ShowLink(_("Broadcast off"), "GREY");
+}
+
+void dmApp::EndBroadcast(std::chrono::milliseconds wait)
 {
     if (!publisher)
         return;
     if (controller)
         controller->SetBoardObserver(nullptr);
-    publisher->Close(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+    publisher->Close(std::chrono::steady_clock::now() + wait);
     publisher.reset();
 }
 

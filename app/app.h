@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,9 @@ public:
 
     // Has the main window show why the settings or the game's log are not being kept, or nothing.
     void ShowSaveProblem();
+    // Broadcasts the board with these options from now on, in place of any broadcast before;
+    // nothing: no more broadcast.
+    void SetBroadcast(const std::optional<dmBroadcastOptions>& options);
     // A later start is no longer told that this program came to the front: it is ending. The later
     // start waits and plays once this one has ended, on the game it saved.
     void StopAnswering();
@@ -57,7 +61,8 @@ private:
     std::unique_ptr<dmBoardPublisher> publisher;
     // Starts the broadcast the command line asks for, if any.
     void StartBroadcast();
-    void EndBroadcast();
+    // Gives "offline" this long to go out, with the window's thread waiting meanwhile.
+    void EndBroadcast(std::chrono::milliseconds wait = std::chrono::seconds(2));
     int exitCode = -1;                          // set when this start hands over to another
     dmHallOptionsRead hallOptions;              // from the command line
     void InstallSignalHandlers();

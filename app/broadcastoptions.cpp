@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/confbase.h>
 #include <wx/intl.h>
 
 #include "broadcast/message.h"
@@ -126,33 +125,20 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
     return read;
 }
 
-dmHallOptionsRead dmReadBroadcastGroup(wxConfigBase& file)
+dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields)
 {
-    constexpr const char* group = "/Broadcast";
-    if (!file.HasGroup(group))
+    if (!fields.on || fields.url.empty())
         return {};
-    const wxString saved = file.GetPath();
-    file.SetPath(group);
     std::vector<std::string> arguments;
-    const struct
-    {
-        const char* key;
-        const char* option;
-    } keys[] = {{"Url", "--broadcast"},         {"Event", "--event"},
-                {"Board", "--board"},           {"User", "--broker-user"},
-                {"PasswordFile", "--broker-password-file"}, {"CaFile", "--broker-ca"}};
-    bool hasUrl = false;
-    for (const auto& [key, option] : keys)
-    {
-        wxString value;
-        if (!file.Read(key, &value) || value.empty())
-            continue;
-        hasUrl = hasUrl || std::string(key) == "Url";
-        arguments.push_back(option);
-        arguments.push_back(value.utf8_string());
-    }
-    file.SetPath(saved);
-    if (!hasUrl)
-        return {};
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--broadcast", &fields.url}, {"--event", &fields.event},
+        {"--board", &fields.board},   {"--broker-user", &fields.user},
+        {"--broker-password-file", &fields.passwordFile}, {"--broker-ca", &fields.caFile}};
+    for (const auto& [option, value] : named)
+        if (!value->empty())
+        {
+            arguments.push_back(option);
+            arguments.push_back(*value);
+        }
     return dmReadHallOptions(arguments);
 }

@@ -6,9 +6,8 @@
 
 #include <wx/string.h>
 
-class wxConfigBase;
-
 #include "app/publisher.h"
+#include "settings/settingsstore.h"
 
 // What the command line asks of the tournament hall: to broadcast this clock's board, or to open
 // the arbiter's view of an event instead of a clock.
@@ -28,10 +27,11 @@ struct dmHallOptionsRead
 };
 dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments);
 
-// The configuration file's group "/Broadcast", for a clock set up once to broadcast at every start:
-// the keys Url, Event and Board, and User, PasswordFile and CaFile, read as the options of the
-// same names are (never a password itself). Nothing when the group names no Url.
-dmHallOptionsRead dmReadBroadcastGroup(wxConfigBase& file);
+// The configuration file's group "/Broadcast" (or the Broadcast dialog's fields), for a clock set up
+// once to broadcast at every start: its Url, Event and Board, and User, PasswordFile and CaFile,
+// checked as the options of the same names are (never a password itself). Nothing when the
+// fields name no Url or are switched off.
+dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields);
 
 // The password in the file: its first line. The file must be a regular file that only its owner
 // may read or write (mode 0600 or stricter), or it is refused with the reason.

@@ -16,7 +16,10 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include "app/app.h"
+#include "app/arbiterframe.h"
 #include "app/boardmessage.h"
+#include "app/broadcastdialog.h"
 #include "app/commands.h"
 #include "app/gamelogframe.h"
 #include "app/helpframe.h"
@@ -35,6 +38,7 @@
 #include "settings/durablefile.h"
 #include "settings/gamelogstore.h"
 #include "settings/pgnreader.h"
+#include "settings/settingsstore.h"
 
 namespace
 {
@@ -68,6 +72,11 @@ std::span<const dmCommand> dmFrame::Commands()
          .run = &dmFrame::AddClockTimesToPgn,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("writes a copy of a PGN file of the game with the clock's time after each move")},
+        // TRANSLATORS: the File menu item that opens the tournament hall's view of every board's clock.
+        {.id = ID_ARBITER_VIEW, .label = wxTRANSLATE("&Arbiter View"), .menu = File, .run = &dmFrame::ShowArbiterView,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("opens a window with the clocks of every board of the event being broadcast, while "
+                             "this clock goes on")},
         {.id = wxID_EXIT, .label = wxTRANSLATE("E&xit"), .menu = File, .run = &dmFrame::Exit, .separatorBefore = true},
         // TRANSLATORS: the Edit menu item that takes back a player's key pressed by mistake.
         {.id = ID_UNDO, .key = 'U', .label = wxTRANSLATE("&Undo Last Press"), .menu = Edit, .run = &dmFrame::Undo,
@@ -98,6 +107,11 @@ std::span<const dmCommand> dmFrame::Commands()
          .run = &dmFrame::ToggleKeepClocks, .kind = dmCommand::Kind::Check,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("the clocks stay as the flag left them until a new game")},
+        // TRANSLATORS: the Settings menu item that sets where the board's clock is broadcast.
+        {.id = ID_BROADCAST, .label = wxTRANSLATE("&Broadcast..."), .menu = Settings, .run = &dmFrame::Broadcast,
+         .separatorBefore = true,
+         // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
+         .help = wxTRANSLATE("publishes the board's clock to an MQTT broker for the arbiter's view, or stops it")},
         {.id = ID_FULLSCREEN, .key = WXK_F11, .label = wxTRANSLATE("&Full Screen"), .menu = View,
          .run = &dmFrame::ToggleFullScreen,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
@@ -176,7 +190,11 @@ dmFrame::dmFrame(dmConfigFile& config, wxWindow* parent, const wxString& title, 
     }
 }
 
-dmFrame::~dmFrame() = default;
+dmFrame::~dmFrame()
+{
+    if (arbiterView)
+        arbiterView->Destroy();
+}
 
 void dmFrame::Attach(dmController* gameController)
 {
@@ -347,6 +365,44 @@ void dmFrame::Settings()
         controller->ApplySettings(edited);
     else
         controller->RedrawAll();
+}
+
+void dmFrame::Broadcast()
+{
+    dmSettingsStore store(configFile);
+    dmBroadcastDialog dialog(this, store.LoadBroadcast());
+    if (dialog.ShowModal() != wxID_OK || !controller)
+        return;
+    // A file that is never replaced is told in the window already, as for every other save.
+    store.SaveBroadcast(dialog.GetFields());
+    wxGetApp().SetBroadcast(dialog.GetOptions());
+}
+
+void dmFrame::ShowArbiterView()
+{
+    if (arbiterView)
+    {
+        arbiterView->Raise();
+        return;
+    }
+    // The view is of the broker and the event this clock broadcasts to, on or off; without them
+    // it asks for them first.
+    const auto kept = [this] {
+        dmBroadcastFields fields = dmSettingsStore(configFile).LoadBroadcast();
+        fields.on = true;
+        return dmCheckBroadcastFields(fields).options.broadcast;
+    };
+    std::optional<dmBroadcastOptions> options = kept();
+    if (!options)
+    {
+        Broadcast();
+        options = kept();
+        if (!options || !controller)
+            return;
+    }
+    auto* view = new dmArbiterFrame(*options, true);
+    arbiterView = view;
+    view->Show(true);
 }
 
 void dmFrame::OnPaint(wxPaintEvent&)

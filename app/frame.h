@@ -6,6 +6,7 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 #include <wx/timer.h>
 
 #include "app/controller.h"
@@ -44,6 +45,8 @@ enum
     ID_ANNOUNCE = 218,
     ID_UNDO = 219,
     ID_KEEP_CLOCKS = 220,
+    ID_BROADCAST = 221,
+    ID_ARBITER_VIEW = 222,
 };
 
 // The main window: menus and keys (from one table of commands), painting, the controller's
@@ -138,6 +141,8 @@ public:
 private:
     // The commands' handlers (Commands()).
     void Settings();
+    void Broadcast();
+    void ShowArbiterView();
     void Exit();
     void Reset();
     void Undo();
@@ -168,6 +173,8 @@ private:
     void SaveAtEnd(const dmWindowPlace& place);
 
     dmConfigFile& configFile;
+    // The arbiter's view opened from the File menu, while it is open; it goes with this window.
+    wxWeakRef<wxFrame> arbiterView;
     dmController* controller = nullptr;
     wxStaticText* saveProblem = nullptr;
     bool helpOpen = false;

@@ -339,3 +339,54 @@ bool dmSettingsStore::SaveAndWait(const dmSettings& settings)
     WriteAll(settings);
     return file.Flush();
 }
+
+namespace
+{
+const char* const broadcastGroup = "/Broadcast";
+
+// The group's keys, each with its field.
+template <typename Fields, typename Each>
+void ForBroadcastKeys(Fields& fields, Each each)
+{
+    each("Url", fields.url);
+    each("Event", fields.event);
+    each("Board", fields.board);
+    each("User", fields.user);
+    each("PasswordFile", fields.passwordFile);
+    each("CaFile", fields.caFile);
+}
+} // namespace
+
+dmBroadcastFields dmSettingsStore::LoadBroadcast() const
+{
+    dmBroadcastFields fields;
+    wxConfigBase* config = &file;
+    if (!config->HasGroup(broadcastGroup))
+        return fields;
+    PathKeeper keep(config);
+    config->SetPath(broadcastGroup);
+    ForBroadcastKeys(fields, [&](const char* key, std::string& value) {
+        wxString text;
+        if (config->Read(key, &text))
+            value = text.utf8_string();
+    });
+    // Only a written 0 turns it off: a group written by hand before this key broadcasts.
+    fields.on = ReadInt(config, "Enabled", 1) != 0;
+    return fields;
+}
+
+bool dmSettingsStore::SaveBroadcast(const dmBroadcastFields& fields)
+{
+    wxConfigBase* config = &file;
+    {
+        PathKeeper keep(config);
+        config->DeleteGroup(broadcastGroup);
+        config->SetPath(broadcastGroup);
+        WriteInt(config, "Enabled", fields.on ? 1 : 0);
+        ForBroadcastKeys(fields, [&](const char* key, const std::string& value) {
+            if (!value.empty())
+                config->Write(key, wxString::FromUTF8(value));
+        });
+    }
+    return file.FlushInBackground();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include <wx/string.h>
 
@@ -8,6 +9,21 @@
 #include "settings/settings.h"
 
 class dmConfigFile;
+
+// The group "/Broadcast" as the Broadcast dialog keeps it: the texts of its fields, unchecked
+// (the program checks them as it checks its command line). A password has no key: it is never
+// written to the file.
+struct dmBroadcastFields
+{
+    bool on = true; // Enabled: 0 keeps the fields but broadcasts nothing
+    std::string url{};
+    std::string event{};
+    std::string board{};
+    std::string user{};
+    std::string passwordFile{};
+    std::string caFile{};
+    bool operator==(const dmBroadcastFields&) const = default;
+};
 
 // The settings in the configuration file: ten preset groups, the group "/TimerState" and the group
 // "/Preferences" (which older files lack: its defaults then hold). The file is hand-editable, so
@@ -37,6 +53,9 @@ public:
     bool SaveGame(const dmSettings& settings);
     // The preferences group alone, after each change from the menu or the M key.
     bool SavePreferences(const dmPreferences& preferences);
+    // The broadcast's group: what is there (empty texts for missing keys), and all of it replaced.
+    dmBroadcastFields LoadBroadcast() const;
+    bool SaveBroadcast(const dmBroadcastFields& fields);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);
 

@@ -38,11 +38,11 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
         std::vector<std::string> items;
     };
     const Menu menus[] = {
-        {"&File", {"&Export Game Log...", "Add Clock &Times to PGN...", "---", "E&xit"}},
+        {"&File", {"&Export Game Log...", "Add Clock &Times to PGN...", "&Arbiter View", "---", "E&xit"}},
         {"&Edit", {"&Undo Last Press\tU"}},
         {"&Settings",
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",
-          "S&ound\tM", "After a flag: keep the clocks"}},
+          "S&ound\tM", "After a flag: keep the clocks", "---", "&Broadcast..."}},
         {"&View", {"&Full Screen\tF11", "&Game Log\tL", "&Hide Leading Zero Hours"}},
         {"S&peech", {"&Time of the Side to Move\tT", "Time of the &Other Side\tShift+T", "&Announcements"}},
         {"&Help", {"&Keys and Modes\tH", "&About"}},

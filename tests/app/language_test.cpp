@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
@@ -28,6 +29,7 @@
 
 #include <gtk/gtk.h>
 
+#include "app/broadcastdialog.h"
 #include "app/commands.h"
 #include "app/helpframe.h"
 #include "app/language.h"
@@ -481,6 +483,34 @@ TEST(Language, EveryDialogControlHasAMnemonicOfItsOwn)
                             [](wxTextCtrl* field) { return field->IsShown() && field->IsEnabled(); }))
                 claim(label->GetLabel());
     }
+    delete dialog;
+    dmPumpEvents();
+}
+
+// So has every control of the Broadcast dialog: its switch, each field by its label, and the buttons.
+TEST(Language, EveryBroadcastControlHasAMnemonicOfItsOwn)
+{
+    auto* dialog = new dmBroadcastDialog(nullptr, {});
+    std::map<wxString, wxString> taken; // a mnemonic and the label that has it
+    const auto claim = [&](const wxString& label) {
+        wxString shown;
+        const int at = wxControl::FindAccelIndex(label, &shown);
+        ASSERT_NE(at, wxNOT_FOUND) << Text(label) << " has no mnemonic";
+        const auto [held, fresh] = taken.emplace(wxString(shown[static_cast<size_t>(at)]).Lower(), label);
+        EXPECT_TRUE(fresh) << Text(label) << " and " << Text(held->second) << " share a mnemonic";
+    };
+    const wxWindowList& children = dialog->GetChildren();
+    for (auto child = children.begin(); child != children.end(); ++child)
+    {
+        auto next = std::next(child);
+        if (auto* button = dynamic_cast<wxButton*>(*child))
+            claim(ShownLabel(*button));
+        else if (auto* box = dynamic_cast<wxCheckBox*>(*child))
+            claim(box->GetLabel());
+        else if (dynamic_cast<wxStaticText*>(*child) && next != children.end() && dynamic_cast<wxTextCtrl*>(*next))
+            claim((*child)->GetLabel());
+    }
+    EXPECT_EQ(taken.size(), 9u) << "the switch, six fields, OK and Cancel";
     delete dialog;
     dmPumpEvents();
 }

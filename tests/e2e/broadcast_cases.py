@@ -195,10 +195,38 @@ def the_configuration_file_can_set_a_clock_up(binary):
     with_hall(body)
 
 
+def the_dialog_sets_a_clock_up(binary):
+    """Settings > Broadcast... through the keyboard starts the broadcast at once and keeps it in
+    the file, without the password."""
+    def body(broker, watcher, programs):
+        p = Program(binary, config=MINUTE_EACH).launch()
+        programs.append(p)
+        p.key("alt+s", "b")
+        dialog = p.wait_window("^Broadcast$")
+        # The switch by its mnemonic, then each field in its order.
+        p.key("alt+b", "Tab", window=dialog)
+        for text in (broker.url(), EVENT, "3", "board3", broker.password_file("board3")):
+            p.xdotool("type", "--delay", "10", text)
+            p.key("Tab", window=dialog)
+        p.key("Return", window=dialog)
+        expect(p.wait_for(lambda: not p.windows("^Broadcast$"), 5), "the dialog did not take its fields")
+        expect(watcher.wait(lambda: watcher.last(3, "status") == "online", 5),
+               "the dialog's broadcast did not start: %s %s" % (p.read_stderr(), open(p.config_path).read()))
+        p.key("Control_L")
+        expect(reaches(watcher, 3, lambda s: s["run"] == "running"), "board 3's start did not arrive at once")
+        def kept():
+            with open(p.config_path) as f:
+                return f.read()
+        expect(p.wait_for(lambda: "Board=3" in kept() and "PasswordFile=" in kept(), 5),
+               "the group was not kept: %s" % kept())
+        expect("pw-three" not in kept(), "the password went into the file")
+    with_hall(body)
+
+
 CASES = {f.__name__: f for f in [
     two_clocks_reach_the_arbiter, a_killed_clock_leaves_its_last_will, the_broker_restarted_in_mid_game,
     no_broker_at_all_plays_as_ever, a_bad_certificate_is_refused, each_board_writes_only_its_own,
-    the_configuration_file_can_set_a_clock_up]}
+    the_configuration_file_can_set_a_clock_up, the_dialog_sets_a_clock_up]}
 
 if __name__ == "__main__":
     run_case(CASES)

@@ -1,0 +1,212 @@
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/arbiterframe.h"
+#include "app/broadcastdialog.h"
+#include "display/statuspanel.h"
+#include "tests/app/fixture.h"
+
+namespace
+{
+// A password file with the given mode, removed with the object.
+struct PasswordFile
+{
+    explicit PasswordFile(mode_t mode) : path(wxFileName::CreateTempFileName("duomark-password").utf8_string())
+    {
+        std::ofstream(path) << "s3cret\nnot this line\n";
+        ::chmod(path.c_str(), mode);
+    }
+    ~PasswordFile() { wxRemoveFile(wxString::FromUTF8(path)); }
+    std::string path;
+};
+
+dmBroadcastFields Good()
+{
+    return {.url = "mqtt://127.0.0.1:1", .event = "open-2027", .board = "7"};
+}
+
+TEST(BroadcastDialog, RefusesWhatTheCommandLineRefusesAndSaysWhy)
+{
+    const PasswordFile shared(0644);
+    const struct
+    {
+        dmBroadcastFields fields;
+        const char* why; // a part of the reason shown
+    } cases[] = {
+        {{.url = "", .event = "open", .board = "1"}, "Give the broker's address"},
+        {{.url = "http://host:1883", .event = "open", .board = "1"}, "is not a broker's address"},
+        {{.url = "mqtt://host:99999", .event = "open", .board = "1"}, "is not a broker's address"},
+        {{.url = "mqtt://host:1883", .event = "open/#", .board = "1"}, "the event's name"},
+        {{.url = "mqtt://host:1883", .event = "open", .board = "0"}, "the board's number"},
+        {{.url = "mqtt://host:1883", .event = "open", .board = "3x"}, "the board's number"},
+        {{.url = "mqtt://host:1883", .event = "open", .board = "2", .passwordFile = shared.path},
+         "only you can read"},
+        {{.url = "mqtt://host:1883", .event = "open", .board = "2", .passwordFile = "/nonexistent/password"},
+         "cannot be read"},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.fields.url + " " + each.fields.event + " " + each.fields.board);
+        dmBroadcastDialog dialog(nullptr, each.fields);
+        EXPECT_TRUE(dynamic_cast<wxCheckBox*>(dialog.FindWindow("Enabled"))->GetValue() || each.fields.url.empty());
+        dynamic_cast<wxCheckBox*>(dialog.FindWindow("Enabled"))->SetValue(true);
+        EXPECT_FALSE(dialog.Accept());
+        EXPECT_NE(dialog.GetProblem().Find(each.why), wxNOT_FOUND) << dialog.GetProblem();
+        EXPECT_FALSE(dialog.GetOptions());
+    }
+}
+
+TEST(BroadcastDialog, TakesGoodFieldsAndTheSwitchOff)
+{
+    const PasswordFile own(0600);
+    dmBroadcastFields fields = Good();
+    fields.board = " 7 "; // as pasted
+    fields.user = "board7";
+    fields.passwordFile = own.path;
+    dmBroadcastDialog dialog(nullptr, fields);
+    ASSERT_TRUE(dialog.Accept()) << dialog.GetProblem();
+    ASSERT_TRUE(dialog.GetOptions());
+    EXPECT_EQ(dialog.GetOptions()->board, 7);
+    EXPECT_EQ(dialog.GetOptions()->event, "open-2027");
+    EXPECT_EQ(dialog.GetOptions()->password, "s3cret");
+    EXPECT_EQ(dialog.GetFields().board, "7");
+    EXPECT_TRUE(dialog.GetProblem().empty());
+
+    // Switched off, what the fields hold is kept but not checked, and nothing starts.
+    auto* on = dynamic_cast<wxCheckBox*>(dialog.FindWindow("Enabled"));
+    on->SetValue(false);
+    dynamic_cast<wxTextCtrl*>(dialog.FindWindow("Board"))->SetValue("nonsense");
+    EXPECT_TRUE(dialog.Accept());
+    EXPECT_FALSE(dialog.GetOptions());
+    EXPECT_FALSE(dialog.GetFields().on);
+    EXPECT_EQ(dialog.GetFields().board, "nonsense");
+}
+
+std::string FileText(const wxString& path)
+{
+    std::ifstream in(path.utf8_string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(ProgramTest, TheBroadcastMenuItemKeepsItsFieldsAndStartsAndStopsTheBroadcast)
+{
+    const PasswordFile own(0600);
+    WriteConfig("[Broadcast]\nUrl=mqtt://127.0.0.1:1\nEvent=old\nBoard=2\nHandEdited=yes\n");
+    Start();
+    // Fills the dialog as a user would, and presses OK (twice: the first is refused).
+    const auto fill = [this](const std::function<void(wxDialog&)>& edit) {
+        frame()->CallAfter([edit] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
+                    edit(*dialog);
+        });
+        wxCommandEvent item(wxEVT_MENU, ID_BROADCAST);
+        frame()->GetEventHandler()->ProcessEvent(item);
+        dmPumpEvents();
+    };
+    const auto set = [](wxDialog& dialog, const char* key, const std::string& value) {
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow(key))->SetValue(wxString::FromUTF8(value));
+    };
+    const auto ok = [](wxDialog& dialog) {
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        dialog.GetEventHandler()->ProcessEvent(press);
+    };
+    wxString refused, shownEvent;
+    fill([&](wxDialog& dialog) {
+        shownEvent = dynamic_cast<wxTextCtrl*>(dialog.FindWindow("Event"))->GetValue();
+        set(dialog, "Board", "0");
+        ok(dialog);
+        refused = static_cast<dmBroadcastDialog&>(dialog).GetProblem();
+        set(dialog, "Event", "club-night");
+        set(dialog, "Board", "12");
+        set(dialog, "User", "board12");
+        set(dialog, "PasswordFile", own.path);
+        ok(dialog);
+    });
+    EXPECT_EQ(shownEvent, "old");
+    EXPECT_NE(refused.Find("the board's number"), wxNOT_FOUND) << refused;
+    ASSERT_TRUE(configFile().WaitForWrites());
+    const dmBroadcastFields kept = store().LoadBroadcast();
+    EXPECT_EQ(kept, (dmBroadcastFields{.on = true, .url = "mqtt://127.0.0.1:1", .event = "club-night", .board = "12",
+                                       .user = "board12", .passwordFile = own.path}));
+    const std::string text = FileText(configPath);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_EQ(text.find("HandEdited"), std::string::npos) << "the group is the dialog's";
+    // The broadcast runs at once: its mark is up.
+    wxStaticText* mark = game().GetStatusPanel().GetLinkLabel();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->GetLabel().StartsWith("Broadcast")) << mark->GetLabel();
+    EXPECT_NE(mark->GetLabel(), "Broadcast off");
+    // What a start reads from the file is what the dialog took.
+    const dmHallOptionsRead atStart = dmCheckBroadcastFields(kept);
+    ASSERT_TRUE(atStart.options.broadcast);
+    EXPECT_EQ(atStart.options.broadcast->board, 12);
+
+    fill([&](wxDialog& dialog) {
+        dynamic_cast<wxCheckBox*>(dialog.FindWindow("Enabled"))->SetValue(false);
+        ok(dialog);
+    });
+    ASSERT_TRUE(configFile().WaitForWrites());
+    EXPECT_FALSE(store().LoadBroadcast().on);
+    EXPECT_EQ(store().LoadBroadcast().event, "club-night");
+    EXPECT_FALSE(dmCheckBroadcastFields(store().LoadBroadcast()).options.broadcast);
+    EXPECT_EQ(game().GetStatusPanel().GetLinkLabel()->GetLabel(), "Broadcast off");
+}
+std::vector<wxWindow*> Views()
+{
+    std::vector<wxWindow*> views;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<dmArbiterFrame*>(window) && !window->IsBeingDeleted())
+            views.push_back(window);
+    return views;
+}
+
+TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockAndAsksForItsBrokerFirst)
+{
+    Start();
+    const auto view = [this](const std::function<void(wxDialog&)>& answer) {
+        frame()->CallAfter([answer] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
+                    answer(*dialog);
+        });
+        wxCommandEvent item(wxEVT_MENU, ID_ARBITER_VIEW);
+        frame()->GetEventHandler()->ProcessEvent(item);
+        dmPumpEvents();
+    };
+    // Nothing set: the broadcast's dialog is asked, and its Cancel opens nothing.
+    bool asked = false;
+    view([&](wxDialog& dialog) {
+        asked = true;
+        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+        dialog.GetEventHandler()->ProcessEvent(press);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Views().empty());
+
+    // Set once, switched off: the view opens on its broker and event, and the clock goes on.
+    ASSERT_TRUE(store().SaveBroadcast({.on = false, .url = "mqtt://127.0.0.1:1", .event = "club", .board = "4"}));
+    Ctrl();
+    const int before = white() + black();
+    asked = false;
+    view([&](wxDialog&) { asked = true; });
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(Views().size(), 1u);
+    Pass(1000);
+    EXPECT_EQ(before - (white() + black()), 1000) << "the clock kept running";
+    view([&](wxDialog&) { asked = true; });
+    EXPECT_EQ(Views().size(), 1u) << "one view, brought to the front";
+
+    // It goes with the clock's window.
+    Close();
+    EXPECT_TRUE(Views().empty());
+}
+} // namespace
