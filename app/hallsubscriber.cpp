@@ -10,6 +10,7 @@
 
 #include <mosquitto.h>
 
+#include "app/brokerclient.h"
 #include "app/windowthread.h"
 #include "broadcast/message.h"
 
@@ -106,14 +107,13 @@ void OnLog(mosquitto*, void* data, int level, const char* text)
     shared.Tell(dmLink::Lost, text);
 }
 
-std::once_flag libraryStarted;
 } // namespace
 
 dmHallSubscriber::dmHallSubscriber(const dmBroadcastOptions& options, std::function<void()> onMessages,
                                    std::function<void(dmLink, const wxString&)> onLink)
     : shared(std::make_shared<Shared>())
 {
-    std::call_once(libraryStarted, [] { mosquitto_lib_init(); });
+    dmStartBrokerLibrary();
     shared->subscription = dmEventSubscription(options.event);
     shared->onMessages = std::move(onMessages);
     shared->onLink = std::move(onLink);
@@ -121,22 +121,11 @@ dmHallSubscriber::dmHallSubscriber(const dmBroadcastOptions& options, std::funct
     if (!client)
         return;
     shared->client = client;
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    dmSetUpBrokerClient(client, options);
     mosquitto_connect_callback_set(client, OnConnect);
     mosquitto_disconnect_callback_set(client, OnDisconnect);
     mosquitto_message_callback_set(client, OnMessage);
     mosquitto_log_callback_set(client, OnLog);
-    mosquitto_reconnect_delay_set(client, 1, 30, true);
-    if (!options.user.empty())
-        mosquitto_username_pw_set(client, options.user.c_str(), options.password.empty() ? nullptr : options.password.c_str());
-    if (options.broker.tls)
-    {
-        if (options.caFile.empty())
-            mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-        else
-            mosquitto_tls_set(client, options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
-        mosquitto_tls_insecure_set(client, false);
-    }
     shared->Tell(dmLink::Connecting, "");
     std::thread([shared = shared, host = options.broker.host, port = options.broker.port] {
         const int code = mosquitto_connect_async(shared->client, host.c_str(), port, dmBoardPublisher::keepAliveSeconds);

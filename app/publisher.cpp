@@ -8,6 +8,7 @@
 
 #include <mosquitto.h>
 
+#include "app/brokerclient.h"
 #include "app/windowthread.h"
 #include "broadcast/boardstate.h"
 #include "engine/game.h"
@@ -48,7 +49,6 @@ struct dmBoardPublisher::Shared
 
 namespace
 {
-std::once_flag libraryStarted;
 
 void OnConnect(mosquitto* client, void* data, int code)
 {
@@ -123,7 +123,7 @@ void OnLog(mosquitto*, void* data, int level, const char* text)
 dmBoardPublisher::dmBoardPublisher(const dmBroadcastOptions& options_, std::function<void(dmLink, const wxString&)> onLink)
     : shared(std::make_shared<Shared>()), options(options_)
 {
-    std::call_once(libraryStarted, [] { mosquitto_lib_init(); });
+    dmStartBrokerLibrary();
     shared->stateTopic = dmTopicOf(options.event, options.board, dmTopicKind::State);
     shared->statusTopic = dmTopicOf(options.event, options.board, dmTopicKind::Status);
     shared->onLink = std::move(onLink);
@@ -136,25 +136,13 @@ dmBoardPublisher::dmBoardPublisher(const dmBroadcastOptions& options_, std::func
         return;
     }
     shared->client = client;
-    mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    dmSetUpBrokerClient(client, options);
     mosquitto_connect_callback_set(client, OnConnect);
     mosquitto_disconnect_callback_set(client, OnDisconnect);
     mosquitto_publish_callback_set(client, OnPublish);
     mosquitto_log_callback_set(client, OnLog);
-    mosquitto_reconnect_delay_set(client, 1, 30, true);
     mosquitto_will_set(client, shared->statusTopic.c_str(), static_cast<int>(dmStatusOffline.size()),
                        dmStatusOffline.data(), 1, true);
-    if (!options.user.empty())
-        mosquitto_username_pw_set(client, options.user.c_str(), options.password.empty() ? nullptr : options.password.c_str());
-    if (options.broker.tls)
-    {
-        if (options.caFile.empty())
-            mosquitto_int_option(client, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-        else
-            mosquitto_tls_set(client, options.caFile.c_str(), nullptr, nullptr, nullptr, nullptr);
-        // The broker's name is checked against its certificate.
-        mosquitto_tls_insecure_set(client, false);
-    }
     shared->Tell(dmLink::Connecting, "");
     // Resolving the broker's name may take long: the first connection is made off the window's
     // thread, which then hands over to the library's own.

@@ -266,16 +266,14 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     WriteInt(config, "ControlNum", settings.choice.tournament ? game.period : 1);
     WriteInt(config, "NumControls", settings.presets.CountOf(settings.choice));
     WriteInt(config, "WhosTurn", dmIndex(game.toMove));
-    // Only a side in its overtime has these; files without them load as before.
+    // Only a side in its overtime has these; files without them load as before. A file that has
+    // them gets them written, not deleted: of a key written twice by hand the toolkit deletes one
+    // line, and the other would bring an overtime back at the next start.
     for (const auto& [side, active, used] : {std::tuple{dmSide::White, "WhiteInOvertime", "WhiteOvertimeUsed"},
                                              {dmSide::Black, "BlackInOvertime", "BlackOvertimeUsed"}})
     {
-        if (game.overtime[side] == dmOvertime{})
-        {
-            config->DeleteEntry(active, false);
-            config->DeleteEntry(used, false);
+        if (game.overtime[side] == dmOvertime{} && !config->HasEntry(active) && !config->HasEntry(used))
             continue;
-        }
         WriteInt(config, active, game.overtime[side].active ? 1 : 0);
         WriteInt(config, used, game.overtime[side].used);
     }
@@ -289,8 +287,10 @@ void dmSettingsStore::WriteGame(const dmSettings& settings)
     }
     else
     {
+        // No move in progress: 0, where the file has the keys (for the same reason as above).
         for (const char* key : moveKeys)
-            config->DeleteEntry(key, false);
+            if (config->HasEntry(key))
+                WriteInt(config, key, 0);
     }
     if (game.flags.Any())
     {

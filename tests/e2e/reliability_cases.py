@@ -113,7 +113,7 @@ def kill_scenario(binary, name):
         state = p.config()["TimerState"]
         for key, value in fields.items():
             expect(state.get(key) == value, "%s: %s, expected %s (%s)" % (key, state.get(key), value, state))
-        if "MoveElapsed" in state:
+        if int(state.get("MoveElapsed", "0")) > 0:
             # Saved a moment into White's move (the save follows the key press and its picture):
             # what White had used of it by then is kept, which may take the face a tenth lower.
             resumed = (int(state["WhiteCommittedTime"]) - int(state["MoveElapsed"])) // 100
