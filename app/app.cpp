@@ -143,6 +143,7 @@ void dmApp::Build(const dmTimeSource& timeSource, dmConfigFile& configFile)
 
     controller = std::make_unique<dmController>(*mainFrame, *mainFrame, *store, timeSource);
     mainFrame->Attach(controller.get());
+    mainFrame->OnBroadcastChosen([this](const std::optional<dmBroadcastOptions>& options) { SetBroadcast(options); });
     mainFrame->Bind(wxEVT_CLOSE_WINDOW, &dmApp::OnMainWindowClose, this);
     // The settings dialog is built the first time it is opened (dmFrame::Settings), not here: its
     // controls were a third of what start-up cost beyond an empty window.

@@ -16,7 +16,6 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
-#include "app/app.h"
 #include "app/arbiterframe.h"
 #include "app/boardmessage.h"
 #include "app/broadcastdialog.h"
@@ -375,7 +374,8 @@ void dmFrame::Broadcast()
         return;
     // A file that is never replaced is told in the window already, as for every other save.
     store.SaveBroadcast(dialog.GetFields());
-    wxGetApp().SetBroadcast(dialog.GetOptions());
+    if (broadcastChosen)
+        broadcastChosen(dialog.GetOptions());
 }
 
 void dmFrame::ShowArbiterView()

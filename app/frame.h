@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "app/heldkeys.h"
 #include "engine/side.h"
 #include "settings/pgnclocks.h"
+
+struct dmBroadcastOptions;
 
 class dmConfigFile;
 struct dmCommand;
@@ -63,6 +66,12 @@ public:
     static std::span<const dmCommand> Commands();
     // The controller the commands go to, owned by the application; null once it is gone.
     void Attach(dmController* gameController);
+    // Who takes a broadcast set up (or switched off) in the Broadcast dialog: the application,
+    // which owns the broadcast.
+    void OnBroadcastChosen(std::function<void(const std::optional<dmBroadcastOptions>&)> handler)
+    {
+        broadcastChosen = std::move(handler);
+    }
 
     // dmControllerListener: tells the players, and shows what changed.
     void FlagFell(dmSide side) override;
@@ -139,6 +148,7 @@ public:
     std::function<void()> beforeExport;
 
 private:
+    std::function<void(const std::optional<dmBroadcastOptions>&)> broadcastChosen;
     // The commands' handlers (Commands()).
     void Settings();
     void Broadcast();
