@@ -81,7 +81,7 @@ void dmPlayerClock::ResetTo(const dmTime& value)
 
 void dmPlayerClock::NextMove()
 {
-    moveNumber = dmSaturatingAdd(moveNumber, 1);
+    moveNumber = std::min(dmSaturatingAdd(moveNumber, 1), std::max(moveNumber, dmLastMoveNumber));
     if (face)
         face->ShowMoveNumber(moveNumber);
 }

@@ -7,6 +7,10 @@ class dmClockView;
 
 // One side's clock: committed remaining time, the time last sent to its face, and its move
 // counter. Every change of a time or move number is pushed to the attached face at once.
+// The highest move number a clock counts to, and the configuration file keeps. No game of chess
+// reaches it.
+inline constexpr int dmLastMoveNumber = 9999;
+
 class dmPlayerClock
 {
 public:
@@ -22,6 +26,7 @@ public:
     void ResetTo(const dmTime& value);
     const dmTime& GetRemaining() const { return remaining; }
     const dmTime& GetDisplayed() const { return displayed; }
+    // The next move's number, which stops at dmLastMoveNumber: a number past it could not be kept.
     void NextMove();
     void SetMoveNumber(int n);
     int GetMoveNumber() const { return moveNumber; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/playerclock.h"
 #include "engine/time.h"
 #include "engine/timecontrol.h"
 
@@ -29,8 +30,8 @@ inline constexpr dmRange minutes{0, 99};
 inline constexpr dmRange seconds{0, 99};
 // An increment, a delay or the time per move, in whole seconds: no mode needs more than an hour.
 inline constexpr dmRange amountSeconds{0, 3600};
-// A move number. No game of chess reaches move 10000.
-inline constexpr dmRange moveNumber{1, 9999};
+// A move number: as far as a clock counts (no game of chess reaches move 10000).
+inline constexpr dmRange moveNumber{1, dmLastMoveNumber};
 // The moves that complete a control: at least one; dmNoMoveLimit (the built-in presets' value)
 // and anything above dmMovesWithoutLimit mean none.
 inline constexpr dmRange movesRequired{1, dmNoMoveLimit};

@@ -139,5 +139,10 @@ TEST(PlayerClock, TimesStopAtTheLargestShownAndMoveNumbersAtTheLimit)
     clock.SetMoveNumber(INT_MAX);
     clock.NextMove();
     EXPECT_EQ(clock.GetMoveNumber(), INT_MAX);
+    // Counting stops at the last move number the file keeps, so a restart brings back the same.
+    clock.SetMoveNumber(dmLastMoveNumber - 1);
+    clock.NextMove();
+    clock.NextMove();
+    EXPECT_EQ(clock.GetMoveNumber(), dmLastMoveNumber);
 }
 } // namespace
