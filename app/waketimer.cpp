@@ -63,13 +63,13 @@ dmWakeTimer::~dmWakeTimer()
 void dmWakeTimer::SetKernelTimer(long long atUs)
 {
     // An it_value of zero disarms it; an aim in the past fires at once.
-    itimerspec spec{};
+    itimerspec due{};
     if (atUs > 0)
     {
-        spec.it_value.tv_sec = static_cast<time_t>(atUs / 1000000);
-        spec.it_value.tv_nsec = static_cast<long>(atUs % 1000000) * 1000;
+        due.it_value.tv_sec = static_cast<time_t>(atUs / 1000000);
+        due.it_value.tv_nsec = static_cast<long>(atUs % 1000000) * 1000;
     }
-    timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &due, nullptr);
 }
 
 void dmWakeTimer::AimIn(long long inMs)
