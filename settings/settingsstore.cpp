@@ -87,12 +87,13 @@ int ReadPreset(wxConfigBase* config, const wxString& group, dmSetting& record, G
     }
     record.movesRequired = dmBounds::movesRequired.Clamp(ReadInt(config, "MovesRequired", record.movesRequired));
     record.mode = dmModeFromCode(ReadInt(config, "ControlType", dmModeCode(record.mode)));
-    // An overtime's count that the dialog could not set (or none, in a tournament group that held
-    // another mode) is the mode's built-in one.
+    // An overtime's count that the dialog could not set is the mode's built-in one; a mode without
+    // an overtime has none, whatever the group holds (a line of it written twice by hand would
+    // otherwise come back after the save that deletes the other).
     const int count = ReadInt(config, "OvertimeCount", record.overtimeCount);
     const dmModeInfo& info = dmInfo(record.mode);
     if (info.overtime == dmOvertimeKind::None)
-        record.overtimeCount = dmBounds::overtimeCount.Contains(count) ? count : 0;
+        record.overtimeCount = 0;
     else
         record.overtimeCount = dmBounds::overtimeCount.Contains(count) ? count : info.presetCount;
     return ReadInt(config, "NumControls", builtInPlace.numControls);
