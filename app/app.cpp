@@ -63,6 +63,7 @@ bool dmApp::OnInit()
         auto* view = new dmArbiterFrame(*hallOptions.options.arbiter, true);
         SetTopWindow(view);
         view->Show(true);
+        InstallSignalHandlers();
         return true;
     }
     // A second start on the same file would play a second game into it. It brings the first's
@@ -153,26 +154,38 @@ void dmApp::Build(const dmTimeSource& timeSource, dmConfigFile& configFile)
     mainFrame->GetWindowKeeper().RestoreState(place);
 }
 
+namespace
+{
+void ShowLinkMark(dmLink link, const wxString& why)
+{
+    dmApp& app = wxGetApp();
+    if (!app.frame || !app.GetController())
+        return;
+    // TRANSLATORS: the status panel's mark of the broadcast's link to the broker.
+    static const char* const texts[] = {wxTRANSLATE("Broadcast off"), wxTRANSLATE("Broadcast connecting"),
+                                        wxTRANSLATE("Broadcast live"), wxTRANSLATE("Broadcast lost")};
+    static const char* const colours[] = {"GREY", "YELLOW", "GREEN", "RED"};
+    const auto index = static_cast<size_t>(link);
+    wxString text = wxGetTranslation(texts[index]);
+    if (link == dmLink::Lost && !why.empty())
+        text << ": " << why;
+    app.GetController()->GetStatusPanel().ShowLink(text, colours[index]);
+}
+} // namespace
+
 void dmApp::StartBroadcast()
 {
     if (!hallOptions.options.broadcast || !controller)
         return;
-    const auto show = [](dmLink link, const wxString& why) {
-        dmApp& app = wxGetApp();
-        if (!app.frame || !app.controller)
+    // While the secret store is asked for the password, the link is on its way.
+    if (hallOptions.options.broadcast->findPassword)
+        ShowLinkMark(dmLink::Connecting, wxString());
+    dmWithPassword(secrets, *hallOptions.options.broadcast, [this](const dmBroadcastOptions& options) {
+        if (!controller)
             return;
-        // TRANSLATORS: the status panel's mark of the broadcast's link to the broker.
-        static const char* const texts[] = {wxTRANSLATE("Broadcast off"), wxTRANSLATE("Broadcast connecting"),
-                                            wxTRANSLATE("Broadcast live"), wxTRANSLATE("Broadcast lost")};
-        static const char* const colours[] = {"GREY", "YELLOW", "GREEN", "RED"};
-        const auto index = static_cast<size_t>(link);
-        wxString text = wxGetTranslation(texts[index]);
-        if (link == dmLink::Lost && !why.empty())
-            text << ": " << why;
-        app.controller->GetStatusPanel().ShowLink(text, colours[index]);
-    };
-    publisher = std::make_unique<dmBoardPublisher>(*hallOptions.options.broadcast, show);
-    controller->SetBoardObserver(publisher.get());
+        publisher = std::make_unique<dmBoardPublisher>(options, &ShowLinkMark);
+        controller->SetBoardObserver(publisher.get());
+    });
 }
 
 void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
@@ -188,6 +201,7 @@ void dmApp::SetBroadcast(const std::optional<dmBroadcastOptions>& options)
 
 void dmApp::EndBroadcast(std::chrono::milliseconds wait)
 {
+    secrets.CancelAll();
     if (!publisher)
         return;
     if (controller)
@@ -290,6 +304,9 @@ void OnTerminationSignal(int)
 {
     if (dmFrame* frame = wxGetApp().frame)
         frame->RequestClose();
+    // The arbiter's view alone has nothing to save: it leaves the broker as its close box does.
+    else if (wxWindow* view = wxGetApp().GetTopWindow())
+        view->Close(true);
 }
 } // namespace
 

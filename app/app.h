@@ -9,6 +9,7 @@
 #include <wx/weakref.h>
 
 #include "app/broadcastoptions.h"
+#include "app/secretstore.h"
 
 class dmBoardPublisher;
 class dmConfigFile;
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<dmController> controller;
     // The board's broadcast, when the command line asks for one; closed before the controller.
     std::unique_ptr<dmBoardPublisher> publisher;
+    // Where a broadcast's password may be kept; what it is still asked goes with the broadcast.
+    dmSecretStore secrets;
     // Starts the broadcast the command line asks for, if any.
     void StartBroadcast();
     // Gives "offline" this long to go out, with the window's thread waiting meanwhile.

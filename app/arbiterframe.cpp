@@ -110,23 +110,26 @@ dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe
     Bind(wxEVT_SIZE, &dmArbiterFrame::OnSize, this);
     FitLists();
     if (subscribe)
-    {
-        wxWeakRef<dmArbiterFrame> self(this);
-        subscriber = std::make_unique<dmHallSubscriber>(
-            options,
-            [self] {
-                if (self)
-                    self->TakeWaiting();
-            },
-            [self](dmLink link, const wxString& why) {
-                if (self)
-                    self->ShowLink(link, why);
-            });
-    }
+        dmWithPassword(secrets, options, [this](const dmBroadcastOptions& login) { Subscribe(login); });
     if (const char* path = std::getenv("DUOMARK_HALL_TRACE"); path && *path)
         trace = std::fopen(path, "w");
     ticker.Start(refreshMs);
     Refresh(WallMs(), MonotonicMs());
+}
+
+void dmArbiterFrame::Subscribe(const dmBroadcastOptions& options)
+{
+    wxWeakRef<dmArbiterFrame> self(this);
+    subscriber = std::make_unique<dmHallSubscriber>(
+        options,
+        [self] {
+            if (self)
+                self->TakeWaiting();
+        },
+        [self](dmLink link, const wxString& why) {
+            if (self)
+                self->ShowLink(link, why);
+        });
 }
 
 dmArbiterFrame::~dmArbiterFrame()

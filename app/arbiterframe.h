@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "app/hallsubscriber.h"
+#include "app/secretstore.h"
 #include "broadcast/hall.h"
 
 class wxStaticText;
@@ -78,6 +79,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnColumnClick(wxListEvent& event);
     void TakeWaiting();
+    void Subscribe(const dmBroadcastOptions& options);
     void ShowLink(dmLink link, const wxString& why);
     // As many lists side by side as the window's width holds.
     void FitLists();
@@ -86,6 +88,7 @@ private:
 
     dmHall hall;
     std::unique_ptr<dmHallSubscriber> subscriber;
+    dmSecretStore secrets; // where the login's password may be
     wxPanel* panel = nullptr;
     wxStaticText* summary = nullptr;
     std::vector<dmHallList*> lists;

@@ -121,21 +121,27 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
             return read;
         options.password = *password;
     }
+    else
+        options.findPassword = !user.empty();
     (broadcastUrl.empty() ? read.options.arbiter : read.options.broadcast) = options;
     return read;
 }
 
-dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields)
+dmHallOptionsRead dmCheckLoginFields(const dmBroadcastFields& fields, dmLoginFor purpose)
 {
     if (!fields.on || fields.url.empty())
         return {};
+    const bool broadcast = purpose == dmLoginFor::Broadcast;
     std::vector<std::string> arguments;
     const std::pair<const char*, const std::string*> named[] = {
-        {"--broadcast", &fields.url}, {"--event", &fields.event},
-        {"--board", &fields.board},   {"--broker-user", &fields.user},
-        {"--broker-password-file", &fields.passwordFile}, {"--broker-ca", &fields.caFile}};
+        {broadcast ? "--broadcast" : "--arbiter", &fields.url},
+        {"--event", &fields.event},
+        {"--board", broadcast ? &fields.board : nullptr},
+        {"--broker-user", &fields.user},
+        {"--broker-password-file", &fields.passwordFile},
+        {"--broker-ca", &fields.caFile}};
     for (const auto& [option, value] : named)
-        if (!value->empty())
+        if (value && !value->empty())
         {
             arguments.push_back(option);
             arguments.push_back(*value);

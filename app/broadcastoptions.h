@@ -27,11 +27,21 @@ struct dmHallOptionsRead
 };
 dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments);
 
-// The configuration file's group "/Broadcast" (or the Broadcast dialog's fields), for a clock set up
-// once to broadcast at every start: its Url, Event and Board, and User, PasswordFile and CaFile,
-// checked as the options of the same names are (never a password itself). Nothing when the
-// fields name no Url or are switched off.
-dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields);
+// The configuration file's groups "/Broadcast" and "/Arbiter" (or the dialogs' fields): for a clock
+// set up once to broadcast at every start, its Url, Event and Board, and User, PasswordFile and
+// CaFile; for the arbiter's view opened from a clock, the same but the board. Checked as the
+// options of the same names are (never a password itself). Nothing when the fields name no Url or
+// are switched off.
+enum class dmLoginFor
+{
+    Broadcast, // in the result's broadcast
+    View,      // in the result's arbiter
+};
+dmHallOptionsRead dmCheckLoginFields(const dmBroadcastFields& fields, dmLoginFor purpose);
+inline dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields)
+{
+    return dmCheckLoginFields(fields, dmLoginFor::Broadcast);
+}
 
 // The password in the file: its first line. The file must be a regular file that only its owner
 // may read or write (mode 0600 or stricter), or it is refused with the reason.

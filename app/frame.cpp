@@ -72,7 +72,7 @@ std::span<const dmCommand> dmFrame::Commands()
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("writes a copy of a PGN file of the game with the clock's time after each move")},
         // TRANSLATORS: the File menu item that opens the tournament hall's view of every board's clock.
-        {.id = ID_ARBITER_VIEW, .label = wxTRANSLATE("&Arbiter View"), .menu = File, .run = &dmFrame::ShowArbiterView,
+        {.id = ID_ARBITER_VIEW, .label = wxTRANSLATE("&Arbiter View..."), .menu = File, .run = &dmFrame::ShowArbiterView,
          // TRANSLATORS: what a command does, in the help window's list of keys and menu items.
          .help = wxTRANSLATE("opens a window with the clocks of every board of the event being broadcast, while "
                              "this clock goes on")},
@@ -385,21 +385,23 @@ void dmFrame::ShowArbiterView()
         arbiterView->Raise();
         return;
     }
-    // The view is of the broker and the event this clock broadcasts to, on or off; without them
-    // it asks for them first.
-    const auto kept = [this] {
-        dmBroadcastFields fields = dmSettingsStore(configFile).LoadBroadcast();
-        fields.on = true;
-        return dmCheckBroadcastFields(fields).options.broadcast;
-    };
-    std::optional<dmBroadcastOptions> options = kept();
-    if (!options)
+    // The view logs in as the arbiter, not as this board's clock (whose login may only write): its
+    // dialog asks each time, with the login of the last view, or the broker and event this clock
+    // broadcasts to the first time.
+    dmSettingsStore store(configFile);
+    dmBroadcastFields fields = store.LoadArbiter();
+    if (fields.url.empty())
     {
-        Broadcast();
-        options = kept();
-        if (!options || !controller)
-            return;
+        const dmBroadcastFields broadcast = store.LoadBroadcast();
+        fields.url = broadcast.url;
+        fields.event = broadcast.event;
+        fields.caFile = broadcast.caFile;
     }
+    dmBroadcastDialog dialog(this, fields, dmBroadcastDialog::Purpose::View);
+    if (dialog.ShowModal() != wxID_OK || !controller || !dialog.GetOptions())
+        return;
+    store.SaveArbiter(dialog.GetFields());
+    const std::optional<dmBroadcastOptions>& options = dialog.GetOptions();
     auto* view = new dmArbiterFrame(*options, true);
     arbiterView = view;
     view->Show(true);

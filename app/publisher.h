@@ -29,6 +29,7 @@ struct dmBroadcastOptions
     int board = 1;
     std::string user;     // none when empty
     std::string password; // with the user
+    bool findPassword = false; // the user's password is to come from the desktop's secret store
     std::string caFile;   // for TLS: the CA to verify the broker by; the system's store when empty
 };
 

@@ -344,50 +344,72 @@ bool dmSettingsStore::SaveAndWait(const dmSettings& settings)
 namespace
 {
 const char* const broadcastGroup = "/Broadcast";
+const char* const arbiterGroup = "/Arbiter";
 
-// The group's keys, each with its field.
+// The group's keys, each with its field; the arbiter's view has no board.
 template <typename Fields, typename Each>
-void ForBroadcastKeys(Fields& fields, Each each)
+void ForLoginKeys(Fields& fields, bool withBoard, Each each)
 {
     each("Url", fields.url);
     each("Event", fields.event);
-    each("Board", fields.board);
+    if (withBoard)
+        each("Board", fields.board);
     each("User", fields.user);
     each("PasswordFile", fields.passwordFile);
     each("CaFile", fields.caFile);
 }
-} // namespace
 
-dmBroadcastFields dmSettingsStore::LoadBroadcast() const
+dmBroadcastFields LoadLogin(wxConfigBase* config, const char* group)
 {
     dmBroadcastFields fields;
-    wxConfigBase* config = &file;
-    if (!config->HasGroup(broadcastGroup))
+    if (!config->HasGroup(group))
         return fields;
     PathKeeper keep(config);
-    config->SetPath(broadcastGroup);
-    ForBroadcastKeys(fields, [&](const char* key, std::string& value) {
+    config->SetPath(group);
+    const bool broadcast = group == broadcastGroup;
+    ForLoginKeys(fields, broadcast, [&](const char* key, std::string& value) {
         wxString text;
         if (config->Read(key, &text))
             value = text.utf8_string();
     });
     // Only a written 0 turns it off: a group written by hand before this key broadcasts.
-    fields.on = ReadInt(config, "Enabled", 1) != 0;
+    fields.on = !broadcast || ReadInt(config, "Enabled", 1) != 0;
     return fields;
+}
+
+void SaveLogin(wxConfigBase* config, const char* group, const dmBroadcastFields& fields)
+{
+    PathKeeper keep(config);
+    config->DeleteGroup(group);
+    config->SetPath(group);
+    const bool broadcast = group == broadcastGroup;
+    if (broadcast)
+        WriteInt(config, "Enabled", fields.on ? 1 : 0);
+    ForLoginKeys(fields, broadcast, [&](const char* key, const std::string& value) {
+        if (!value.empty())
+            config->Write(key, wxString::FromUTF8(value));
+    });
+}
+} // namespace
+
+dmBroadcastFields dmSettingsStore::LoadBroadcast() const
+{
+    return LoadLogin(&file, broadcastGroup);
+}
+
+dmBroadcastFields dmSettingsStore::LoadArbiter() const
+{
+    return LoadLogin(&file, arbiterGroup);
+}
+
+bool dmSettingsStore::SaveArbiter(const dmBroadcastFields& fields)
+{
+    SaveLogin(&file, arbiterGroup, fields);
+    return file.FlushInBackground();
 }
 
 bool dmSettingsStore::SaveBroadcast(const dmBroadcastFields& fields)
 {
-    wxConfigBase* config = &file;
-    {
-        PathKeeper keep(config);
-        config->DeleteGroup(broadcastGroup);
-        config->SetPath(broadcastGroup);
-        WriteInt(config, "Enabled", fields.on ? 1 : 0);
-        ForBroadcastKeys(fields, [&](const char* key, const std::string& value) {
-            if (!value.empty())
-                config->Write(key, wxString::FromUTF8(value));
-        });
-    }
+    SaveLogin(&file, broadcastGroup, fields);
     return file.FlushInBackground();
 }

@@ -56,6 +56,10 @@ public:
     // The broadcast's group: what is there (empty texts for missing keys), and all of it replaced.
     dmBroadcastFields LoadBroadcast() const;
     bool SaveBroadcast(const dmBroadcastFields& fields);
+    // The group "/Arbiter": the login of the arbiter's view opened from this clock, kept as the
+    // broadcast's is, without a board or a switch.
+    dmBroadcastFields LoadArbiter() const;
+    bool SaveArbiter(const dmBroadcastFields& fields);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);
 

@@ -88,6 +88,43 @@ TEST(BroadcastDialog, TakesGoodFieldsAndTheSwitchOff)
     EXPECT_EQ(dialog.GetFields().board, "nonsense");
 }
 
+TEST(BroadcastDialog, APasswordIsTypedForAUserInPlaceOfAFileOrLookedUp)
+{
+    const PasswordFile own(0600);
+    const struct
+    {
+        std::string user, typed, file;
+        const char* why;         // a part of the refusal, or none when taken
+        const char* password;    // what the broadcast logs in with
+        bool findPassword;       // the secret store is to be asked at the start
+    } cases[] = {
+        {"", "typed", "", "needs the user name", "", false},
+        {"board7", "typed", own.path, "not both", "", false},
+        {"board7", " typed with spaces ", "", nullptr, " typed with spaces ", false},
+        {"board7", "", "", nullptr, "", true},
+        {"board7", "", own.path, nullptr, "s3cret", false},
+        {"", "", "", nullptr, "", false},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.user + "/" + each.typed + "/" + each.file);
+        dmBroadcastFields fields = Good();
+        fields.user = each.user;
+        fields.passwordFile = each.file;
+        dmBroadcastDialog dialog(nullptr, fields);
+        dynamic_cast<wxTextCtrl*>(dialog.FindWindow("Password"))->SetValue(wxString::FromUTF8(each.typed));
+        if (each.why)
+        {
+            EXPECT_FALSE(dialog.Accept());
+            EXPECT_NE(dialog.GetProblem().Find(each.why), wxNOT_FOUND) << dialog.GetProblem();
+            continue;
+        }
+        ASSERT_TRUE(dialog.Accept()) << dialog.GetProblem();
+        EXPECT_EQ(dialog.GetOptions()->password, each.password);
+        EXPECT_EQ(dialog.GetOptions()->findPassword, each.findPassword);
+    }
+}
+
 std::string FileText(const wxString& path)
 {
     std::ifstream in(path.utf8_string());
@@ -169,8 +206,9 @@ std::vector<wxWindow*> Views()
     return views;
 }
 
-TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockAndAsksForItsBrokerFirst)
+TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockOnALoginOfItsOwn)
 {
+    const PasswordFile own(0600);
     Start();
     const auto view = [this](const std::function<void(wxDialog&)>& answer) {
         frame()->CallAfter([answer] {
@@ -182,27 +220,51 @@ TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockAndAsksForItsBrokerFir
         frame()->GetEventHandler()->ProcessEvent(item);
         dmPumpEvents();
     };
-    // Nothing set: the broadcast's dialog is asked, and its Cancel opens nothing.
+    const auto press = [](wxDialog& dialog, int id) {
+        wxCommandEvent pressed(wxEVT_BUTTON, id);
+        dialog.GetEventHandler()->ProcessEvent(pressed);
+    };
+    const auto field = [](wxDialog& dialog, const char* key) {
+        return dynamic_cast<wxTextCtrl*>(dialog.FindWindow(key));
+    };
+    // Its Cancel opens nothing.
     bool asked = false;
     view([&](wxDialog& dialog) {
         asked = true;
-        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
-        dialog.GetEventHandler()->ProcessEvent(press);
+        press(dialog, wxID_CANCEL);
     });
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Views().empty());
 
-    // Set once, switched off: the view opens on its broker and event, and the clock goes on.
-    ASSERT_TRUE(store().SaveBroadcast({.on = false, .url = "mqtt://127.0.0.1:1", .event = "club", .board = "4"}));
+    // The clock's broadcast gives the broker and the event, not its login: the board's may only write.
+    ASSERT_TRUE(store().SaveBroadcast({.on = false, .url = "mqtt://127.0.0.1:1", .event = "club", .board = "4",
+                                       .user = "board4", .passwordFile = own.path}));
     Ctrl();
     const int before = white() + black();
-    asked = false;
-    view([&](wxDialog&) { asked = true; });
-    EXPECT_FALSE(asked);
+    wxString shown;
+    view([&](wxDialog& dialog) {
+        shown = field(dialog, "Url")->GetValue() + " " + field(dialog, "Event")->GetValue() + " [" +
+                field(dialog, "User")->GetValue() + "]";
+        EXPECT_EQ(dialog.FindWindow("Board"), nullptr);
+        EXPECT_EQ(dialog.FindWindow("Enabled"), nullptr);
+        field(dialog, "User")->SetValue("arbiter");
+        field(dialog, "PasswordFile")->SetValue(wxString::FromUTF8(own.path));
+        press(dialog, wxID_OK);
+    });
+    EXPECT_EQ(shown, "mqtt://127.0.0.1:1 club []");
     ASSERT_EQ(Views().size(), 1u);
     Pass(1000);
     EXPECT_EQ(before - (white() + black()), 1000) << "the clock kept running";
-    view([&](wxDialog&) { asked = true; });
+    ASSERT_TRUE(configFile().WaitForWrites());
+    EXPECT_EQ(store().LoadArbiter(), (dmBroadcastFields{.url = "mqtt://127.0.0.1:1", .event = "club",
+                                                        .user = "arbiter", .passwordFile = own.path}));
+    EXPECT_EQ(store().LoadBroadcast().user, "board4") << "the clock's own login stays";
+    asked = false;
+    view([&](wxDialog& dialog) {
+        asked = true;
+        press(dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(asked);
     EXPECT_EQ(Views().size(), 1u) << "one view, brought to the front";
 
     // It goes with the clock's window.

@@ -38,7 +38,7 @@ TEST_F(ProgramTest, TheMenusComeFromTheCommandTableAsBefore)
         std::vector<std::string> items;
     };
     const Menu menus[] = {
-        {"&File", {"&Export Game Log...", "Add Clock &Times to PGN...", "&Arbiter View", "---", "E&xit"}},
+        {"&File", {"&Export Game Log...", "Add Clock &Times to PGN...", "&Arbiter View...", "---", "E&xit"}},
         {"&Edit", {"&Undo Last Press\tU"}},
         {"&Settings",
          {"&Settings...\tS", "&Pause\tP", "&Low-time Warning", "  Off", "  5 s", "  10 s", "  30 s", "  1 min",

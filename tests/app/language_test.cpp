@@ -487,32 +487,45 @@ TEST(Language, EveryDialogControlHasAMnemonicOfItsOwn)
     dmPumpEvents();
 }
 
-// So has every control of the Broadcast dialog: its switch, each field by its label, and the buttons.
+// So has every control of the Broadcast dialog and of the arbiter's view's: the switch, each field
+// by its label, and the buttons.
 TEST(Language, EveryBroadcastControlHasAMnemonicOfItsOwn)
 {
-    auto* dialog = new dmBroadcastDialog(nullptr, {});
-    std::map<wxString, wxString> taken; // a mnemonic and the label that has it
-    const auto claim = [&](const wxString& label) {
-        wxString shown;
-        const int at = wxControl::FindAccelIndex(label, &shown);
-        ASSERT_NE(at, wxNOT_FOUND) << Text(label) << " has no mnemonic";
-        const auto [held, fresh] = taken.emplace(wxString(shown[static_cast<size_t>(at)]).Lower(), label);
-        EXPECT_TRUE(fresh) << Text(label) << " and " << Text(held->second) << " share a mnemonic";
-    };
-    const wxWindowList& children = dialog->GetChildren();
-    for (auto child = children.begin(); child != children.end(); ++child)
+    const struct
     {
-        auto next = std::next(child);
-        if (auto* button = dynamic_cast<wxButton*>(*child))
-            claim(ShownLabel(*button));
-        else if (auto* box = dynamic_cast<wxCheckBox*>(*child))
-            claim(box->GetLabel());
-        else if (dynamic_cast<wxStaticText*>(*child) && next != children.end() && dynamic_cast<wxTextCtrl*>(*next))
-            claim((*child)->GetLabel());
+        dmBroadcastDialog::Purpose purpose;
+        size_t controls;
+        const char* which;
+    } dialogs[] = {{dmBroadcastDialog::Purpose::Broadcast, 10, "the switch, seven fields, OK and Cancel"},
+                   {dmBroadcastDialog::Purpose::View, 8, "six fields, OK and Cancel"}};
+    for (const auto& each : dialogs)
+    {
+        SCOPED_TRACE(each.which);
+        auto* dialog = new dmBroadcastDialog(nullptr, {}, each.purpose);
+        std::map<wxString, wxString> taken; // a mnemonic and the label that has it
+        const auto claim = [&](const wxString& label) {
+            wxString shown;
+            const int at = wxControl::FindAccelIndex(label, &shown);
+            ASSERT_NE(at, wxNOT_FOUND) << Text(label) << " has no mnemonic";
+            const auto [held, fresh] = taken.emplace(wxString(shown[static_cast<size_t>(at)]).Lower(), label);
+            EXPECT_TRUE(fresh) << Text(label) << " and " << Text(held->second) << " share a mnemonic";
+        };
+        const wxWindowList& children = dialog->GetChildren();
+        for (auto child = children.begin(); child != children.end(); ++child)
+        {
+            auto next = std::next(child);
+            if (auto* button = dynamic_cast<wxButton*>(*child))
+                claim(ShownLabel(*button));
+            else if (auto* box = dynamic_cast<wxCheckBox*>(*child))
+                claim(box->GetLabel());
+            else if (dynamic_cast<wxStaticText*>(*child) && next != children.end() &&
+                     dynamic_cast<wxTextCtrl*>(*next))
+                claim((*child)->GetLabel());
+        }
+        EXPECT_EQ(taken.size(), each.controls);
+        delete dialog;
+        dmPumpEvents();
     }
-    EXPECT_EQ(taken.size(), 9u) << "the switch, six fields, OK and Cancel";
-    delete dialog;
-    dmPumpEvents();
 }
 
 // The program runs in the system's locale, numbers included; the file it saves is still the same,

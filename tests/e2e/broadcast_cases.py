@@ -205,8 +205,10 @@ def the_dialog_sets_a_clock_up(binary):
         dialog = p.wait_window("^Broadcast$")
         # The switch by its mnemonic, then each field in its order.
         p.key("alt+b", "Tab", window=dialog)
-        for text in (broker.url(), EVENT, "3", "board3", broker.password_file("board3")):
-            p.xdotool("type", "--delay", "10", text)
+        # The password's own field is left empty: the file gives it.
+        for text in (broker.url(), EVENT, "3", "board3", "", broker.password_file("board3")):
+            if text:
+                p.xdotool("type", "--delay", "10", text)
             p.key("Tab", window=dialog)
         p.key("Return", window=dialog)
         expect(p.wait_for(lambda: not p.windows("^Broadcast$"), 5), "the dialog did not take its fields")
