@@ -5,6 +5,7 @@ keyring has none. Run as: python3 secret_cases.py BINARY CASE."""
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -198,7 +199,26 @@ def the_arbiters_view_finds_its_password_in_the_secret_store(binary):
     with_keyring_and_broker(body)
 
 
+def a_store_that_never_answers_holds_up_nothing(binary):
+    """A keyring stopped in its tracks: the clock starts and plays at once, and the broadcast gives
+    up on the store after its deadline and says so."""
+    def body(broker, watcher, keyring, programs):
+        keyring.proc.send_signal(signal.SIGSTOP)
+        try:
+            p = Program(binary, config=MINUTE_EACH + broadcast_group(broker, 3)).launch()
+            programs.append(p)
+            first = p.read_faces()
+            p.key("Control_L")
+            expect(p.wait_for(lambda: p.read_faces() != first, 3), "the clock did not run while the store was asked")
+            expect(p.wait_for(lambda: "did not answer" in p.read_stderr(), 10),
+                   "the silent store was not told: %s" % p.read_stderr())
+        finally:
+            keyring.proc.send_signal(signal.SIGCONT)
+    with_keyring_and_broker(body)
+
+
 CASES = {f.__name__: f for f in [
+    a_store_that_never_answers_holds_up_nothing,
     the_dialog_keeps_the_password_in_the_secret_store, without_a_secret_store_the_dialog_says_so,
     the_arbiters_view_finds_its_password_in_the_secret_store]}
 
