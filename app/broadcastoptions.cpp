@@ -53,7 +53,11 @@ std::optional<std::string> dmReadPasswordFile(const std::string& path, wxString&
     return password;
 }
 
-dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
+namespace
+{
+// Where the options came from: the refusals name the option on a command line, and the field (or
+// the key) in a dialog or a file.
+dmHallOptionsRead ReadHallOptions(const std::vector<std::string>& arguments, bool fromFields)
 {
     dmHallOptionsRead read;
     std::string broadcastUrl, arbiterUrl, event, board, user, passwordFile, caFile;
@@ -97,7 +101,8 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
     options.broker = *broker;
     if (!dmIsEventName(event))
     {
-        read.problem = _("--event needs the event's name: 1 to 64 letters, digits, '-', '_' or '.'.");
+        read.problem = fromFields ? _("Give the event's name: 1 to 64 letters, digits, '-', '_' or '.'.")
+                                  : _("--event needs the event's name: 1 to 64 letters, digits, '-', '_' or '.'.");
         return read;
     }
     options.event = event;
@@ -107,7 +112,9 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
         const auto [end, error] = std::from_chars(board.data(), board.data() + board.size(), number);
         if (board.empty() || error != std::errc{} || end != board.data() + board.size() || !dmIsBoard(number))
         {
-            read.problem = wxString::Format(_("--board needs the board's number, 1 to %d."), dmMaxBoard);
+            read.problem = wxString::Format(
+                fromFields ? _("Give the board's number, 1 to %d.") : _("--board needs the board's number, 1 to %d."),
+                dmMaxBoard);
             return read;
         }
         options.board = number;
@@ -125,6 +132,12 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
         options.findPassword = !user.empty();
     (broadcastUrl.empty() ? read.options.arbiter : read.options.broadcast) = options;
     return read;
+}
+} // namespace
+
+dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments)
+{
+    return ReadHallOptions(arguments, false);
 }
 
 dmHallOptionsRead dmCheckLoginFields(const dmBroadcastFields& fields, dmLoginFor purpose)
@@ -146,5 +159,5 @@ dmHallOptionsRead dmCheckLoginFields(const dmBroadcastFields& fields, dmLoginFor
             arguments.push_back(option);
             arguments.push_back(*value);
         }
-    return dmReadHallOptions(arguments);
+    return ReadHallOptions(arguments, true);
 }

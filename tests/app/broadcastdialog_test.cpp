@@ -58,8 +58,62 @@ TEST(BroadcastDialog, RefusesWhatTheCommandLineRefusesAndSaysWhy)
         dynamic_cast<wxCheckBox*>(dialog.FindWindow("Enabled"))->SetValue(true);
         EXPECT_FALSE(dialog.Accept());
         EXPECT_NE(dialog.GetProblem().Find(each.why), wxNOT_FOUND) << dialog.GetProblem();
+        EXPECT_EQ(dialog.GetProblem().Find("--"), wxNOT_FOUND) << "a dialog has no options: " << dialog.GetProblem();
         EXPECT_FALSE(dialog.GetOptions());
     }
+}
+
+TEST(HallOptions, TheCommandLineTakesItsOptionsOrSaysWhichIsWrong)
+{
+    const PasswordFile own(0600);
+    const PasswordFile shared(0644);
+    using Args = std::vector<std::string>;
+    const Args clock = {"--broadcast", "mqtt://hall:1884", "--event", "open", "--board", "3"};
+    const auto with = [&](Args more) {
+        Args all = clock;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const struct
+    {
+        Args arguments;
+        const char* why; // a part of the reason, or none when taken
+    } cases[] = {
+        {{"--geometry", "800x600"}, nullptr}, // the toolkit's, and no broadcast
+        {clock, nullptr},
+        {with({"--broker-user", "board3", "--broker-password-file", own.path}), nullptr},
+        {{"--broadcast", "mqtt://hall", "--event"}, "--event needs a value"},
+        {with({"--arbiter", "mqtt://hall"}), "not both"},
+        {{"--broadcast", "hall:1883", "--event", "open", "--board", "3"}, "not a broker's address"},
+        {{"--broadcast", "mqtt://hall", "--event", "a b", "--board", "3"}, "--event needs the event's name"},
+        {{"--broadcast", "mqtt://hall", "--event", "open", "--board", "10000"}, "--board needs the board's number"},
+        {{"--broadcast", "mqtt://hall", "--event", "open"}, "--board needs the board's number"},
+        {with({"--broker-user", "board3", "--broker-password-file", shared.path}), "only you can read"},
+    };
+    for (const auto& each : cases)
+    {
+        std::string line;
+        for (const auto& argument : each.arguments)
+            line += argument + " ";
+        SCOPED_TRACE(line);
+        const dmHallOptionsRead read = dmReadHallOptions(each.arguments);
+        if (each.why)
+        {
+            EXPECT_NE(read.problem.Find(wxString::FromUTF8(each.why)), wxNOT_FOUND) << read.problem;
+            EXPECT_FALSE(read.options.broadcast || read.options.arbiter);
+            continue;
+        }
+        EXPECT_TRUE(read.problem.empty()) << read.problem;
+    }
+    const dmHallOptionsRead taken = dmReadHallOptions(with({"--broker-user", "board3"}));
+    ASSERT_TRUE(taken.options.broadcast);
+    EXPECT_EQ(taken.options.broadcast->broker, (dmBrokerUrl{.tls = false, .host = "hall", .port = 1884}));
+    EXPECT_EQ(taken.options.broadcast->board, 3);
+    EXPECT_TRUE(taken.options.broadcast->findPassword) << "a user without a file: the secret store's";
+    const dmHallOptionsRead view = dmReadHallOptions({"--arbiter", "mqtts://hall", "--event", "open"});
+    ASSERT_TRUE(view.options.arbiter);
+    EXPECT_EQ(view.options.arbiter->broker.port, 8883);
+    EXPECT_FALSE(view.options.arbiter->findPassword) << "no user, no password";
 }
 
 TEST(BroadcastDialog, TakesGoodFieldsAndTheSwitchOff)

@@ -190,7 +190,7 @@ def the_configuration_file_can_set_a_clock_up(binary):
         # A hand-edited group that names no valid board: a clock alone, which says why.
         bad = Program(binary, config=MINUTE_EACH + group.replace("Board=2", "Board=two")).launch()
         programs.append(bad)
-        expect(watcher.wait(lambda: "--board" in bad.read_stderr(), 3), "a bad group was not told: %s"
+        expect(watcher.wait(lambda: "board's number" in bad.read_stderr(), 3), "a bad group was not told: %s"
                % bad.read_stderr())
     with_hall(body)
 
