@@ -10,6 +10,7 @@
 
 #include "app/hallsubscriber.h"
 #include "broadcast/hall.h"
+#include "display/accessible.h"
 
 class wxStaticText;
 class dmArbiterFrame;
@@ -24,9 +25,21 @@ public:
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
+    // The rows on the screen for the screen reader, each named again where `all`, where the list
+    // has scrolled, or where its row is in `redrawn` (sorted).
+    void NameRows(bool all, const std::vector<long>& redrawn);
+    const dmAccessibleRows& GetReader() const { return reader; }
+    // The row of the list's first item for the screen reader.
+    long GetNamedTop() const { return namedTop; }
+
 private:
+    void OnItemFocused(wxListEvent& event);
+    void ShowCurrent();
+
     dmArbiterFrame* view;
     int slice;
+    dmAccessibleRows reader;
+    long namedTop = -1;
 };
 
 // The arbiter's view: every board of an event, one row each, from the messages of a broker. The
@@ -67,6 +80,9 @@ public:
     void SetOrder(Order order);
 
     wxString CellText(int slice, long row, int column) const;
+    // The row in words, each cell after its heading, for the screen reader; it changes once a
+    // second at most (the times are said to the second).
+    wxString RowName(int slice, long row) const;
     wxItemAttr* RowAttr(int slice, long row) const;
     const dmHall& GetHall() const { return hall; }
     const std::vector<dmHallList*>& GetLists() const { return lists; }
@@ -79,6 +95,8 @@ private:
     void OnColumnClick(wxListEvent& event);
     void TakeWaiting();
     void ShowLink(dmLink link, const wxString& why);
+    // The summary over the rows, on the screen and to the screen reader as a status.
+    void ShowSummary();
     // As many lists side by side as the window's width holds.
     void FitLists();
     const dmHall::Board* RowBoard(int slice, long row) const;
@@ -95,6 +113,7 @@ private:
     Order sortedBy = Order::Board;
     long long nowMonotonicMs = 0;
     std::size_t droppedUnread = 0;
+    std::size_t lostCount = 0; // of the boards shown, when the rows were last drawn
     dmLink link = dmLink::Off;
     wxString linkWhy;
     wxTimer ticker;
