@@ -271,7 +271,9 @@ class Program:
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True).stdout, 10):
             raise AssertionError("the window manager did not start")
 
-    def launch(self, timeout=30.0, wrapper=(), window_name="^Duomark$"):
+    def launch(self, timeout=30.0, wrapper=(), window_name="^Duomark$", faces=True):
+        """Starts the program and waits for its window (named `window_name`) and, unless `faces`
+        is false (a window without the clock's faces), for a readable face."""
         if self.xvfb is None:
             self.start_x()
         if self.proc is not None:
@@ -297,7 +299,8 @@ class Program:
                 self.start_x()
         self.focus()
         # Give the first paint a moment to reach the screen.
-        self.wait_for(lambda: self.read_faces()[0] is not None, timeout)
+        if faces:
+            self.wait_for(lambda: self.read_faces()[0] is not None, timeout)
         # From the start of the process to the first screenshot with a readable face: an upper
         # bound of the start-up time, as the polling adds to it.
         self.launch_seconds = time.monotonic() - self.started
