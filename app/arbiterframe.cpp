@@ -85,7 +85,16 @@ dmHallList::dmHallList(dmArbiterFrame* view_, wxWindow* parent, int slice_)
         AppendColumn(ColumnHeading(column),
                      column == dmArbiterFrame::boardColumn ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                      columnChars[column] * charWidth + 12);
-    Bind(wxEVT_LIST_ITEM_FOCUSED, &dmHallList::OnItemFocused, this);
+    Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& event) {
+        event.Skip();
+        ShowCurrentSoon();
+    });
+    // The screen reader arrives at the list with the focus, and hears of its current row then.
+    GetTargetWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        ShowCurrentSoon();
+    });
+    GetTargetWindow()->Bind(wxEVT_CHAR, &dmHallList::OnChar, this);
 }
 
 wxString dmHallList::OnGetItemText(long item, long column) const
@@ -125,15 +134,33 @@ void dmHallList::NameRows(bool all, const std::vector<long>& redrawn)
     }
 }
 
-void dmHallList::OnItemFocused(wxListEvent& event)
+void dmHallList::OnChar(wxKeyEvent& event)
 {
+    // The boards go on in the next list to the right: the arrow keys go on into it, and back.
+    const int key = event.GetKeyCode();
+    if (!event.HasAnyModifiers() && (key == WXK_DOWN || key == WXK_UP))
+    {
+        const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        const bool down = key == WXK_DOWN;
+        if (current == (down ? GetItemCount() - 1 : 0) && view->MoveInto(slice + (down ? 1 : -1), down))
+            return;
+    }
     event.Skip();
-    // The list tells of its new current row before it scrolls to it.
+}
+
+void dmHallList::ShowCurrentSoon()
+{
+    // After the list has scrolled to its new current row (it tells of the row first), and once for
+    // a focus and a row that come together.
+    if (showing)
+        return;
+    showing = true;
     CallAfter(&dmHallList::ShowCurrent);
 }
 
 void dmHallList::ShowCurrent()
 {
+    showing = false;
     NameRows(false, {});
     const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (current >= namedTop && static_cast<std::size_t>(current - namedTop) < reader.GetCount())
@@ -255,6 +282,18 @@ void dmArbiterFrame::OnColumnClick(wxListEvent& event)
         SetOrder(Order::Board);
         break;
     }
+}
+
+bool dmArbiterFrame::MoveInto(int slice, bool first)
+{
+    if (slice < 0 || static_cast<std::size_t>(slice) >= lists.size() || lists[static_cast<std::size_t>(slice)]->GetItemCount() == 0)
+        return false;
+    dmHallList* list = lists[static_cast<std::size_t>(slice)];
+    const long row = first ? 0 : list->GetItemCount() - 1;
+    list->SetFocus();
+    list->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    list->EnsureVisible(row);
+    return true;
 }
 
 void dmArbiterFrame::SetOrder(Order newOrder)

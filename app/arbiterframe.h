@@ -33,13 +33,15 @@ public:
     long GetNamedTop() const { return namedTop; }
 
 private:
-    void OnItemFocused(wxListEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void ShowCurrentSoon();
     void ShowCurrent();
 
     dmArbiterFrame* view;
     int slice;
     dmAccessibleRows reader;
     long namedTop = -1;
+    bool showing = false; // the current row is to be told
 };
 
 // The arbiter's view: every board of an event, one row each, from the messages of a broker. The
@@ -78,6 +80,9 @@ public:
     // Draws the rows again as they stand at these times (the timer does this ten times a second).
     void Refresh(long long wallNowMs, long long monotonicNowMs);
     void SetOrder(Order order);
+    // The keys move on from one list into the one at `slice`, to its first row or its last; false
+    // where there is no such list or it shows no board.
+    bool MoveInto(int slice, bool first);
 
     wxString CellText(int slice, long row, int column) const;
     // The row in words, each cell after its heading, for the screen reader; it changes once a

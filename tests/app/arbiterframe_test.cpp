@@ -279,8 +279,8 @@ void Press(wxWindow* window, int key)
 }
 } // namespace
 
-// The arrow keys move the list's current row, and the screen reader is told which item that is,
-// also where the list scrolls to it.
+// The arrow keys move the list's current row, on from one list into the next, and the screen
+// reader is told which item that is, also where the list scrolls to it.
 TEST(ArbiterView, TheKeysTakeTheScreenReaderFromRowToRow)
 {
     View view;
@@ -291,14 +291,16 @@ TEST(ArbiterView, TheKeysTakeTheScreenReaderFromRowToRow)
     }
     view.frame->Refresh(WallMs(), MonotonicMs());
     dmSettle();
+    ASSERT_GE(view.frame->GetLists().size(), 2u);
     dmHallList* list = view.frame->GetLists()[0];
     std::vector<std::string> said;
-    g_signal_connect(Accessible(list->GetTargetWindow()), "active-descendant-changed",
-                     G_CALLBACK(+[](AtkObject*, gpointer item, gpointer names) {
-                         const char* name = atk_object_get_name(ATK_OBJECT(item));
-                         static_cast<std::vector<std::string>*>(names)->push_back(name ? name : "");
-                     }),
-                     &said);
+    for (dmHallList* each : view.frame->GetLists())
+        g_signal_connect(Accessible(each->GetTargetWindow()), "active-descendant-changed",
+                         G_CALLBACK(+[](AtkObject*, gpointer item, gpointer names) {
+                             const char* name = atk_object_get_name(ATK_OBJECT(item));
+                             static_cast<std::vector<std::string>*>(names)->push_back(name ? name : "");
+                         }),
+                         &said);
     list->GetTargetWindow()->SetFocus();
     dmSettle();
     // From the first row (a list takes the first as its current row when it has the focus).
@@ -311,6 +313,13 @@ TEST(ArbiterView, TheKeysTakeTheScreenReaderFromRowToRow)
     const std::string last = "Board " + std::to_string(list->GetItemCount()) + ",";
     EXPECT_EQ(said.back().substr(0, last.size()), last);
     EXPECT_LE(Items(list).size(), static_cast<std::size_t>(list->GetCountPerPage()) + 1);
-    g_signal_handlers_disconnect_matched(Accessible(list->GetTargetWindow()), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
-                                         nullptr, &said);
+    // On into the next list's first row, and back.
+    Press(list->GetTargetWindow(), WXK_DOWN);
+    const std::string next = "Board " + std::to_string(list->GetItemCount() + 1) + ",";
+    EXPECT_EQ(said.back().substr(0, next.size()), next);
+    Press(view.frame->GetLists()[1]->GetTargetWindow(), WXK_UP);
+    EXPECT_EQ(said.back().substr(0, last.size()), last);
+    for (dmHallList* each : view.frame->GetLists())
+        g_signal_handlers_disconnect_matched(Accessible(each->GetTargetWindow()), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, &said);
 }

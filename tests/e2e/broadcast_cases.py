@@ -13,7 +13,7 @@ import time
 from broker import EVENT, Broker, Watcher, free_port
 from duomark_driver import Program, run_case, tenths
 from program_cases import expect
-from screenreader import ReadableProgram, application, nodes, on_a_private_bus, window
+from screenreader import Heard, ReadableProgram, application, nodes, on_a_private_bus, window
 
 # A standard game of a minute each, not started.
 MINUTE_EACH = ("[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\n"
@@ -100,8 +100,8 @@ def seen_in_view(view, clock, key, board, words):
 
 def two_clocks_reach_the_arbiter(binary):
     """Keys pressed on boards 1 and 2 show in the arbiter's view, read as a screen reader reads
-    its rows, within half a second of each press; a running clock sends no message per tick, and
-    a clock's clean exit says offline, which the view shows."""
+    its rows (and moves among them), within half a second of each press; a running clock sends no
+    message per tick, and a clock's clean exit says offline, which the view shows."""
     def body(broker, watcher, programs):
         view = ArbiterView(binary, broker)
         programs.append(view)
@@ -112,6 +112,17 @@ def two_clocks_reach_the_arbiter(binary):
         for board in (1, 2):
             expect(watcher.wait(lambda: "State not started" in view.row(board), 10),
                    "board %d not in the view: %s" % (board, view.rows()))
+        # The arrow keys take the arbiter from row to row, on into the next list and back, and the
+        # list with the focus tells the screen reader each row it comes to.
+        heard = Heard("object:active-descendant-changed")
+        try:
+            for key, board in (("Down", 2), ("Up", 1)):
+                heard.events.clear()
+                view.key(key)
+                expect(heard.wait(lambda kind, focused, name: focused and name.startswith("Board %d," % board), 5),
+                       "%s did not take the screen reader to board %d: %s" % (key, board, heard.events))
+        finally:
+            heard.close()
         delays = {}
         delays["board 1's start"] = seen_in_view(view, one, "Control_L", 1, ["State running"])
         delays["board 1's move"] = seen_in_view(view, one, "Control_L", 1, ["Moves 2 / 1", "To move Black"])

@@ -71,3 +71,39 @@ def window(app, name, timeout=10):
                 return top
         time.sleep(0.1)
     raise AssertionError("no window %r on the bus" % name)
+
+
+class Heard:
+    """The events of these kinds that a screen reader hears from the bus, as (kind, whether the
+    object that sent it has the focus, the name of the object it is about); they come while
+    wait() waits."""
+
+    def __init__(self, *kinds):
+        import pyatspi
+        self.events = []
+
+        def heard(event):
+            import pyatspi
+            data = event.any_data if isinstance(event.any_data, pyatspi.Accessible) else None
+            self.events.append((event.type, event.source.getState().contains(pyatspi.STATE_FOCUSED),
+                                data.name if data is not None else None))
+        self._listener = heard
+        self._kinds = kinds
+        pyatspi.Registry.registerEventListener(heard, *kinds)
+
+    def wait(self, predicate, timeout):
+        """Whether an event that `predicate` takes has come, within the timeout."""
+        from gi.repository import GLib
+        deadline = time.monotonic() + timeout
+        while True:
+            while GLib.MainContext.default().iteration(False):
+                pass
+            if any(predicate(*e) for e in self.events):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.01)
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self._listener, *self._kinds)
