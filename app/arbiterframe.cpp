@@ -85,16 +85,19 @@ dmHallList::dmHallList(dmArbiterFrame* view_, wxWindow* parent, int slice_)
         AppendColumn(ColumnHeading(column),
                      column == dmArbiterFrame::boardColumn ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                      columnChars[column] * charWidth + 12);
-    Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent& event) {
-        event.Skip();
-        ShowCurrentSoon();
-    });
+    Bind(wxEVT_LIST_ITEM_FOCUSED, &dmHallList::OnCurrentRow, this);
     // The screen reader arrives at the list with the focus, and hears of its current row then.
-    GetTargetWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
-        event.Skip();
-        ShowCurrentSoon();
-    });
+    GetTargetWindow()->Bind(wxEVT_SET_FOCUS, &dmHallList::OnCurrentRow, this);
     GetTargetWindow()->Bind(wxEVT_CHAR, &dmHallList::OnChar, this);
+}
+
+dmHallList::~dmHallList()
+{
+    // The list's own destructor destroys the rows' window, which tells of its focus and its row as
+    // it goes, when this part of the list is gone.
+    Unbind(wxEVT_LIST_ITEM_FOCUSED, &dmHallList::OnCurrentRow, this);
+    GetTargetWindow()->Unbind(wxEVT_SET_FOCUS, &dmHallList::OnCurrentRow, this);
+    GetTargetWindow()->Unbind(wxEVT_CHAR, &dmHallList::OnChar, this);
 }
 
 wxString dmHallList::OnGetItemText(long item, long column) const
@@ -146,6 +149,12 @@ void dmHallList::OnChar(wxKeyEvent& event)
             return;
     }
     event.Skip();
+}
+
+void dmHallList::OnCurrentRow(wxEvent& event)
+{
+    event.Skip();
+    ShowCurrentSoon();
 }
 
 void dmHallList::ShowCurrentSoon()

@@ -21,6 +21,7 @@ class dmHallList : public wxListCtrl
 {
 public:
     dmHallList(dmArbiterFrame* view, wxWindow* parent, int slice);
+    ~dmHallList() override;
 
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
@@ -34,6 +35,7 @@ public:
 
 private:
     void OnChar(wxKeyEvent& event);
+    void OnCurrentRow(wxEvent& event);
     void ShowCurrentSoon();
     void ShowCurrent();
 

@@ -64,6 +64,9 @@ class ArbiterView(ReadableProgram):
     def rows(self):
         """The rows the view shows, as the screen reader names them, by board number."""
         import pyatspi
+        # A view that ended answers no more; the bus would wait long for each answer.
+        if self.proc.poll() is not None:
+            raise AssertionError("the view ended (status %s): %s" % (self.proc.returncode, self.read_stderr()))
         names = [n.name for n in nodes(self.accessible) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
         return {int(name.split(",")[0].split()[-1]): name for name in names if name}
 
