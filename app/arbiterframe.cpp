@@ -295,9 +295,11 @@ void dmArbiterFrame::OnColumnClick(wxListEvent& event)
 
 bool dmArbiterFrame::MoveInto(int slice, bool first)
 {
-    if (slice < 0 || static_cast<std::size_t>(slice) >= lists.size() || lists[static_cast<std::size_t>(slice)]->GetItemCount() == 0)
+    if (slice < 0 || static_cast<std::size_t>(slice) >= lists.size())
         return false;
     dmHallList* list = lists[static_cast<std::size_t>(slice)];
+    if (list->GetItemCount() == 0)
+        return false;
     const long row = first ? 0 : list->GetItemCount() - 1;
     list->SetFocus();
     list->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
@@ -410,7 +412,8 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
         list->NameRows(all, redrawn);
         // A list that had the focus while it was empty has no current row for the arrow keys to
         // move from.
-        if (shown > 0 && focus == list->GetTargetWindow() && list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+        if (shown > 0 && focus == list->GetTargetWindow() &&
+            list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
             list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     }
     changed.clear();
@@ -440,7 +443,8 @@ wxString dmArbiterFrame::GetSummary() const
     const std::size_t dropped = Dropped();
     if (dropped > 0)
         // TRANSLATORS: messages from the network that the arbiter's view could not use.
-        text = Joined(text, wxString::Format(wxPLURAL("%zu message dropped", "%zu messages dropped", dropped), dropped));
+        text = Joined(text,
+                      wxString::Format(wxPLURAL("%zu message dropped", "%zu messages dropped", dropped), dropped));
     if (link == dmLink::Connecting)
         text = Joined(text, _("connecting to the broker"));
     else if (link == dmLink::Lost)
@@ -506,11 +510,10 @@ wxString dmArbiterFrame::RowName(int slice, long row) const
     for (int column = 0; column < columnCount; ++column)
     {
         // Tenths would rename a row ten times a second.
-        const wxString text =
-            column == whiteColumn || column == blackColumn
-                ? TimeText(hall.RemainingNow(*board, column == whiteColumn ? dmSide::White : dmSide::Black, nowMonotonicMs),
-                           false)
-                : CellText(slice, row, column);
+        const bool time = column == whiteColumn || column == blackColumn;
+        const dmSide side = column == whiteColumn ? dmSide::White : dmSide::Black;
+        const wxString text = time ? TimeText(hall.RemainingNow(*board, side, nowMonotonicMs), false)
+                                   : CellText(slice, row, column);
         if (column > 0)
             name << ", ";
         // TRANSLATORS: a cell of a row of the arbiter's view as a screen reader says it: its

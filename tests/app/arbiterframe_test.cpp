@@ -191,7 +191,8 @@ TEST(ArbiterView, AScreenReaderReadsEveryRowOnTheScreen)
     for (int board = 1; board <= 120; ++board)
     {
         view.frame->Take(Topic(board, dmTopicKind::Status), "online");
-        view.frame->Take(Topic(board), Running(board, 45300, 1, board == 2 ? dmControlState::Running : dmControlState::Paused));
+        view.frame->Take(Topic(board),
+                         Running(board, 45300, 1, board == 2 ? dmControlState::Running : dmControlState::Paused));
     }
     view.frame->Take(Topic(3, dmTopicKind::Status), "offline");
     view.frame->Refresh(WallMs(), MonotonicMs());
