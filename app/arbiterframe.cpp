@@ -29,13 +29,14 @@ long long MonotonicMs()
 }
 
 // A clock's time as the view shows it: hours, minutes and seconds, and tenths in the last
-// minute; a fallen flag's time below zero as zero.
-wxString TimeText(long long ms)
+// minute (unless `tenths` is false); a fallen flag's time below zero as zero.
+wxString TimeText(long long ms, bool tenths = true)
 {
     if (ms <= 0)
-        return "0:00.0";
+        return tenths ? "0:00.0" : "0:00";
     if (ms < 60000)
-        return wxString::Format("0:%02lld.%lld", ms / 1000, ms / 100 % 10);
+        return tenths ? wxString::Format("0:%02lld.%lld", ms / 1000, ms / 100 % 10)
+                      : wxString::Format("0:%02lld", ms / 1000);
     const long long seconds = ms / 1000;
     if (seconds < 3600)
         return wxString::Format("%lld:%02lld", seconds / 60, seconds % 60);
@@ -58,20 +59,45 @@ wxString ModeText(const std::string& wireName)
 
 // The column widths at the view's font, in characters of it.
 constexpr int columnChars[dmArbiterFrame::columnCount] = {4, 7, 7, 6, 6, 9, 11};
+
+wxString ColumnHeading(int column)
+{
+    static const char* const headings[dmArbiterFrame::columnCount] = {
+        // TRANSLATORS: the arbiter's view's column headings.
+        wxTRANSLATE("Board"), wxTRANSLATE("White"), wxTRANSLATE("Black"), wxTRANSLATE("Moves"),
+        wxTRANSLATE("To move"), wxTRANSLATE("Mode"), wxTRANSLATE("State")};
+    return wxGetTranslation(headings[column]);
+}
+
+wxString Joined(const wxString& a, const wxString& b)
+{
+    return a.empty() ? b : a + "  " + wxUniChar(0x00B7) + "  " + b;
+}
 } // namespace
 
 dmHallList::dmHallList(dmArbiterFrame* view_, wxWindow* parent, int slice_)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES),
-      view(view_), slice(slice_)
+      view(view_), slice(slice_), reader(GetTargetWindow())
 {
     const int charWidth = GetCharWidth();
-    // TRANSLATORS: the arbiter's view's column headings.
-    const wxString headings[dmArbiterFrame::columnCount] = {_("Board"), _("White"), _("Black"), _("Moves"),
-                                                            _("To move"), _("Mode"), _("State")};
     for (int column = 0; column < dmArbiterFrame::columnCount; ++column)
-        AppendColumn(headings[column], column == dmArbiterFrame::boardColumn ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+        AppendColumn(ColumnHeading(column),
+                     column == dmArbiterFrame::boardColumn ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
                      columnChars[column] * charWidth + 12);
+    Bind(wxEVT_LIST_ITEM_FOCUSED, &dmHallList::OnCurrentRow, this);
+    // The screen reader arrives at the list with the focus, and hears of its current row then.
+    GetTargetWindow()->Bind(wxEVT_SET_FOCUS, &dmHallList::OnCurrentRow, this);
+    GetTargetWindow()->Bind(wxEVT_CHAR, &dmHallList::OnChar, this);
+}
+
+dmHallList::~dmHallList()
+{
+    // The list's own destructor destroys the rows' window, which tells of its focus and its row as
+    // it goes, when this part of the list is gone.
+    Unbind(wxEVT_LIST_ITEM_FOCUSED, &dmHallList::OnCurrentRow, this);
+    GetTargetWindow()->Unbind(wxEVT_SET_FOCUS, &dmHallList::OnCurrentRow, this);
+    GetTargetWindow()->Unbind(wxEVT_CHAR, &dmHallList::OnChar, this);
 }
 
 wxString dmHallList::OnGetItemText(long item, long column) const
@@ -82,6 +108,72 @@ wxString dmHallList::OnGetItemText(long item, long column) const
 wxItemAttr* dmHallList::OnGetItemAttr(long item) const
 {
     return view->RowAttr(slice, item);
+}
+
+void dmHallList::NameRows(bool all, const std::vector<long>& redrawn)
+{
+    const long count = GetItemCount();
+    const long top = count > 0 ? std::max(0L, GetTopItem()) : 0;
+    // The last row may show in part.
+    const long onScreen = std::clamp(count - top, 0L, static_cast<long>(GetCountPerPage()) + 1);
+    const bool moved = top != namedTop || static_cast<std::size_t>(onScreen) != reader.GetCount();
+    namedTop = top;
+    reader.SetCount(static_cast<std::size_t>(onScreen));
+    if (onScreen == 0)
+        return;
+    // The rows' rectangles in the window that draws them, below the headings.
+    wxRect first;
+    GetItemRect(top, first);
+    first.Offset(-GetTargetWindow()->GetPosition());
+    for (long slot = 0; slot < onScreen; ++slot)
+    {
+        const long row = top + slot;
+        if (all || moved || std::binary_search(redrawn.begin(), redrawn.end(), row))
+        {
+            wxRect rect = first;
+            rect.y += static_cast<int>(slot) * first.height;
+            reader.SetRow(static_cast<std::size_t>(slot), rect, view->RowName(slice, row));
+        }
+    }
+}
+
+void dmHallList::OnChar(wxKeyEvent& event)
+{
+    // The boards go on in the next list to the right: the arrow keys go on into it, and back.
+    const int key = event.GetKeyCode();
+    if (!event.HasAnyModifiers() && (key == WXK_DOWN || key == WXK_UP))
+    {
+        const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+        const bool down = key == WXK_DOWN;
+        if (current == (down ? GetItemCount() - 1 : 0) && view->MoveInto(slice + (down ? 1 : -1), down))
+            return;
+    }
+    event.Skip();
+}
+
+void dmHallList::OnCurrentRow(wxEvent& event)
+{
+    event.Skip();
+    ShowCurrentSoon();
+}
+
+void dmHallList::ShowCurrentSoon()
+{
+    // After the list has scrolled to its new current row (it tells of the row first), and once for
+    // a focus and a row that come together.
+    if (showing)
+        return;
+    showing = true;
+    CallAfter(&dmHallList::ShowCurrent);
+}
+
+void dmHallList::ShowCurrent()
+{
+    showing = false;
+    NameRows(false, {});
+    const long current = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (current >= namedTop && static_cast<std::size_t>(current - namedTop) < reader.GetCount())
+        reader.ShowCurrent(static_cast<std::size_t>(current - namedTop));
 }
 
 dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe)
@@ -161,7 +253,16 @@ void dmArbiterFrame::ShowLink(dmLink link_, const wxString& why)
 {
     link = link_;
     linkWhy = why;
-    summary->SetLabel(GetSummary());
+    ShowSummary();
+}
+
+void dmArbiterFrame::ShowSummary()
+{
+    const wxString text = GetSummary();
+    if (text == summary->GetLabel())
+        return;
+    summary->SetLabel(text);
+    dmSetAccessibleStatus(summary, text);
 }
 
 void dmArbiterFrame::OnTimer(wxTimerEvent&)
@@ -193,6 +294,20 @@ void dmArbiterFrame::OnColumnClick(wxListEvent& event)
         SetOrder(Order::Board);
         break;
     }
+}
+
+bool dmArbiterFrame::MoveInto(int slice, bool first)
+{
+    if (slice < 0 || static_cast<std::size_t>(slice) >= lists.size())
+        return false;
+    dmHallList* list = lists[static_cast<std::size_t>(slice)];
+    if (list->GetItemCount() == 0)
+        return false;
+    const long row = first ? 0 : list->GetItemCount() - 1;
+    list->SetFocus();
+    list->SetItemState(row, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
+    list->EnsureVisible(row);
+    return true;
 }
 
 void dmArbiterFrame::SetOrder(Order newOrder)
@@ -249,9 +364,13 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
     nowMonotonicMs = monotonicNowMs;
     const std::vector<int> before = std::move(order);
     order.clear();
+    lostCount = 0;
     for (const auto& [number, board] : hall.Boards())
         if (board.haveState)
+        {
             order.push_back(number);
+            lostCount += hall.IsLost(board, nowMonotonicMs) ? 1 : 0;
+        }
     if (sortedBy != Order::Board)
     {
         const auto left = [&](int number) {
@@ -269,13 +388,17 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
     const bool all = order != before || second != drawnSecond;
     drawnSecond = second;
     const long rows = RowsPerList();
+    const wxWindow* focus = wxWindow::FindFocus();
+    std::vector<long> redrawn;
     for (std::size_t slice = 0; slice < lists.size(); ++slice)
     {
+        dmHallList* list = lists[slice];
         const long shown = std::clamp(static_cast<long>(order.size()) - static_cast<long>(slice) * rows, 0L, rows);
-        if (lists[slice]->GetItemCount() != shown)
-            lists[slice]->SetItemCount(shown);
+        if (list->GetItemCount() != shown)
+            list->SetItemCount(shown);
+        redrawn.clear();
         if (shown > 0 && all)
-            lists[slice]->RefreshItems(0, shown - 1);
+            list->RefreshItems(0, shown - 1);
         else
             for (long row = 0; row < shown; ++row)
             {
@@ -284,11 +407,20 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
                 const bool tenths = board.state.run == dmControlState::Running &&
                                     hall.RemainingNow(board, board.state.toMove, nowMonotonicMs) < 60000;
                 if (tenths || std::find(changed.begin(), changed.end(), number) != changed.end())
-                    lists[slice]->RefreshItem(row);
+                {
+                    list->RefreshItem(row);
+                    redrawn.push_back(row);
+                }
             }
+        list->NameRows(all, redrawn);
+        // A list that had the focus while it was empty has no current row for the arrow keys to
+        // move from.
+        if (shown > 0 && focus == list->GetTargetWindow() &&
+            list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED) < 0)
+            list->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     }
     changed.clear();
-    summary->SetLabel(GetSummary());
+    ShowSummary();
     if (trace && !tracedStamps.empty())
     {
         // Drawn: the lists paint what they were told to refresh before the loop takes anything
@@ -307,16 +439,19 @@ wxString dmArbiterFrame::GetSummary() const
 {
     // TRANSLATORS: the arbiter's view's line over its rows.
     wxString text = wxString::Format(wxPLURAL("%zu board", "%zu boards", order.size()), order.size());
+    if (lostCount > 0)
+        // TRANSLATORS: the arbiter's view: of the boards, so many whose clocks have gone silent or
+        // offline.
+        text = Joined(text, wxString::Format(wxPLURAL("%zu lost", "%zu lost", lostCount), lostCount));
     const std::size_t dropped = Dropped();
     if (dropped > 0)
         // TRANSLATORS: messages from the network that the arbiter's view could not use.
-        text << "  " << wxUniChar(0x00B7) << "  "
-             << wxString::Format(wxPLURAL("%zu message dropped", "%zu messages dropped", dropped), dropped);
+        text = Joined(text,
+                      wxString::Format(wxPLURAL("%zu message dropped", "%zu messages dropped", dropped), dropped));
     if (link == dmLink::Connecting)
-        text << "  " << wxUniChar(0x00B7) << "  " << _("connecting to the broker");
+        text = Joined(text, _("connecting to the broker"));
     else if (link == dmLink::Lost)
-        text << "  " << wxUniChar(0x00B7) << "  " << _("no link to the broker") << (linkWhy.empty() ? "" : ": ")
-             << linkWhy;
+        text = Joined(text, _("no link to the broker") + (linkWhy.empty() ? wxString() : ": " + linkWhy));
     return text;
 }
 
@@ -367,6 +502,28 @@ wxString dmArbiterFrame::CellText(int slice, long row, int column) const
     default:
         return "";
     }
+}
+
+wxString dmArbiterFrame::RowName(int slice, long row) const
+{
+    const dmHall::Board* board = RowBoard(slice, row);
+    if (!board)
+        return "";
+    wxString name;
+    for (int column = 0; column < columnCount; ++column)
+    {
+        // Tenths would rename a row ten times a second.
+        const bool time = column == whiteColumn || column == blackColumn;
+        const dmSide side = column == whiteColumn ? dmSide::White : dmSide::Black;
+        const wxString text = time ? TimeText(hall.RemainingNow(*board, side, nowMonotonicMs), false)
+                                   : CellText(slice, row, column);
+        if (column > 0)
+            name << ", ";
+        // TRANSLATORS: a cell of a row of the arbiter's view as a screen reader says it: its
+        // column's heading, then its text ("White 4:59", "State running").
+        name << wxString::Format(_("%s %s"), ColumnHeading(column), text);
+    }
+    return name;
 }
 
 wxItemAttr* dmArbiterFrame::RowAttr(int slice, long row) const

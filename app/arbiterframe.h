@@ -11,6 +11,7 @@
 #include "app/hallsubscriber.h"
 #include "app/secretstore.h"
 #include "broadcast/hall.h"
+#include "display/accessible.h"
 
 class wxStaticText;
 class dmArbiterFrame;
@@ -21,13 +22,29 @@ class dmHallList : public wxListCtrl
 {
 public:
     dmHallList(dmArbiterFrame* view, wxWindow* parent, int slice);
+    ~dmHallList() override;
 
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
+    // The rows on the screen for the screen reader, each named again where `all`, where the list
+    // has scrolled, or where its row is in `redrawn` (sorted).
+    void NameRows(bool all, const std::vector<long>& redrawn);
+    const dmAccessibleRows& GetReader() const { return reader; }
+    // The row of the list's first item for the screen reader.
+    long GetNamedTop() const { return namedTop; }
+
 private:
+    void OnChar(wxKeyEvent& event);
+    void OnCurrentRow(wxEvent& event);
+    void ShowCurrentSoon();
+    void ShowCurrent();
+
     dmArbiterFrame* view;
     int slice;
+    dmAccessibleRows reader;
+    long namedTop = -1;
+    bool showing = false; // the current row is to be told
 };
 
 // The arbiter's view: every board of an event, one row each, from the messages of a broker. The
@@ -66,8 +83,14 @@ public:
     // Draws the rows again as they stand at these times (the timer does this ten times a second).
     void Refresh(long long wallNowMs, long long monotonicNowMs);
     void SetOrder(Order order);
+    // The keys move on from one list into the one at `slice`, to its first row or its last; false
+    // where there is no such list or it shows no board.
+    bool MoveInto(int slice, bool first);
 
     wxString CellText(int slice, long row, int column) const;
+    // The row in words, each cell after its heading, for the screen reader; it changes once a
+    // second at most (the times are said to the second).
+    wxString RowName(int slice, long row) const;
     wxItemAttr* RowAttr(int slice, long row) const;
     const dmHall& GetHall() const { return hall; }
     const std::vector<dmHallList*>& GetLists() const { return lists; }
@@ -81,6 +104,8 @@ private:
     void TakeWaiting();
     void Subscribe(const dmBroadcastOptions& options);
     void ShowLink(dmLink link, const wxString& why);
+    // The summary over the rows, on the screen and to the screen reader as a status.
+    void ShowSummary();
     // As many lists side by side as the window's width holds.
     void FitLists();
     const dmHall::Board* RowBoard(int slice, long row) const;
@@ -98,6 +123,7 @@ private:
     Order sortedBy = Order::Board;
     long long nowMonotonicMs = 0;
     std::size_t droppedUnread = 0;
+    std::size_t lostCount = 0; // of the boards shown, when the rows were last drawn
     dmLink link = dmLink::Off;
     wxString linkWhy;
     wxTimer ticker;

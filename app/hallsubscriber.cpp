@@ -14,7 +14,7 @@
 #include "app/windowthread.h"
 #include "broadcast/message.h"
 
-struct dmHallSubscriber::Shared
+struct dmHallSubscriber::Shared : std::enable_shared_from_this<dmHallSubscriber::Shared>
 {
     mosquitto* client = nullptr;
     std::string subscription;
@@ -29,16 +29,24 @@ struct dmHallSubscriber::Shared
     bool ending = false;
     std::string lastError;
 
-    void Tell(dmLink link, const std::string& why)
+    // Calls one of the callbacks on the window's thread, copied there and nowhere else: what a
+    // callback holds may belong to that thread (the view's weak reference to its window is one of
+    // a list the window keeps, which a copy on the library's thread would change under it).
+    template <typename Callback, typename... Args>
+    void Call(Callback Shared::*callback, Args... args)
     {
-        std::function<void(dmLink, const wxString&)> call;
-        {
-            const std::lock_guard lock(mutex);
-            call = onLink;
-        }
-        if (call)
-            dmCallOnWindowThread([call = std::move(call), link, why] { call(link, wxString::FromUTF8(why)); });
+        dmCallOnWindowThread([self = shared_from_this(), callback, args...] {
+            Callback call;
+            {
+                const std::lock_guard lock(self->mutex);
+                call = (*self).*callback;
+            }
+            if (call)
+                call(args...);
+        });
     }
+
+    void Tell(dmLink link, const std::string& why) { Call(&Shared::onLink, link, wxString::FromUTF8(why)); }
 };
 
 namespace
@@ -70,7 +78,6 @@ void OnMessage(mosquitto*, void* data, const mosquitto_message* message)
 {
     auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
     bool first = false;
-    std::function<void()> wake;
     {
         const std::lock_guard lock(shared.mutex);
         if (shared.ending)
@@ -85,11 +92,10 @@ void OnMessage(mosquitto*, void* data, const mosquitto_message* message)
         shared.waiting.emplace_back(message->topic,
                                     std::string(static_cast<const char*>(message->payload),
                                                 static_cast<std::size_t>(message->payloadlen)));
-        wake = shared.onMessages;
     }
     // One call for a batch: the window takes all that are waiting when it comes.
-    if (first && wake)
-        dmCallOnWindowThread(wake);
+    if (first)
+        shared.Call(&dmHallSubscriber::Shared::onMessages);
 }
 
 void OnLog(mosquitto*, void* data, int level, const char* text)

@@ -2,7 +2,9 @@
 with one arbiter's view (the real duomark --arbiter) subscribed, in a virtual X server. Reports the
 view's CPU (share of one core) and resident memory, the delay from a state's publication to the
 view's rows being drawn with it (median and 99th percentile), and the broker's CPU.
-Usage: python3 hall_bench.py DUOMARK HALL_LOAD [--boards 50,200,1000] [--seconds 60]"""
+Usage: python3 hall_bench.py DUOMARK HALL_LOAD [--boards 50,200,1000] [--seconds 60] [--bridge]
+--bridge leaves the view on the accessibility bus, as a desktop starts programs (run it under
+dbus-run-session for a bus of its own); without it the view does not look for one."""
 
 import argparse
 import os
@@ -35,7 +37,7 @@ def free_port():
         return s.getsockname()[1]
 
 
-def run(duomark, load, boards, seconds):
+def run(duomark, load, boards, seconds, bridge=False):
     folder = tempfile.mkdtemp(prefix="duomark-hall-bench-")
     port = free_port()
     conf = os.path.join(folder, "mosquitto.conf")
@@ -50,6 +52,8 @@ def run(duomark, load, boards, seconds):
     os.close(r)
     trace = os.path.join(folder, "trace")
     env = dict(os.environ, DISPLAY=display, HOME=folder, NO_AT_BRIDGE="1", DUOMARK_HALL_TRACE=trace)
+    if bridge:
+        del env["NO_AT_BRIDGE"]
     time.sleep(0.5)
     view = subprocess.Popen([duomark, "--arbiter", "mqtt://127.0.0.1:%d" % port, "--event", "bench"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -87,12 +91,13 @@ def main():
     parser.add_argument("load")
     parser.add_argument("--boards", default="50,200,1000")
     parser.add_argument("--seconds", type=int, default=60)
+    parser.add_argument("--bridge", action="store_true")
     args = parser.parse_args()
     print("| boards | view CPU (% of a core) | view memory (MB) | publish to drawn, median (ms) | p99 (ms) "
           "| broker CPU (% of a core) | states drawn |")
     print("|---|---|---|---|---|---|---|")
     for boards in map(int, args.boards.split(",")):
-        r = run(os.path.abspath(args.duomark), os.path.abspath(args.load), boards, args.seconds)
+        r = run(os.path.abspath(args.duomark), os.path.abspath(args.load), boards, args.seconds, args.bridge)
         print("| {boards} | {view_cpu:.1f} | {rss_mb:.0f} | {median:.0f} | {p99:.0f} | {broker_cpu:.1f} | {states} |"
               .format(**r), flush=True)
 

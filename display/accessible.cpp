@@ -16,19 +16,28 @@ AtkObject* AccessibleOf(const wxWindow* window)
     return widget ? gtk_widget_get_accessible(widget) : nullptr;
 }
 
-} // namespace
-
-dmAccessibleTimer::dmAccessibleTimer(wxWindow* window)
+// A label without text has no window of its own and paints nothing: what the window draws under
+// it stays as drawn, and keys and clicks go to the window.
+wxWindow* NewStand(wxWindow* window, AtkRole role)
 {
-    // A label without text has no window of its own and paints nothing: the face under it stays as
-    // drawn, and keys and clicks go to the window.
     GtkWidget* label = gtk_label_new("");
     gtk_widget_show(label);
-    stand = new wxNativeWindow(window, wxID_ANY, label);
+    auto* stand = new wxNativeWindow(window, wxID_ANY, label);
     stand->SetName(standName);
     if (AtkObject* accessible = gtk_widget_get_accessible(label))
-        atk_object_set_role(accessible, ATK_ROLE_TIMER);
+        atk_object_set_role(accessible, role);
+    return stand;
 }
+
+void SetStandName(wxWindow* stand, const wxString& name)
+{
+    if (AtkObject* accessible = AccessibleOf(stand))
+        atk_object_set_name(accessible, name.utf8_str());
+}
+
+} // namespace
+
+dmAccessibleTimer::dmAccessibleTimer(wxWindow* window) : stand(NewStand(window, ATK_ROLE_TIMER)) {}
 
 void dmAccessibleTimer::SetRect(const wxRect& rect)
 {
@@ -40,8 +49,49 @@ void dmAccessibleTimer::SetName(const wxString& newName)
     if (newName == name)
         return;
     name = newName;
-    if (AtkObject* accessible = AccessibleOf(stand))
-        atk_object_set_name(accessible, name.utf8_str());
+    SetStandName(stand, name);
+}
+
+dmAccessibleRows::dmAccessibleRows(wxWindow* window_) : window(window_)
+{
+    if (AtkObject* accessible = AccessibleOf(window))
+        atk_object_set_role(accessible, ATK_ROLE_LIST);
+}
+
+void dmAccessibleRows::SetCount(std::size_t count)
+{
+    while (rows.size() > count)
+    {
+        rows.back().stand->Destroy();
+        rows.pop_back();
+    }
+    while (rows.size() < count)
+        rows.push_back({NewStand(window, ATK_ROLE_LIST_ITEM), wxRect(), wxString()});
+}
+
+void dmAccessibleRows::SetRow(std::size_t slot, const wxRect& rect, const wxString& name)
+{
+    Row& row = rows.at(slot);
+    if (rect != row.rect)
+    {
+        row.rect = rect;
+        row.stand->SetSize(rect);
+    }
+    if (name != row.name)
+    {
+        row.name = name;
+        SetStandName(row.stand, name);
+    }
+}
+
+void dmAccessibleRows::ShowCurrent(std::size_t slot) const
+{
+    AtkObject* list = AccessibleOf(window);
+    AtkObject* item = slot < rows.size() ? AccessibleOf(rows[slot].stand) : nullptr;
+    // As GTK's own tree view tells of its current cell: the list keeps the focus, and the screen
+    // reader moves to the item.
+    if (list && item)
+        g_signal_emit_by_name(list, "active-descendant-changed", item);
 }
 
 void dmSetAccessibleStatus(wxWindow* panel, const wxString& name)

@@ -1,6 +1,8 @@
 #include <chrono>
+#include <map>
 #include <string>
 
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include "app/arbiterframe.h"
@@ -20,13 +22,15 @@ long long MonotonicMs()
         .count();
 }
 
-// Board n: White to move with n minutes left and a running clock, Black with an hour.
-std::string Running(int board, long long whiteMs, long long sequence = 1)
+// Board n: White to move with `whiteMs` left and a running clock (or one paused), Black with an
+// hour, both at move n.
+std::string Running(int board, long long whiteMs, long long sequence = 1,
+                    dmControlState run = dmControlState::Running)
 {
     dmBoardState state;
     state.sequence = sequence;
     state.timeStampMs = WallMs();
-    state.run = dmControlState::Running;
+    state.run = run;
     state.sides[dmSide::White] = {whiteMs, board, std::nullopt, std::nullopt};
     state.sides[dmSide::Black] = {3600000, board, std::nullopt, std::nullopt};
     return dmWriteState(state);
@@ -71,6 +75,27 @@ struct View
 
     dmArbiterFrame* frame;
 };
+
+// What the accessibility bus is told of: the toolkit's own accessible objects.
+AtkObject* Accessible(wxWindow* window)
+{
+    return gtk_widget_get_accessible(static_cast<GtkWidget*>(window->GetHandle()));
+}
+
+// The items of a list for the screen reader, by name.
+std::vector<std::string> Items(dmHallList* list)
+{
+    AtkObject* accessible = Accessible(list->GetTargetWindow());
+    std::vector<std::string> names;
+    for (int i = 0; i < atk_object_get_n_accessible_children(accessible); ++i)
+    {
+        AtkObject* child = atk_object_ref_accessible_child(accessible, i);
+        if (atk_object_get_role(child) == ATK_ROLE_LIST_ITEM)
+            names.push_back(atk_object_get_name(child) ? atk_object_get_name(child) : "");
+        g_object_unref(child);
+    }
+    return names;
+}
 } // namespace
 
 // A full HD screen shows 200 boards at once, side by side in lists, each board once, in the
@@ -156,4 +181,146 @@ TEST(ArbiterView, AFallenFlagNamesWhoFellFirst)
     view.frame->Take(Topic(7), dmWriteState(state));
     view.frame->Refresh(WallMs(), MonotonicMs());
     EXPECT_EQ(view.Row(7)[dmArbiterFrame::stateColumn], "White's flag fell");
+}
+
+// Each row on the screen is an item of its list, named with the cells it shows after their
+// headings, the times to the second; the line over the rows is a status.
+TEST(ArbiterView, AScreenReaderReadsEveryRowOnTheScreen)
+{
+    View view;
+    for (int board = 1; board <= 120; ++board)
+    {
+        view.frame->Take(Topic(board, dmTopicKind::Status), "online");
+        view.frame->Take(Topic(board),
+                         Running(board, 45300, 1, board == 2 ? dmControlState::Running : dmControlState::Paused));
+    }
+    view.frame->Take(Topic(3, dmTopicKind::Status), "offline");
+    view.frame->Refresh(WallMs(), MonotonicMs());
+    dmSettle();
+
+    std::vector<std::string> items;
+    for (dmHallList* list : view.frame->GetLists())
+    {
+        EXPECT_EQ(atk_object_get_role(Accessible(list->GetTargetWindow())), ATK_ROLE_LIST);
+        for (const std::string& name : Items(list))
+            items.push_back(name);
+    }
+    ASSERT_EQ(items.size(), 120u);
+    EXPECT_EQ(items[0], "Board 1, White 0:45, Black 1:00:00, Moves 1 / 1, To move White, Mode Standard, State paused");
+    EXPECT_EQ(items[1].substr(0, 18), "Board 2, White 0:4") << items[1];
+    EXPECT_EQ(items[2].substr(items[2].size() - 10), "State lost") << items[2];
+    EXPECT_EQ(items[119].substr(0, 10), "Board 120,");
+    AtkObject* summary = nullptr;
+    for (wxWindow* child : view.frame->GetLists()[0]->GetParent()->GetChildren())
+        if (atk_object_get_role(Accessible(child)) == ATK_ROLE_STATUSBAR)
+            summary = Accessible(child);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_STREQ(atk_object_get_name(summary), "120 boards  \u00B7  1 lost");
+}
+
+// A thousand boards: only the rows on the screen have items; a running clock's item is renamed
+// once a second, however often the rows are drawn, and a paused one's not at all.
+TEST(ArbiterView, ItemsAreRenamedOnlyWhenTheirWordsChange)
+{
+    View view;
+    for (int board = 1; board <= 1000; ++board)
+    {
+        view.frame->Take(Topic(board, dmTopicKind::Status), "online");
+        view.frame->Take(Topic(board), Running(board, board <= 2 ? 30500 * board : 600000, 1,
+                                               board <= 2 ? dmControlState::Running : dmControlState::Paused));
+    }
+    const long long start = MonotonicMs();
+    view.frame->Refresh(WallMs(), start);
+    dmSettle();
+    std::size_t total = 0;
+    for (dmHallList* list : view.frame->GetLists())
+    {
+        EXPECT_LE(Items(list).size(), static_cast<std::size_t>(list->GetCountPerPage()) + 1);
+        total += Items(list).size();
+    }
+    EXPECT_GT(total, 0u);
+    EXPECT_LT(total, 400u);
+
+    // Renamings of the first list's first three items (boards 1 and 2 run, 3 is paused).
+    std::map<AtkObject*, int> renamed;
+    AtkObject* list = Accessible(view.frame->GetLists()[0]->GetTargetWindow());
+    std::vector<AtkObject*> items;
+    for (int i = 0; i < 3; ++i)
+    {
+        items.push_back(atk_object_ref_accessible_child(list, i));
+        g_signal_connect(items.back(), "notify::accessible-name",
+                         G_CALLBACK(+[](GObject* item, GParamSpec*, gpointer counts) {
+                             ++(*static_cast<std::map<AtkObject*, int>*>(counts))[ATK_OBJECT(item)];
+                         }),
+                         &renamed);
+    }
+    // Two seconds at the view's ten refreshes a second.
+    for (long long ms = 100; ms <= 2000; ms += 100)
+        view.frame->Refresh(WallMs(), start + ms);
+    EXPECT_EQ(renamed[items[0]], 2) << "board 1, in tenths on the screen";
+    EXPECT_EQ(renamed[items[1]], 2) << "board 2";
+    EXPECT_EQ(renamed[items[2]], 0) << "board 3, paused";
+    for (AtkObject* item : items)
+    {
+        g_signal_handlers_disconnect_matched(item, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &renamed);
+        g_object_unref(item);
+    }
+}
+
+namespace
+{
+// A key as the toolkit hands it to the window with the focus.
+void Press(wxWindow* window, int key)
+{
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = key;
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+    dmSettle();
+}
+} // namespace
+
+// The arrow keys move the list's current row, on from one list into the next, and the screen
+// reader is told which item that is, also where the list scrolls to it.
+TEST(ArbiterView, TheKeysTakeTheScreenReaderFromRowToRow)
+{
+    View view;
+    for (int board = 1; board <= 1000; ++board)
+    {
+        view.frame->Take(Topic(board, dmTopicKind::Status), "online");
+        view.frame->Take(Topic(board), Running(board, 600000, 1, dmControlState::Paused));
+    }
+    view.frame->Refresh(WallMs(), MonotonicMs());
+    dmSettle();
+    ASSERT_GE(view.frame->GetLists().size(), 2u);
+    dmHallList* list = view.frame->GetLists()[0];
+    std::vector<std::string> said;
+    for (dmHallList* each : view.frame->GetLists())
+        g_signal_connect(Accessible(each->GetTargetWindow()), "active-descendant-changed",
+                         G_CALLBACK(+[](AtkObject*, gpointer item, gpointer names) {
+                             const char* name = atk_object_get_name(ATK_OBJECT(item));
+                             static_cast<std::vector<std::string>*>(names)->push_back(name ? name : "");
+                         }),
+                         &said);
+    list->GetTargetWindow()->SetFocus();
+    dmSettle();
+    // From the first row (a list takes the first as its current row when it has the focus).
+    Press(list->GetTargetWindow(), WXK_DOWN);
+    Press(list->GetTargetWindow(), WXK_DOWN);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back().substr(0, 8), "Board 3,");
+    // To the list's last row, far below the screen.
+    Press(list->GetTargetWindow(), WXK_END);
+    const std::string last = "Board " + std::to_string(list->GetItemCount()) + ",";
+    EXPECT_EQ(said.back().substr(0, last.size()), last);
+    EXPECT_LE(Items(list).size(), static_cast<std::size_t>(list->GetCountPerPage()) + 1);
+    // On into the next list's first row, and back.
+    Press(list->GetTargetWindow(), WXK_DOWN);
+    const std::string next = "Board " + std::to_string(list->GetItemCount() + 1) + ",";
+    EXPECT_EQ(said.back().substr(0, next.size()), next);
+    Press(view.frame->GetLists()[1]->GetTargetWindow(), WXK_UP);
+    EXPECT_EQ(said.back().substr(0, last.size()), last);
+    for (dmHallList* each : view.frame->GetLists())
+        g_signal_handlers_disconnect_matched(Accessible(each->GetTargetWindow()), G_SIGNAL_MATCH_DATA, 0, 0, nullptr,
+                                             nullptr, &said);
 }

@@ -2,43 +2,17 @@
 bus of a private session bus (the script runs itself under dbus-run-session), read through python3-pyatspi as Orca
 reads it: python3 accessibility_cases.py BINARY CASE."""
 
-import os
-import shutil
-import subprocess
-import sys
-import tempfile
 import time
 
-
-def _on_a_private_bus():
-    """Runs this script again under a session bus of its own, with runtime and cache folders of
-    its own: the accessibility bus's launcher puts its socket there (by default in the home's
-    cache, named after the display), and two runs at once must not find each other's. Nor may they
-    meet on a display: the launcher also writes its bus's address on the root window of the display
-    it is started on, which a reader there believes first, so it is started on none (the program
-    has a display of its own, and asks the session bus for the address)."""
-    if os.environ.get("DUOMARK_PRIVATE_BUS") == "1":
-        return
-    folder = tempfile.mkdtemp(prefix="duomark-a11y-")
-    os.chmod(folder, 0o700)
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "AT_SPI_BUS_ADDRESS")}
-    env.update(DUOMARK_PRIVATE_BUS="1", XDG_RUNTIME_DIR=folder,
-               XDG_CACHE_HOME=os.path.join(folder, "cache"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_DATA_HOME=os.path.join(folder, "data"))
-    try:
-        status = subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
-                                 env=env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    sys.exit(status)
-
+from privatebus import on_a_private_bus
 
 if __name__ == "__main__":
-    _on_a_private_bus()
+    on_a_private_bus()
 
 import pyatspi  # noqa: E402  (on the private bus only)
 
-from duomark_driver import Program, run_case
+from duomark_driver import run_case  # noqa: E402
+from screenreader import ReadableProgram, application, nodes, window  # noqa: E402
 
 CONFIG = ("[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\nWhiteCurrentTime=299000\n"
           "BlackCurrentTime=3720000\n")
@@ -49,43 +23,6 @@ NAMED_ROLES = {"text", "push button", "radio button", "check box", "spin button"
 def expect(condition, message):
     if not condition:
         raise AssertionError(message)
-
-
-class ReadableProgram(Program):
-    """The program as a screen reader's user runs it: on the accessibility bus."""
-
-    def env(self):
-        env = super().env()
-        env.pop("NO_AT_BRIDGE", None)
-        return env
-
-
-def nodes(node, depth=0):
-    yield node
-    if depth < 20:
-        for child in node:
-            if child is not None:
-                yield from nodes(child, depth + 1)
-
-
-def application(program, timeout=30):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == program.proc.pid:
-                return app
-        time.sleep(0.1)
-    raise AssertionError("the program is not on the accessibility bus")
-
-
-def window(app, name, timeout=10):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        for top in app:
-            if top is not None and top.name == name:
-                return top
-        time.sleep(0.1)
-    raise AssertionError("no window %r on the bus" % name)
 
 
 def timers(app):

@@ -1,16 +1,19 @@
 """Black-box cases of the tournament hall: real clocks (the duomark binary, real key presses) that
-broadcast their boards to a real mosquitto started here, read back as the arbiter would. Run as:
-python3 broadcast_cases.py BINARY CASE."""
+broadcast their boards to a real mosquitto started here, read back as the arbiter would: through the
+broker with the arbiter's login, or from the arbiter's view as a screen reader reads it (those
+cases run on a private session bus of their own). Run as: python3 broadcast_cases.py BINARY CASE."""
 
 import json
-import os
 import signal
 import subprocess
+import sys
 import time
 
 from broker import EVENT, Broker, Watcher, free_port
 from duomark_driver import Program, run_case, tenths
 from program_cases import expect
+from privatebus import on_a_private_bus
+from screenreader import Heard, ReadableProgram, application, nodes, window
 
 # A standard game of a minute each, not started.
 MINUTE_EACH = ("[TimerState]\nCurrentSetting=UserStandard\nSettingType=1\n"
@@ -46,30 +49,96 @@ def with_hall(body):
             broker.close()
 
 
+class ArbiterView(ReadableProgram):
+    """The real arbiter's view of the test's broker, on the accessibility bus; it ends as its
+    window's close box ends it."""
+
+    def __init__(self, binary, broker):
+        super().__init__(binary, args=broker.view_args())
+
+    def launch(self):
+        super().launch(window_name="^Arbiter View: %s$" % EVENT, faces=False)
+        self.accessible = window(application(self), "Arbiter View: %s" % EVENT)
+        return self
+
+    def rows(self):
+        """The rows the view shows, as the screen reader names them, by board number."""
+        import pyatspi
+        # A view that ended answers no more; the bus would wait long for each answer.
+        if self.proc.poll() is not None:
+            raise AssertionError("the view ended (status %s): %s" % (self.proc.returncode, self.read_stderr()))
+        names = [n.name for n in nodes(self.accessible) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+        return {int(name.split(",")[0].split()[-1]): name for name in names if name}
+
+    def row(self, board):
+        return self.rows().get(board, "")
+
+    def stop(self):
+        if self.proc is None or self.proc.poll() is not None:
+            return None
+        self.send_close()
+        try:
+            code = self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            return "the view did not end at its close box"
+        return None if code == 0 else "the view ended with status %d" % code
+
+
+def seen_in_view(view, clock, key, board, words):
+    """Presses `key` on `clock` and waits (generously) for `board`'s row in the view to say each of
+    `words`; how long after the press the view said them."""
+    clock.focus()
+    pressed = time.monotonic()
+    clock.xdotool("key", "--clearmodifiers", key)
+    deadline = pressed + 10
+    while time.monotonic() < deadline:
+        row = view.row(board)
+        if all(w in row for w in words):
+            return time.monotonic() - pressed
+        time.sleep(0.01)
+    raise AssertionError("board %d's row never said %s: %r" % (board, words, view.row(board)))
+
+
 def two_clocks_reach_the_arbiter(binary):
-    """Keys on boards 1 and 2 reach the arbiter at once, a running clock sends no message per tick,
-    and a clock's clean exit says offline."""
+    """Keys pressed on boards 1 and 2 show in the arbiter's view, read as a screen reader reads
+    its rows (and moves among them), within half a second of each press; a running clock sends no
+    message per tick, and a clock's clean exit says offline, which the view shows."""
     def body(broker, watcher, programs):
+        view = ArbiterView(binary, broker)
+        programs.append(view)
+        view.launch()
         one = clock(binary, broker.clock_args(1))
         two = clock(binary, broker.clock_args(2))
         programs += [one, two]
         for board in (1, 2):
-            expect(watcher.wait(lambda: watcher.last(board, "status") == "online", 5), "board %d not online" % board)
-            expect(reaches(watcher, board, lambda s: s["run"] == "stopped", 5), "board %d: no first state" % board)
-        one.key("Control_L")
-        expect(reaches(watcher, 1, lambda s: s["run"] == "running"), "board 1's start did not arrive at once")
-        one.key("Control_L")
-        expect(reaches(watcher, 1, lambda s: moves(s) == (2, 1) and s["toMove"] == "black"),
-               "board 1's move did not arrive at once")
+            expect(watcher.wait(lambda: "State not started" in view.row(board), 10),
+                   "board %d not in the view: %s" % (board, view.rows()))
+        # The arrow keys take the arbiter from row to row, on into the next list and back, and the
+        # list with the focus tells the screen reader each row it comes to.
+        heard = Heard("object:active-descendant-changed")
+        try:
+            for key, board in (("Down", 2), ("Up", 1)):
+                heard.events.clear()
+                view.key(key)
+                expect(heard.wait(lambda kind, focused, name: focused and name.startswith("Board %d," % board), 5),
+                       "%s did not take the screen reader to board %d: %s" % (key, board, heard.events))
+        finally:
+            heard.close()
+        delays = {}
+        delays["board 1's start"] = seen_in_view(view, one, "Control_L", 1, ["State running"])
+        delays["board 1's move"] = seen_in_view(view, one, "Control_L", 1, ["Moves 2 / 1", "To move Black"])
         two.key("Control_L")
         time.sleep(0.2)
         two.key("Control_L")
         time.sleep(0.3)
-        two.key("Return")
-        expect(reaches(watcher, 2, lambda s: moves(s) == (2, 2) and s["toMove"] == "white"),
-               "board 2's moves did not arrive at once")
-        left = [s for s in watcher.states(2) if moves(s) == (2, 2)][-1]["black"]["ms"]
-        expect(55000 < left < 60000, "board 2's black clock after its move: %d ms" % left)
+        delays["board 2's moves"] = seen_in_view(view, two, "Return", 2, ["Moves 2 / 2", "To move White"])
+        print("press to view: " + ", ".join("%s %.0f ms" % (what, 1000 * d) for what, d in delays.items()))
+        late = {what: delay for what, delay in delays.items() if delay > PROMPT_SECONDS}
+        expect(not late, "seen in the view later than %.1f s after the press: %s" % (PROMPT_SECONDS, late))
+        expect(any("Black 0:5%d" % s in view.row(2) for s in range(5, 10)),
+               "board 2's black clock after its move: %s" % view.row(2))
         with watcher.lock:
             events = [json.loads(p) for _, t, p in watcher.messages if t.endswith("/2/event")]
         expect([e["kind"] for e in events] == ["move", "move"], "board 2's events: %s" % events)
@@ -80,7 +149,9 @@ def two_clocks_reach_the_arbiter(binary):
         two.send_close()
         two.wait_exit()
         expect(watcher.wait(lambda: watcher.last(2, "status") == "offline", 2), "a clean exit did not say offline")
-        expect(watcher.last(1, "status") == "online", "board 1 went offline with board 2")
+        expect(watcher.wait(lambda: "State lost" in view.row(2), 2), "the view kept board 2: %s" % view.row(2))
+        expect(watcher.last(1, "status") == "online" and "State running" in view.row(1),
+               "board 1 went offline with board 2: %s" % view.row(1))
     with_hall(body)
 
 
@@ -230,5 +301,10 @@ CASES = {f.__name__: f for f in [
     no_broker_at_all_plays_as_ever, a_bad_certificate_is_refused, each_board_writes_only_its_own,
     the_configuration_file_can_set_a_clock_up, the_dialog_sets_a_clock_up]}
 
+# The cases that read the view as a screen reader does.
+READ_ALOUD = {"two_clocks_reach_the_arbiter"}
+
 if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[2] in READ_ALOUD:
+        on_a_private_bus()
     run_case(CASES)

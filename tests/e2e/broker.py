@@ -110,6 +110,11 @@ class Broker:
             args += ["--broker-ca", ca]
         return args
 
+    def view_args(self):
+        """The arbiter's view of the event, with the arbiter's login."""
+        return ["--arbiter", self.url(), "--event", EVENT, "--broker-user", "arbiter",
+                "--broker-password-file", self.password_file("arbiter")]
+
     def client(self, tool, user, *args):
         command = [tool, "-h", "127.0.0.1", "-p", str(self.port), "-V", "mqttv311"]
         if user:

@@ -272,8 +272,8 @@ class Program:
             raise AssertionError("the window manager did not start")
 
     def launch(self, timeout=30.0, wrapper=(), window_name="^Duomark$", faces=True):
-        """Starts the program and waits for its window, and for its clocks' faces on the screen when
-        it has them (the arbiter's view has none)."""
+        """Starts the program and waits for its window (named `window_name`) and, unless `faces`
+        is false (a window without the clock's faces), for a readable face."""
         if self.xvfb is None:
             self.start_x()
         if self.proc is not None:

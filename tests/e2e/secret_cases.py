@@ -7,50 +7,14 @@ import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 
-# A private bus of our own: the secret store must never be the user's, nor another run's.
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%s</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
-
-def _on_a_private_bus():
-    """Runs this script again under a session bus of its own that activates no service, with
-    runtime, data and configuration folders of its own (the keyring keeps its files there)."""
-    if os.environ.get("DUOMARK_PRIVATE_BUS") == "1":
-        return
-    folder = tempfile.mkdtemp(prefix="duomark-secrets-")
-    os.chmod(folder, 0o700)
-    config = os.path.join(folder, "bus.conf")
-    with open(config, "w") as f:
-        f.write(BUS_CONFIG % folder)
-    env = {k: v for k, v in os.environ.items() if k not in ("DBUS_SESSION_BUS_ADDRESS", "GNOME_KEYRING_CONTROL")}
-    env.update(DUOMARK_PRIVATE_BUS="1", DUOMARK_SECRETS_HOME=folder, XDG_RUNTIME_DIR=folder,
-               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
-               XDG_CACHE_HOME=os.path.join(folder, "cache"))
-    try:
-        status = subprocess.call(["dbus-run-session", "--config-file=" + config, "--", sys.executable,
-                                  os.path.abspath(__file__)] + sys.argv[1:], env=env)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    sys.exit(status)
-
+from privatebus import on_a_private_bus
 
 if __name__ == "__main__":
-    _on_a_private_bus()
+    # The bus starts no keyring by itself: a case has the one it starts, or none.
+    on_a_private_bus(activates=False)
 
 from broker import EVENT, USERS, Broker, Watcher  # noqa: E402
 from duomark_driver import Program, run_case  # noqa: E402
