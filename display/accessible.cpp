@@ -10,6 +10,14 @@ namespace
 {
 constexpr const char* standName = "dmAccessibleTimer";
 
+// The stand-ins are of a type of their own, so that the drawing, which asks at every change whether
+// a child covers what it puts on the screen, can tell one without a string.
+class dmStand : public wxNativeWindow
+{
+public:
+    using wxNativeWindow::wxNativeWindow;
+};
+
 AtkObject* AccessibleOf(const wxWindow* window)
 {
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
@@ -22,7 +30,7 @@ wxWindow* NewStand(wxWindow* window, AtkRole role)
 {
     GtkWidget* label = gtk_label_new("");
     gtk_widget_show(label);
-    auto* stand = new wxNativeWindow(window, wxID_ANY, label);
+    auto* stand = new dmStand(window, wxID_ANY, label);
     stand->SetName(standName);
     if (AtkObject* accessible = gtk_widget_get_accessible(label))
         atk_object_set_role(accessible, role);
@@ -108,7 +116,7 @@ void dmSetAccessibleStatus(wxWindow* panel, const wxString& name)
 
 bool dmDrawsNothing(const wxWindow* window)
 {
-    return window->GetName() == standName;
+    return dynamic_cast<const dmStand*>(window) != nullptr;
 }
 
 void dmSetAccessibleName(wxWindow* control, const wxString& name, wxWindow* label)

@@ -70,7 +70,7 @@ bool Uncovered(const wxWindow* window, const wxRect& rect)
     if (!wxRect(window->GetClientSize()).Contains(rect))
         return false;
     for (const wxWindow* child : window->GetChildren())
-        if (!child->IsTopLevel() && child->IsShown() && !dmDrawsNothing(child) && child->GetRect().Intersects(rect))
+        if (!child->IsTopLevel() && child->IsShown() && child->GetRect().Intersects(rect) && !dmDrawsNothing(child))
             return false;
     return true;
 }
