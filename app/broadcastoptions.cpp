@@ -14,7 +14,9 @@
 
 std::optional<std::string> dmReadPasswordFile(const std::string& path, wxString& problem)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Not blocking: a named pipe (or a device) in the field would otherwise hold up the start until
+    // something wrote to it. It is refused below, as everything that is not a regular file is.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
     {
         // TRANSLATORS: %1$s is a file, %2$s why it could not be read.
@@ -120,6 +122,28 @@ dmHallOptionsRead ReadHallOptions(const std::vector<std::string>& arguments, boo
         options.board = number;
     }
     options.user = user;
+    if (!caFile.empty())
+    {
+        // The client library opens it on the window's thread, and a named pipe there would hold
+        // the window up: only a file that can be read now is taken.
+        const int fd = ::open(caFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat status
+        {
+        };
+        const bool opened = fd >= 0;
+        const int why = errno;
+        const bool regular = opened && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+        if (opened)
+            ::close(fd);
+        if (!regular)
+        {
+            read.problem = opened ? wxString::Format(_("The CA file %s is not a file."), wxString::FromUTF8(caFile))
+                                  // TRANSLATORS: %1$s is a file, %2$s why it could not be read.
+                                  : wxString::Format(_("The CA file %1$s cannot be read: %2$s"),
+                                                     wxString::FromUTF8(caFile), wxString::FromUTF8(std::strerror(why)));
+            return read;
+        }
+    }
     options.caFile = caFile;
     if (!passwordFile.empty())
     {

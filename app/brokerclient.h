@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct dmBroadcastOptions;
 struct mosquitto;
 
@@ -8,4 +10,6 @@ struct mosquitto;
 // (the protocol, the reconnection's back-off, the login, and TLS that checks the broker's name
 // against its certificate, with the system's store or the options' CA file).
 void dmStartBrokerLibrary();
-void dmSetUpBrokerClient(mosquitto* client, const dmBroadcastOptions& options);
+// Why the client must not connect (TLS that could not be set up: never a login in the clear to a
+// broker asked for over TLS), or nothing.
+std::string dmSetUpBrokerClient(mosquitto* client, const dmBroadcastOptions& options);

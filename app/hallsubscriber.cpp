@@ -126,8 +126,14 @@ dmHallSubscriber::dmHallSubscriber(const dmBroadcastOptions& options, std::funct
     mosquitto* client = mosquitto_new(nullptr, true, shared.get());
     if (!client)
         return;
+    if (const std::string refused = dmSetUpBrokerClient(client, options); !refused.empty())
+    {
+        mosquitto_destroy(client);
+        std::fprintf(stderr, "duomark: arbiter's view: %s\n", refused.c_str());
+        shared->Tell(dmLink::Lost, refused);
+        return;
+    }
     shared->client = client;
-    dmSetUpBrokerClient(client, options);
     mosquitto_connect_callback_set(client, OnConnect);
     mosquitto_disconnect_callback_set(client, OnDisconnect);
     mosquitto_message_callback_set(client, OnMessage);

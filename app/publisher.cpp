@@ -135,8 +135,14 @@ dmBoardPublisher::dmBoardPublisher(const dmBroadcastOptions& options_, std::func
         shared->Tell(dmLink::Lost, "out of memory");
         return;
     }
+    if (const std::string refused = dmSetUpBrokerClient(client, options); !refused.empty())
+    {
+        mosquitto_destroy(client);
+        std::fprintf(stderr, "duomark: broadcast: %s\n", refused.c_str());
+        shared->Tell(dmLink::Lost, refused);
+        return;
+    }
     shared->client = client;
-    dmSetUpBrokerClient(client, options);
     mosquitto_connect_callback_set(client, OnConnect);
     mosquitto_disconnect_callback_set(client, OnDisconnect);
     mosquitto_publish_callback_set(client, OnPublish);

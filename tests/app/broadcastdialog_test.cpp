@@ -67,6 +67,11 @@ TEST(HallOptions, TheCommandLineTakesItsOptionsOrSaysWhichIsWrong)
 {
     const PasswordFile own(0600);
     const PasswordFile shared(0644);
+    // A named pipe of the user's own, mode 0600, that nothing writes to: opened to be read, it
+    // would wait for a writer.
+    const PasswordFile pipe(0600);
+    wxRemoveFile(wxString::FromUTF8(pipe.path));
+    ASSERT_EQ(::mkfifo(pipe.path.c_str(), 0600), 0);
     using Args = std::vector<std::string>;
     const Args clock = {"--broadcast", "mqtt://hall:1884", "--event", "open", "--board", "3"};
     const auto with = [&](Args more) {
@@ -89,6 +94,11 @@ TEST(HallOptions, TheCommandLineTakesItsOptionsOrSaysWhichIsWrong)
         {{"--broadcast", "mqtt://hall", "--event", "open", "--board", "10000"}, "--board needs the board's number"},
         {{"--broadcast", "mqtt://hall", "--event", "open"}, "--board needs the board's number"},
         {with({"--broker-user", "board3", "--broker-password-file", shared.path}), "only you can read"},
+        {with({"--broker-user", "board3", "--broker-password-file", pipe.path}), "only you can read"},
+        {with({"--broker-user", "board3", "--broker-password-file", "/dev/zero"}), "only you can read"},
+        {with({"--broker-ca", "/nonexistent/hall-ca.crt"}), "cannot be read"},
+        {with({"--broker-ca", pipe.path}), "is not a file"},
+        {with({"--broker-ca", own.path}), nullptr}, // what it holds is the library's to judge
     };
     for (const auto& each : cases)
     {

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/hallsubscriber.h"
+#include "app/publisher.h"
 #include "tests/common/guitest.h"
 
 namespace
@@ -31,10 +34,13 @@ public:
         port = ntohs(address.sin_port);
     }
     ~HangingUp() { ::close(listening); }
-    void HangUp() const
+    // How many clients it hung up on.
+    int HangUp() const
     {
-        for (int client; (client = ::accept(listening, nullptr, nullptr)) >= 0;)
+        int clients = 0;
+        for (int client; (client = ::accept(listening, nullptr, nullptr)) >= 0; ++clients)
             ::close(client);
+        return clients;
     }
 
     int port = 0;
@@ -91,4 +97,40 @@ TEST(HallSubscriber, CallbacksAreCopiedOnTheWindowsThreadAlone)
     const std::lock_guard lock(copies->mutex);
     EXPECT_EQ(copies->told.count(dmLink::Lost), 1u) << "the cut link was not told";
     EXPECT_EQ(copies->threads, std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+// The client library goes on without TLS where it cannot set it up (here: a CA file gone since the
+// options were read), and would send the login in the clear to a broker asked for over TLS. Neither
+// the clock's publisher nor the arbiter's view then connects at all; each says why.
+TEST(BrokerClient, TlsThatCannotBeSetUpMakesNoConnection)
+{
+    HangingUp broker;
+    dmBroadcastOptions options;
+    options.broker = {.tls = true, .host = "127.0.0.1", .port = broker.port};
+    options.event = "open";
+    options.user = "board1";
+    options.password = "pw-one";
+    options.caFile = "/nonexistent/hall-ca.crt";
+    std::vector<wxString> told;
+    const auto tell = [&told](dmLink link, const wxString& why) {
+        if (link == dmLink::Lost)
+            told.push_back(why);
+    };
+    int connections = 0;
+    {
+        dmBoardPublisher publisher(options, tell);
+        dmHallSubscriber subscriber(options, [] {}, tell);
+        for (int i = 0; i < 30; ++i)
+        {
+            connections += broker.HangUp();
+            dmPumpEvents();
+            wxMilliSleep(10);
+        }
+        publisher.Close(std::chrono::steady_clock::now());
+    }
+    connections += broker.HangUp();
+    EXPECT_EQ(connections, 0);
+    ASSERT_EQ(told.size(), 2u);
+    for (const wxString& why : told)
+        EXPECT_TRUE(why.StartsWith("TLS cannot be set up")) << why;
 }
