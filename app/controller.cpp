@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <wx/stattext.h>
@@ -90,6 +91,7 @@ void dmController::TakeLog(long long agoMs)
         currentLog = dmGameLog{};
         currentLog.started = now;
         logName = logStore->NewName(now);
+        resetLogName.clear();
         text = dmGameLogText::Header(now);
     }
     for (dmLogEntry entry : entries)
@@ -366,7 +368,9 @@ void dmController::Stop()
 
 void dmController::ResetGame()
 {
+    const std::string ended = logName;
     EndLog(game.GetFlags().Any() ? dmLogEnd::Flag : dmLogEnd::Reset);
+    resetLogName = ended;
     game.Reset();
     if (boardObserver)
         boardObserver->BoardReset(game);
@@ -383,8 +387,19 @@ bool dmController::Undo()
     bool expired = false;
     {
         const dmBackBuffer::Batch batch(dmBackBuffer::For(&frame));
+        const bool backFromReset = game.UndoesReset();
         if (!game.Undo())
             return false;
+        // The game a stray R ended goes on in its own file, after the end line the R wrote (which
+        // a reader then knows to be taken back), so that its log, and the PGN's clock times made
+        // from it, stay whole.
+        if (backFromReset && logName.empty() && !resetLogName.empty())
+        {
+            logName = std::exchange(resetLogName, std::string());
+            currentLog = std::move(lastLog);
+            currentLog.ended = false;
+            lastLog = dmGameLog{};
+        }
         if (trace.IsOn())
             tickReadingMs = clock.NowMs();
         // The move taken back may have run out meanwhile.

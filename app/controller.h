@@ -227,6 +227,8 @@ private:
     long long tickReadingMs = 0; // the clock at the last tick, while tracing
     std::unique_ptr<dmGameLogStore> logStore;
     std::string logName;
+    // The file of the game the last Reset ended: U may take the Reset back, and the game goes on there.
+    std::string resetLogName;
     dmGameLog currentLog;
     dmGameLog lastLog;
     dmBoardObserver* boardObserver = nullptr;

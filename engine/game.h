@@ -79,6 +79,8 @@ public:
     // correction since, or a second Undo). Logged as a correction.
     bool Undo();
     bool CanUndo() const { return undo.has_value(); }
+    // Whether Undo would take back a Reset.
+    bool UndoesReset() const { return undo && undo->reset; }
     // Called at each tick before Tick: when the machine slept (more than 2 s) since the last call
     // while a clock ran, pauses the game as it stood at that call, before the sleep, and returns
     // how long the machine slept in milliseconds; otherwise 0.

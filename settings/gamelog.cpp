@@ -261,7 +261,11 @@ bool dmGameLogText::Parse(std::string_view text, dmGameLog& log)
         else if (!f.empty() && f[0] == "end")
             log.ended = true;
         else if (ParseEntry(f, entry))
+        {
             log.entries.push_back(entry);
+            // Play after the end: the reset that ended it was taken back, and the game went on.
+            log.ended = false;
+        }
     }
     return header;
 }

@@ -7,6 +7,7 @@
 #include "display/clockface.h"
 #include "display/pausedmark.h"
 #include "display/statuspanel.h"
+#include "settings/gamelogstore.h"
 
 namespace
 {
@@ -493,6 +494,8 @@ TEST_F(ProgramTest, UTakesBackAStrayKeyAndAStrayReset)
     Pass(500);
     EXPECT_EQ(black(), 60000 - 1000);
 
+    const std::string logName = game().GetLogName();
+    ASSERT_FALSE(logName.empty());
     Key('R');
     EXPECT_EQ(black(), 300000); // the preset's start
     Pass(2000);
@@ -506,5 +509,19 @@ TEST_F(ProgramTest, UTakesBackAStrayKeyAndAStrayReset)
     Enter();
     Pass(400);
     EXPECT_EQ(black(), 60000 - 1400);
+
+    // Its log goes on in its own file, whole, also for the next start.
+    EXPECT_EQ(game().GetLogName(), logName);
+    Enter(); // Black's move
+    Pass(100);
+    Ctrl(); // White's
+    ASSERT_EQ(game().GetLogStore().Wait(), "");
+    dmGameLog onDisk;
+    ASSERT_TRUE(game().GetLogStore().Read(logName, onDisk));
+    EXPECT_FALSE(onDisk.ended);
+    EXPECT_EQ(onDisk.MovesKept().size(), 3u) << "White's, Black's and White's moves";
+    EXPECT_EQ(game().GetShownLog().MovesKept().size(), 3u);
+    Restart();
+    EXPECT_EQ(game().GetLogName(), logName);
 }
 } // namespace
