@@ -589,10 +589,13 @@ void dmFrame::AddClockTimesToPgn()
         ShowMessage(wxString::Format(_("%s holds no game."), source));
         return;
     }
-    dmPgnClockDialog choice(this, games, presses, pgnOptions);
+    // Offered as the last copy was made, at the last start too.
+    dmSettingsStore store(configFile);
+    dmPgnClockDialog choice(this, games, presses, store.LoadPgnClockOptions());
     if (choice.ShowModal() != wxID_OK || !controller)
         return;
-    pgnOptions = choice.GetOptions();
+    const dmPgnClockOptions pgnOptions = choice.GetOptions();
+    store.SavePgnClockOptions(pgnOptions);
     const dmPgnGame& game = games[choice.GetGame()];
 
     wxFileName proposed(source);

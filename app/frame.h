@@ -195,7 +195,6 @@ private:
     wxTimer noticeTimer;
     int exportsUnderWay = 0;
     // How the last copy with clock times was made, offered again.
-    dmPgnClockOptions pgnOptions;
     // Held by the window alone: what another thread holds of it expires with the window.
     std::shared_ptr<dmFrame*> self = std::make_shared<dmFrame*>(this);
     std::unique_ptr<dmModalDialogs> modals;

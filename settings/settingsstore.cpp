@@ -397,6 +397,31 @@ dmBroadcastFields dmSettingsStore::LoadBroadcast() const
     return LoadLogin(&file, broadcastGroup);
 }
 
+namespace
+{
+const char* const pgnClocksGroup = "/PgnClocks";
+} // namespace
+
+dmPgnClockOptions dmSettingsStore::LoadPgnClockOptions() const
+{
+    wxConfigBase* config = &file;
+    PathKeeper keep(config);
+    config->SetPath(pgnClocksGroup);
+    return {.tenths = ReadInt(config, "Tenths", 0) == 1, .moveTimes = ReadInt(config, "MoveTimes", 0) == 1};
+}
+
+bool dmSettingsStore::SavePgnClockOptions(const dmPgnClockOptions& options)
+{
+    {
+        wxConfigBase* config = &file;
+        PathKeeper keep(config);
+        config->SetPath(pgnClocksGroup);
+        WriteInt(config, "Tenths", options.tenths ? 1 : 0);
+        WriteInt(config, "MoveTimes", options.moveTimes ? 1 : 0);
+    }
+    return file.FlushInBackground();
+}
+
 dmBroadcastFields dmSettingsStore::LoadArbiter() const
 {
     return LoadLogin(&file, arbiterGroup);

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include "settings/pgnclocks.h"
 #include "settings/presets.h"
 #include "settings/settings.h"
 
@@ -60,6 +61,10 @@ public:
     // broadcast's is, without a board or a switch.
     dmBroadcastFields LoadArbiter() const;
     bool SaveArbiter(const dmBroadcastFields& fields);
+    // The group "/PgnClocks": how File > Add Clock Times to PGN... wrote its last copy (tenths, each
+    // move's time), off where the file does not plainly say 1.
+    dmPgnClockOptions LoadPgnClockOptions() const;
+    bool SavePgnClockOptions(const dmPgnClockOptions& options);
     // The name the state group gives the preset in play.
     static wxString PresetName(const dmSettings& settings);
 

@@ -731,6 +731,36 @@ TEST_F(Preferences, AreReadBackAndWhatCannotBeMeantTakesTheDefault)
     EXPECT_EQ(Store().Load().preferences, (dmPreferences{30000, false}));
 }
 
+// How the last PGN copy was made is offered again: each choice on only where the file says 1.
+TEST_F(Preferences, ThePgnCopysChoicesAreKeptAndOnOnlyWhereTheFileSaysSo)
+{
+    const struct
+    {
+        const char* group;
+        dmPgnClockOptions options;
+    } cases[] = {
+        {"", {}},
+        {"[PgnClocks]\nTenths=1\nMoveTimes=1\n", {.tenths = true, .moveTimes = true}},
+        {"[PgnClocks]\nTenths=0\nMoveTimes=1\n", {.tenths = false, .moveTimes = true}},
+        {"[PgnClocks]\nTenths=yes\nMoveTimes=2\n", {}},
+    };
+    for (const auto& c : cases)
+    {
+        Close();
+        WriteFile(std::string("[TimerState]\nCurrentSetting=UserStandard\n") + c.group);
+        Open();
+        const dmPgnClockOptions read = Store().LoadPgnClockOptions();
+        EXPECT_EQ(read.tenths, c.options.tenths) << c.group;
+        EXPECT_EQ(read.moveTimes, c.options.moveTimes) << c.group;
+    }
+    EXPECT_TRUE(Store().SavePgnClockOptions({.tenths = true, .moveTimes = false}));
+    Close();
+    Open();
+    EXPECT_TRUE(Store().LoadPgnClockOptions().tenths);
+    EXPECT_FALSE(Store().LoadPgnClockOptions().moveTimes);
+    EXPECT_EQ(Store().Load().choice.mode, dmMode::Standard) << "the rest of the file as it was";
+}
+
 // Hidden leading zero hours and the spoken announcements are on only where the file says 1;
 // turning them on adds their one line, and a file that never had them is written as it always was.
 TEST_F(Preferences, HiddenZeroHoursAreOnOnlyWhenTheFileSaysSo)
