@@ -18,6 +18,8 @@ namespace
 // How long the end waits for the speech thread to leave the service; one stuck in a request to a
 // server that does not answer is then left to it.
 constexpr std::chrono::milliseconds endingWait{500};
+// A request unanswered this long when the next text comes: the service is stuck, and is said to be.
+constexpr std::chrono::seconds silentAfter{3};
 
 // What the window's thread and the speech thread share. The thread holds it too, so that it may
 // outlive the sink.
@@ -29,6 +31,10 @@ struct Channel
     bool pending = false;
     bool ending = false;
     bool ended = false;
+    // A request the service has not answered yet, since when, and whether its silence was told.
+    bool asking = false;
+    std::chrono::steady_clock::time_point askedAt{};
+    bool toldSilent = false;
 };
 
 // Whether the service has a voice for the language: it takes any language and then speaks it with
@@ -83,11 +89,16 @@ void Speak(std::shared_ptr<Channel> channel, std::string language)
             break;
         const std::string text = std::move(channel->text);
         channel->pending = false;
+        channel->asking = true;
+        channel->askedAt = std::chrono::steady_clock::now();
         lock.unlock();
         // Queued with the screen reader's messages: it goes before what is merely being read, and
         // after what another program said was important.
         spd_say(connection, SPD_MESSAGE, text.c_str());
         lock.lock();
+        channel->asking = false;
+        if (std::exchange(channel->toldSilent, false))
+            std::fprintf(stderr, "duomark: the speech service answers again\n");
     }
     lock.unlock();
     if (connection)
@@ -114,11 +125,18 @@ public:
 
     void Say(const wxString& text) override
     {
+        bool silent = false;
         {
             const std::lock_guard lock(channel->mutex);
             channel->text = text.utf8_string();
             channel->pending = true;
+            silent = channel->asking && !channel->toldSilent &&
+                     std::chrono::steady_clock::now() - channel->askedAt > silentAfter;
+            channel->toldSilent = channel->toldSilent || silent;
         }
+        // Once, until it answers again: the times go unspoken meanwhile, and the clock runs on.
+        if (silent)
+            std::fprintf(stderr, "duomark: the speech service does not answer; times are not spoken until it does\n");
         channel->changed.notify_all();
         if (!started)
         {

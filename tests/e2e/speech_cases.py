@@ -126,8 +126,8 @@ def a_missing_speech_service_says_so_once(binary):
 
 
 def a_stopped_speech_service_holds_up_nothing(binary):
-    """A server stopped (SIGSTOP) after it has spoken: the keys and the clock go on, and the close
-    box still ends the program within a second or two."""
+    """A server stopped (SIGSTOP) after it has spoken: the keys and the clock go on, the stuck
+    service is told once, and the close box still ends the program within a second or two."""
     server = SpeechServer()
     program = SpeakingProgram(binary, server.address, config=CONFIG)
     try:
@@ -141,6 +141,13 @@ def a_stopped_speech_service_holds_up_nothing(binary):
         program.key("t", "Control_L")  # White's move ends; Black's clock runs
         right = program.read_faces()[1]
         expect(program.wait_for(lambda: program.read_faces()[1] != right, 5), "Black's clock does not run")
+        # The request still unanswered a few seconds on: the next text says the service is stuck.
+        time.sleep(3.2)
+        program.key("t")
+        expect(program.wait_for(lambda: "speech service does not answer" in program.read_stderr(), 3),
+               "the stuck service was not told: %s" % program.read_stderr())
+        program.key("t")
+        expect(program.read_stderr().count("does not answer") == 1, "told more than once: %s" % program.read_stderr())
         started = time.monotonic()
         program.send_close()
         code = program.wait_exit(10)
