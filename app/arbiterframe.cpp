@@ -231,9 +231,9 @@ dmArbiterFrame::~dmArbiterFrame()
         std::fclose(trace);
 }
 
-void dmArbiterFrame::Take(const std::string& topic, const std::string& payload)
+void dmArbiterFrame::Take(const std::string& topic, const std::string& payload, bool retained)
 {
-    if (!hall.Take(topic, payload, WallMs(), MonotonicMs()))
+    if (!hall.Take(topic, payload, WallMs(), MonotonicMs(), retained))
         return;
     const auto read = dmReadTopic(topic);
     changed.push_back(read->board);
@@ -245,7 +245,8 @@ void dmArbiterFrame::TakeWaiting()
 {
     if (!subscriber)
         return;
-    droppedUnread += subscriber->Take([this](const std::string& topic, const std::string& payload) { Take(topic, payload); });
+    droppedUnread += subscriber->Take(
+        [this](const dmHallSubscriber::Message& message) { Take(message.topic, message.payload, message.retained); });
     Refresh(WallMs(), MonotonicMs());
 }
 

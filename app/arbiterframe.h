@@ -78,8 +78,9 @@ public:
     dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe);
     ~dmArbiterFrame() override;
 
-    // A message as the broker delivered it, at the view's clocks' times now.
-    void Take(const std::string& topic, const std::string& payload);
+    // A message as the broker delivered it (`retained`: kept by it, sent as the view subscribed),
+    // at the view's clocks' times now.
+    void Take(const std::string& topic, const std::string& payload, bool retained = false);
     // Draws the rows again as they stand at these times (the timer does this ten times a second).
     void Refresh(long long wallNowMs, long long monotonicNowMs);
     void SetOrder(Order order);

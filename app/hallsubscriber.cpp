@@ -23,7 +23,7 @@ struct dmHallSubscriber::Shared : std::enable_shared_from_this<dmHallSubscriber:
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::pair<std::string, std::string>> waiting;
+    std::deque<dmHallSubscriber::Message> waiting;
     std::size_t dropped = 0;
     bool started = false;
     bool ending = false;
@@ -89,9 +89,10 @@ void OnMessage(mosquitto*, void* data, const mosquitto_message* message)
             return;
         }
         first = shared.waiting.empty();
-        shared.waiting.emplace_back(message->topic,
-                                    std::string(static_cast<const char*>(message->payload),
-                                                static_cast<std::size_t>(message->payloadlen)));
+        shared.waiting.push_back({message->topic,
+                                  std::string(static_cast<const char*>(message->payload),
+                                              static_cast<std::size_t>(message->payloadlen)),
+                                  message->retain});
     }
     // One call for a batch: the window takes all that are waiting when it comes.
     if (first)
@@ -177,16 +178,16 @@ dmHallSubscriber::~dmHallSubscriber()
     }).detach();
 }
 
-std::size_t dmHallSubscriber::Take(const std::function<void(const std::string&, const std::string&)>& take)
+std::size_t dmHallSubscriber::Take(const std::function<void(const Message&)>& take)
 {
-    std::deque<std::pair<std::string, std::string>> batch;
+    std::deque<Message> batch;
     std::size_t dropped = 0;
     {
         const std::lock_guard lock(shared->mutex);
         batch.swap(shared->waiting);
         dropped = std::exchange(shared->dropped, 0);
     }
-    for (const auto& [topic, payload] : batch)
-        take(topic, payload);
+    for (const Message& message : batch)
+        take(message);
     return dropped;
 }

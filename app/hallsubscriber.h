@@ -24,9 +24,15 @@ public:
     dmHallSubscriber(const dmHallSubscriber&) = delete;
     dmHallSubscriber& operator=(const dmHallSubscriber&) = delete;
 
+    struct Message
+    {
+        std::string topic;
+        std::string payload;
+        bool retained = false; // kept by the broker and sent as the view subscribed
+    };
     // Hands each waiting message to `take`, in the order they came, on the window's thread; the
     // number dropped unread since the last call (too large, or past the bound) comes back.
-    std::size_t Take(const std::function<void(const std::string& topic, const std::string& payload)>& take);
+    std::size_t Take(const std::function<void(const Message&)>& take);
 
     struct Shared;
 

@@ -8,7 +8,8 @@ dmHall::dmHall(std::string event, std::size_t maxBoards, long long silenceMs)
 {
 }
 
-bool dmHall::Take(std::string_view topic, std::string_view payload, long long wallNowMs, long long monotonicNowMs)
+bool dmHall::Take(std::string_view topic, std::string_view payload, long long wallNowMs, long long monotonicNowMs,
+                  bool retained)
 {
     const auto read = dmReadTopic(topic);
     if (!read || read->event != event)
@@ -72,7 +73,7 @@ bool dmHall::Take(std::string_view topic, std::string_view payload, long long wa
         board.state = std::move(*state);
         board.haveState = true;
         board.stateHeardMs = monotonicNowMs;
-        board.lagMs = std::clamp(wallNowMs - board.state.timeStampMs, 0LL, maxLagMs);
+        board.lagMs = std::clamp(wallNowMs - board.state.timeStampMs, 0LL, retained ? maxRetainedLagMs : maxLagMs);
         break;
     case dmTopicKind::Status:
         board.online = online;

@@ -22,6 +22,10 @@ public:
     // The most a message's time stamp is believed to lag behind the view's wall clock: a clock
     // whose wall clock is off by more is extrapolated from when its message arrived.
     static constexpr long long maxLagMs = 2000;
+    // A state the broker kept and handed over as the view subscribed may be as old as a running
+    // clock's heartbeat (10 s) on top of that: believed that far, so that a view started or
+    // reconnected in mid-game shows the times at once as they are.
+    static constexpr long long maxRetainedLagMs = 12000;
 
     explicit dmHall(std::string event, std::size_t maxBoards = 5000, long long silenceMs = defaultSilenceMs);
 
@@ -35,8 +39,10 @@ public:
         long long lagMs = 0;         // how old the state was when it arrived
     };
 
-    // Takes one message; false when it was dropped.
-    bool Take(std::string_view topic, std::string_view payload, long long wallNowMs, long long monotonicNowMs);
+    // Takes one message (`retained`: one the broker kept, sent as the view subscribed); false when
+    // it was dropped.
+    bool Take(std::string_view topic, std::string_view payload, long long wallNowMs, long long monotonicNowMs,
+              bool retained = false);
 
     const std::map<int, Board>& Boards() const { return boards; }
     std::size_t Dropped() const { return dropped; }

@@ -44,6 +44,27 @@ TEST(Hall, ARunningClockCountsOnFromItsTimeStampAndIsLostWhenSilent)
     // A clock whose wall clock is far off is counted from when its state arrived.
     ASSERT_TRUE(hall.Take(Topic(3, dmTopicKind::State), State(2, wall - 3600000, dmControlState::Running), wall, 0));
     EXPECT_EQ(hall.RemainingNow(hall.Boards().at(3), dmSide::White, 0), 60000 - dmHall::maxLagMs);
+    // A state the broker kept, handed over as the view subscribed, may be a heartbeat old: a view
+    // started in mid-game counts that time off at once (and no more than a heartbeat and a lag).
+    const struct
+    {
+        long long age;
+        bool retained;
+        long long shown;
+    } kept[] = {
+        {7000, true, 60000 - 7000},
+        {7000, false, 60000 - dmHall::maxLagMs},
+        {3600000, true, 60000 - dmHall::maxRetainedLagMs},
+    };
+    long long seq = 10;
+    for (const auto& each : kept)
+    {
+        dmHall fresh("open");
+        ASSERT_TRUE(fresh.Take(Topic(3, dmTopicKind::Status), "online", wall, 0, true));
+        ASSERT_TRUE(fresh.Take(Topic(3, dmTopicKind::State), State(++seq, wall - each.age, dmControlState::Running), wall,
+                               0, each.retained));
+        EXPECT_EQ(fresh.RemainingNow(fresh.Boards().at(3), dmSide::White, 0), each.shown) << each.age << each.retained;
+    }
 
     // A paused clock sends no heartbeat, and its silence is no loss; its last will is.
     ASSERT_TRUE(hall.Take(Topic(3, dmTopicKind::State), State(3, wall, dmControlState::Paused, 42000), wall, 0));
