@@ -1,7 +1,6 @@
 #include "app/arbiterframe.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 #include <wx/intl.h>
@@ -11,22 +10,11 @@
 #include <wx/stattext.h>
 
 #include "engine/mode.h"
+#include "engine/timesource.h"
 
 namespace
 {
 constexpr int refreshMs = 100;
-
-long long WallMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-long long MonotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A clock's time as the view shows it: hours, minutes and seconds, and tenths in the last
 // minute (unless `tenths` is false); a fallen flag's time below zero as zero.
@@ -206,7 +194,7 @@ dmArbiterFrame::dmArbiterFrame(const dmBroadcastOptions& options, bool subscribe
     if (const char* path = std::getenv("DUOMARK_HALL_TRACE"); path && *path)
         trace = std::fopen(path, "w");
     ticker.Start(refreshMs);
-    Refresh(WallMs(), MonotonicMs());
+    Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
 }
 
 void dmArbiterFrame::Subscribe(const dmBroadcastOptions& options)
@@ -233,7 +221,7 @@ dmArbiterFrame::~dmArbiterFrame()
 
 void dmArbiterFrame::Take(const std::string& topic, const std::string& payload, bool retained)
 {
-    if (!hall.Take(topic, payload, WallMs(), MonotonicMs(), retained))
+    if (!hall.Take(topic, payload, dmWallClockMs(), dmTimeSource::Steady().NowMs(), retained))
         return;
     const auto read = dmReadTopic(topic);
     changed.push_back(read->board);
@@ -247,7 +235,7 @@ void dmArbiterFrame::TakeWaiting()
         return;
     droppedUnread += subscriber->Take(
         [this](const dmHallSubscriber::Message& message) { Take(message.topic, message.payload, message.retained); });
-    Refresh(WallMs(), MonotonicMs());
+    Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
 }
 
 void dmArbiterFrame::ShowLink(dmLink link_, const wxString& why)
@@ -269,7 +257,7 @@ void dmArbiterFrame::ShowSummary()
 void dmArbiterFrame::OnTimer(wxTimerEvent&)
 {
     TakeWaiting();
-    Refresh(WallMs(), MonotonicMs());
+    Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
 }
 
 void dmArbiterFrame::OnSize(wxSizeEvent& event)
@@ -314,7 +302,7 @@ bool dmArbiterFrame::MoveInto(int slice, bool first)
 void dmArbiterFrame::SetOrder(Order newOrder)
 {
     sortedBy = newOrder;
-    Refresh(WallMs(), MonotonicMs());
+    Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
 }
 
 void dmArbiterFrame::FitLists()
@@ -343,7 +331,7 @@ void dmArbiterFrame::FitLists()
         lists.push_back(list);
     }
     panel->Layout();
-    Refresh(WallMs(), MonotonicMs());
+    Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
 }
 
 long dmArbiterFrame::RowsPerList() const
@@ -428,7 +416,7 @@ void dmArbiterFrame::Refresh(long long, long long monotonicNowMs)
         // else.
         for (wxWindow* list : lists)
             list->Update();
-        const long long drawn = WallMs();
+        const long long drawn = dmWallClockMs();
         for (long long stamp : tracedStamps)
             std::fprintf(trace, "%lld %lld\n", stamp, drawn);
         std::fflush(trace);

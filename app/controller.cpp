@@ -81,9 +81,7 @@ void dmController::TakeLog(long long agoMs)
     if (entries.empty())
         return;
     const auto taken = static_cast<std::ptrdiff_t>(entries.size());
-    const long long nowMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() -
-        agoMs;
+    const long long nowMs = dmWallClockMs() - agoMs;
     std::string text;
     if (logName.empty())
     {

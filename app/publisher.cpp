@@ -12,6 +12,7 @@
 #include "app/windowthread.h"
 #include "broadcast/boardstate.h"
 #include "engine/game.h"
+#include "engine/timesource.h"
 
 // Everything the library's thread touches. It outlives the publisher while a connection that
 // would not close in time is left to its thread.
@@ -193,18 +194,9 @@ void dmBoardPublisher::Publish(const std::string& topic, const std::string& payl
                       retain);
 }
 
-namespace
-{
-long long WallNowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-} // namespace
-
 void dmBoardPublisher::PublishState(const dmGame& game)
 {
-    Publish(shared->stateTopic, dmWriteState(dmBoardStateOf(game, sequence++, WallNowMs())), true);
+    Publish(shared->stateTopic, dmWriteState(dmBoardStateOf(game, sequence++, dmWallClockMs())), true);
     publishedAt = std::chrono::steady_clock::now();
     havePublished = true;
 }
@@ -258,7 +250,7 @@ void dmBoardPublisher::BoardReset(const dmGame& game)
         return;
     dmBoardEvent reset;
     reset.sequence = sequence++;
-    reset.timeStampMs = WallNowMs();
+    reset.timeStampMs = dmWallClockMs();
     reset.kind = dmBoardEventKind::Reset;
     reset.side = game.GetCurrent().GetTurn();
     reset.leftMs = {game.GetClock(dmSide::White).GetRemaining().GetMilliseconds(),

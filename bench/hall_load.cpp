@@ -13,15 +13,10 @@
 #include <mosquitto.h>
 
 #include "broadcast/message.h"
+#include "engine/timesource.h"
 
 namespace
 {
-long long WallMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 struct Board
 {
     mosquitto* client = nullptr;
@@ -49,7 +44,7 @@ int main(int argc, char** argv)
     std::mt19937 random(42);
     std::uniform_int_distribution<long long> thinking(5000, 60000);
     std::vector<Board> boards(static_cast<size_t>(count));
-    const long long start = WallMs();
+    const long long start = dmWallClockMs();
     for (int i = 0; i < count; ++i)
     {
         Board& board = boards[static_cast<size_t>(i)];
@@ -73,7 +68,7 @@ int main(int argc, char** argv)
         board.nextBeatMs = start; // the first state at once
     }
     long long published = 0;
-    for (long long now = WallMs(); now - start < seconds * 1000; now = WallMs())
+    for (long long now = dmWallClockMs(); now - start < seconds * 1000; now = dmWallClockMs())
     {
         for (Board& board : boards)
         {

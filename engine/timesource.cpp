@@ -27,6 +27,12 @@ public:
 };
 } // namespace
 
+long long dmWallClockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
 const dmTimeSource& dmTimeSource::Steady()
 {
     static const dmSteadyTimeSource steady;

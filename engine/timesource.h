@@ -16,6 +16,10 @@ public:
     static const dmTimeSource& Steady();
 };
 
+// The wall clock, in milliseconds since 1970: for time stamps only (a log line's time of day, a
+// broadcast state's `ts`), never for a clock's time.
+long long dmWallClockMs();
+
 // A time source that only moves when told to, for tests and simulations.
 class dmManualTimeSource : public dmTimeSource
 {

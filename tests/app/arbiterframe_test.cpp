@@ -1,4 +1,3 @@
-#include <chrono>
 #include <map>
 #include <string>
 
@@ -6,22 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "app/arbiterframe.h"
+#include "engine/timesource.h"
 #include "tests/common/guitest.h"
 
 namespace
 {
-long long WallMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-long long MonotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Board n: White to move with `whiteMs` left and a running clock (or one paused), Black with an
 // hour, both at move n.
 std::string Running(int board, long long whiteMs, long long sequence = 1,
@@ -29,7 +17,7 @@ std::string Running(int board, long long whiteMs, long long sequence = 1,
 {
     dmBoardState state;
     state.sequence = sequence;
-    state.timeStampMs = WallMs();
+    state.timeStampMs = dmWallClockMs();
     state.run = run;
     state.sides[dmSide::White] = {whiteMs, board, std::nullopt, std::nullopt};
     state.sides[dmSide::Black] = {3600000, board, std::nullopt, std::nullopt};
@@ -105,7 +93,7 @@ TEST(ArbiterView, TwoHundredBoardsFitOnAFullHdScreen)
     View view;
     for (int board = 200; board >= 1; --board)
         view.frame->Take(Topic(board), Running(board, 600000 + board * 1000));
-    view.frame->Refresh(WallMs(), MonotonicMs());
+    view.frame->Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
     dmSettle();
     long shown = 0;
     long fit = 0;
@@ -123,7 +111,7 @@ TEST(ArbiterView, TwoHundredBoardsFitOnAFullHdScreen)
 TEST(ArbiterView, ClocksCountOnAndSilentBoardsShowAsLost)
 {
     View view;
-    const long long now = MonotonicMs();
+    const long long now = dmTimeSource::Steady().NowMs();
     view.frame->Take(Topic(1, dmTopicKind::Status), "online");
     view.frame->Take(Topic(1), Running(1, 65500));
     view.frame->Take(Topic(2, dmTopicKind::Status), "online");
@@ -136,7 +124,7 @@ TEST(ArbiterView, ClocksCountOnAndSilentBoardsShowAsLost)
 
     // Ten seconds on (and half a second's leeway for a busy machine between the states' making
     // and their taking).
-    view.frame->Refresh(WallMs(), now + 10000);
+    view.frame->Refresh(dmWallClockMs(), now + 10000);
     auto row = view.Row(1);
     ASSERT_FALSE(row.empty());
     EXPECT_EQ(row[dmArbiterFrame::whiteColumn].substr(0, 4), "0:55");
@@ -147,16 +135,16 @@ TEST(ArbiterView, ClocksCountOnAndSilentBoardsShowAsLost)
 
     // Sorted by White's time left: the shortest first.
     view.frame->SetOrder(dmArbiterFrame::Order::WhiteTime);
-    view.frame->Refresh(WallMs(), now + 10000);
+    view.frame->Refresh(dmWallClockMs(), now + 10000);
     EXPECT_EQ(view.FirstBoard(), "2");
     view.frame->SetOrder(dmArbiterFrame::Order::Board);
 
     // Board 3 says it is leaving; the others go silent for longer than the bound.
     view.frame->Take(Topic(3, dmTopicKind::Status), "offline");
-    view.frame->Refresh(WallMs(), now + 10000);
+    view.frame->Refresh(dmWallClockMs(), now + 10000);
     EXPECT_EQ(view.Row(3)[dmArbiterFrame::stateColumn], "lost");
     EXPECT_EQ(view.Row(1)[dmArbiterFrame::stateColumn], "running");
-    view.frame->Refresh(WallMs(), now + dmHall::defaultSilenceMs + 1000);
+    view.frame->Refresh(dmWallClockMs(), now + dmHall::defaultSilenceMs + 1000);
     EXPECT_EQ(view.Row(1)[dmArbiterFrame::stateColumn], "lost");
 }
 
@@ -165,21 +153,21 @@ TEST(ArbiterView, AFallenFlagNamesWhoFellFirst)
     View view;
     dmBoardState state;
     state.sequence = 5;
-    state.timeStampMs = WallMs();
+    state.timeStampMs = dmWallClockMs();
     state.sides[dmSide::White].remainingMs = -40;
     state.sides[dmSide::Black].remainingMs = -10;
     state.fallen = {dmSide::White, dmSide::Black};
     state.fellFirst = dmSide::Black;
     view.frame->Take(Topic(7, dmTopicKind::Status), "online");
     view.frame->Take(Topic(7), dmWriteState(state));
-    view.frame->Refresh(WallMs(), MonotonicMs());
+    view.frame->Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
     EXPECT_EQ(view.Row(7)[dmArbiterFrame::stateColumn], "both flags, Black first");
     EXPECT_EQ(view.Row(7)[dmArbiterFrame::whiteColumn], "0:00.0");
     state.sequence = 6;
     state.fallen = {dmSide::White};
     state.fellFirst = dmSide::White;
     view.frame->Take(Topic(7), dmWriteState(state));
-    view.frame->Refresh(WallMs(), MonotonicMs());
+    view.frame->Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
     EXPECT_EQ(view.Row(7)[dmArbiterFrame::stateColumn], "White's flag fell");
 }
 
@@ -195,7 +183,7 @@ TEST(ArbiterView, AScreenReaderReadsEveryRowOnTheScreen)
                          Running(board, 45300, 1, board == 2 ? dmControlState::Running : dmControlState::Paused));
     }
     view.frame->Take(Topic(3, dmTopicKind::Status), "offline");
-    view.frame->Refresh(WallMs(), MonotonicMs());
+    view.frame->Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
     dmSettle();
 
     std::vector<std::string> items;
@@ -229,8 +217,8 @@ TEST(ArbiterView, ItemsAreRenamedOnlyWhenTheirWordsChange)
         view.frame->Take(Topic(board), Running(board, board <= 2 ? 30500 * board : 600000, 1,
                                                board <= 2 ? dmControlState::Running : dmControlState::Paused));
     }
-    const long long start = MonotonicMs();
-    view.frame->Refresh(WallMs(), start);
+    const long long start = dmTimeSource::Steady().NowMs();
+    view.frame->Refresh(dmWallClockMs(), start);
     dmSettle();
     std::size_t total = 0;
     for (dmHallList* list : view.frame->GetLists())
@@ -256,7 +244,7 @@ TEST(ArbiterView, ItemsAreRenamedOnlyWhenTheirWordsChange)
     }
     // Two seconds at the view's ten refreshes a second.
     for (long long ms = 100; ms <= 2000; ms += 100)
-        view.frame->Refresh(WallMs(), start + ms);
+        view.frame->Refresh(dmWallClockMs(), start + ms);
     EXPECT_EQ(renamed[items[0]], 2) << "board 1, in tenths on the screen";
     EXPECT_EQ(renamed[items[1]], 2) << "board 2";
     EXPECT_EQ(renamed[items[2]], 0) << "board 3, paused";
@@ -290,7 +278,7 @@ TEST(ArbiterView, TheKeysTakeTheScreenReaderFromRowToRow)
         view.frame->Take(Topic(board, dmTopicKind::Status), "online");
         view.frame->Take(Topic(board), Running(board, 600000, 1, dmControlState::Paused));
     }
-    view.frame->Refresh(WallMs(), MonotonicMs());
+    view.frame->Refresh(dmWallClockMs(), dmTimeSource::Steady().NowMs());
     dmSettle();
     ASSERT_GE(view.frame->GetLists().size(), 2u);
     dmHallList* list = view.frame->GetLists()[0];
