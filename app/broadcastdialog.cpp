@@ -14,14 +14,14 @@ namespace
 constexpr int textWidth = 420;
 }
 
-dmBroadcastDialog::dmBroadcastDialog(wxWindow* parent, const dmBroadcastFields& fields, Purpose purpose)
+dmBroadcastDialog::dmBroadcastDialog(wxWindow* parent, const dmBroadcastFields& fields, dmLoginFor purpose)
     : wxDialog(parent, wxID_ANY,
                // TRANSLATORS: the titles of the dialogs that set where the board's clock is broadcast,
                // and which broker and event the arbiter views.
-               purpose == Purpose::Broadcast ? _("Broadcast") : _("Arbiter View")),
+               purpose == dmLoginFor::Broadcast ? _("Broadcast") : _("Arbiter View")),
       purpose(purpose)
 {
-    const bool broadcast = purpose == Purpose::Broadcast;
+    const bool broadcast = purpose == dmLoginFor::Broadcast;
     auto* column = new wxBoxSizer(wxVERTICAL);
     if (broadcast)
     {
@@ -139,10 +139,9 @@ bool dmBroadcastDialog::Accept()
             why = _("Give a password or a password file, not both.");
         else
         {
-            const dmHallOptionsRead read = dmCheckLoginFields(
-                fields, purpose == Purpose::Broadcast ? dmLoginFor::Broadcast : dmLoginFor::View);
+            const dmHallOptionsRead read = dmCheckLoginFields(fields, purpose);
             why = read.problem;
-            options = purpose == Purpose::Broadcast ? read.options.broadcast : read.options.arbiter;
+            options = read.options.Of(purpose);
             if (options && !typed.empty())
             {
                 options->password = typed;
@@ -191,9 +190,8 @@ void dmBroadcastDialog::LookForKeptPassword()
     const dmBroadcastFields fields = GetFields();
     if (!fields.on || fields.url.empty() || fields.user.empty() || !fields.passwordFile.empty())
         return;
-    const dmHallOptionsRead read =
-        dmCheckLoginFields(fields, purpose == Purpose::Broadcast ? dmLoginFor::Broadcast : dmLoginFor::View);
-    const auto& login = purpose == Purpose::Broadcast ? read.options.broadcast : read.options.arbiter;
+    const dmHallOptionsRead read = dmCheckLoginFields(fields, purpose);
+    const std::optional<dmBroadcastOptions>& login = read.options.Of(purpose);
     if (!login)
         return;
     secrets.Find(*login, [this](std::optional<std::string> kept, const wxString&) {

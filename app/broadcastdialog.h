@@ -23,12 +23,7 @@ class wxTextCtrl;
 class dmBroadcastDialog : public wxDialog
 {
 public:
-    enum class Purpose
-    {
-        Broadcast,
-        View,
-    };
-    dmBroadcastDialog(wxWindow* parent, const dmBroadcastFields& fields, Purpose purpose = Purpose::Broadcast);
+    dmBroadcastDialog(wxWindow* parent, const dmBroadcastFields& fields, dmLoginFor purpose = dmLoginFor::Broadcast);
 
     // The fields as they stand (never the password).
     dmBroadcastFields GetFields() const;
@@ -46,7 +41,7 @@ private:
     void LookForKeptPassword();
     void OnOk();
 
-    Purpose purpose;
+    dmLoginFor purpose;
     wxCheckBox* on = nullptr;
     wxTextCtrl* url = nullptr;
     wxTextCtrl* event = nullptr;

@@ -11,10 +11,22 @@
 
 // What the command line asks of the tournament hall: to broadcast this clock's board, or to open
 // the arbiter's view of an event instead of a clock.
+// A login's purpose: the clock's broadcast, or the arbiter's view (which has no board).
+enum class dmLoginFor
+{
+    Broadcast,
+    View,
+};
+
 struct dmHallOptions
 {
     std::optional<dmBroadcastOptions> broadcast;
     std::optional<dmBroadcastOptions> arbiter; // its board is unused
+
+    const std::optional<dmBroadcastOptions>& Of(dmLoginFor purpose) const
+    {
+        return purpose == dmLoginFor::Broadcast ? broadcast : arbiter;
+    }
 };
 
 // Reads --broadcast URL --event NAME --board N [--broker-user NAME --broker-password-file FILE]
@@ -31,12 +43,7 @@ dmHallOptionsRead dmReadHallOptions(const std::vector<std::string>& arguments);
 // set up once to broadcast at every start, its Url, Event and Board, and User, PasswordFile and
 // CaFile; for the arbiter's view opened from a clock, the same but the board. Checked as the
 // options of the same names are (never a password itself). Nothing when the fields name no Url or
-// are switched off.
-enum class dmLoginFor
-{
-    Broadcast, // in the result's broadcast
-    View,      // in the result's arbiter
-};
+// are switched off. The result is in the options `Of` the purpose.
 dmHallOptionsRead dmCheckLoginFields(const dmBroadcastFields& fields, dmLoginFor purpose);
 inline dmHallOptionsRead dmCheckBroadcastFields(const dmBroadcastFields& fields)
 {

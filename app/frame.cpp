@@ -397,7 +397,7 @@ void dmFrame::ShowArbiterView()
         fields.event = broadcast.event;
         fields.caFile = broadcast.caFile;
     }
-    dmBroadcastDialog dialog(this, fields, dmBroadcastDialog::Purpose::View);
+    dmBroadcastDialog dialog(this, fields, dmLoginFor::View);
     if (dialog.ShowModal() != wxID_OK || !controller || !dialog.GetOptions())
         return;
     store.SaveArbiter(dialog.GetFields());

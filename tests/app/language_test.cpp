@@ -493,11 +493,11 @@ TEST(Language, EveryBroadcastControlHasAMnemonicOfItsOwn)
 {
     const struct
     {
-        dmBroadcastDialog::Purpose purpose;
+        dmLoginFor purpose;
         size_t controls;
         const char* which;
-    } dialogs[] = {{dmBroadcastDialog::Purpose::Broadcast, 10, "the switch, seven fields, OK and Cancel"},
-                   {dmBroadcastDialog::Purpose::View, 8, "six fields, OK and Cancel"}};
+    } dialogs[] = {{dmLoginFor::Broadcast, 10, "the switch, seven fields, OK and Cancel"},
+                   {dmLoginFor::View, 8, "six fields, OK and Cancel"}};
     for (const auto& each : dialogs)
     {
         SCOPED_TRACE(each.which);
