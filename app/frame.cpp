@@ -516,35 +516,43 @@ void dmFrame::ExportGameLogTo(const wxString& path)
 {
     if (!controller)
         return;
+    ExportInBackground(path, dmGameLogText::ToCsv(controller->GetShownLog()),
+                       // TRANSLATORS: a passing line in the main window once File > Export Game Log... has
+                       // written its file; %s is the file.
+                       _("Game log exported to %s"),
+                       // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.csv: Permission denied".
+                       _("The game log could not be written to %s: %s"));
+}
+
+void dmFrame::ExportInBackground(const wxString& path, std::string text, const wxString& written,
+                                 const wxString& failed)
+{
     ++exportsUnderWay;
     // The thread may end after the window: it holds the window only as what expires with it, and
     // its word comes back on the window's thread.
     const std::weak_ptr<dmFrame*> window = self;
     const std::string target = path.utf8_string();
-    dmGameLogStore::WriteFileInBackground(target, dmGameLogText::ToCsv(controller->GetShownLog()), beforeExport,
-                                          [window, target](const std::string& failure) {
-                                              dmCallOnWindowThread([window, target, failure] {
+    dmGameLogStore::WriteFileInBackground(target, std::move(text), beforeExport,
+                                          [window, target, written, failed](const std::string& failure) {
+                                              dmCallOnWindowThread([window, target, failure, written, failed] {
                                                   if (const std::shared_ptr<dmFrame*> alive = window.lock())
-                                                      (*alive)->ExportDone(wxString::FromUTF8(target), failure);
+                                                      (*alive)->ExportDone(wxString::FromUTF8(target), failure,
+                                                                           written, failed);
                                               });
                                           });
 }
 
-void dmFrame::ExportDone(const wxString& path, const std::string& failure)
+void dmFrame::ExportDone(const wxString& path, const std::string& failure, const wxString& written,
+                         const wxString& failed)
 {
     --exportsUnderWay;
     // A window on its way out shows nothing more.
     if (!controller)
         return;
     if (failure.empty())
-    {
-        // TRANSLATORS: a passing line in the main window once File > Export Game Log... has
-        // written its file; %s is the file.
-        ShowNotice(wxString::Format(_("Game log exported to %s"), dmConfigFile::ShownPath(path)));
-        return;
-    }
-    // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.csv: Permission denied".
-    ShowMessage(wxString::Format(_("The game log could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
+        ShowNotice(wxString::Format(written, dmConfigFile::ShownPath(path)));
+    else
+        ShowMessage(wxString::Format(failed, path, wxString::FromUTF8(failure)));
 }
 
 void dmFrame::AddClockTimesToPgn()
@@ -612,32 +620,12 @@ void dmFrame::AddClockTimesToPgn()
         return;
     }
     const dmSettings& settings = controller->GetStoredSettings();
-    ++exportsUnderWay;
-    const std::weak_ptr<dmFrame*> window = self;
-    const std::string path = target.utf8_string();
-    dmGameLogStore::WriteFileInBackground(
-        path, dmPgnWithClocks(read.bytes, game, log, settings.presets.PeriodsOf(settings.choice), pgnOptions),
-        beforeExport, [window, path](const std::string& failure) {
-            dmCallOnWindowThread([window, path, failure] {
-                if (const std::shared_ptr<dmFrame*> alive = window.lock())
-                    (*alive)->PgnWritten(wxString::FromUTF8(path), failure);
-            });
-        });
-}
-
-void dmFrame::PgnWritten(const wxString& path, const std::string& failure)
-{
-    --exportsUnderWay;
-    if (!controller)
-        return;
-    if (failure.empty())
-    {
-        // TRANSLATORS: a passing line in the main window once the PGN file's copy is written; %s is the copy.
-        ShowNotice(wxString::Format(_("Clock times written to %s"), dmConfigFile::ShownPath(path)));
-        return;
-    }
-    // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.pgn: Permission denied".
-    ShowMessage(wxString::Format(_("The PGN file could not be written to %s: %s"), path, wxString::FromUTF8(failure)));
+    ExportInBackground(target,
+                       dmPgnWithClocks(read.bytes, game, log, settings.presets.PeriodsOf(settings.choice), pgnOptions),
+                       // TRANSLATORS: a passing line in the main window once the PGN file's copy is written; %s is the copy.
+                       _("Clock times written to %s"),
+                       // TRANSLATORS: %s are the file and why it could not be written, as in "... /tmp/x.pgn: Permission denied".
+                       _("The PGN file could not be written to %s: %s"));
 }
 
 void dmFrame::ShowNotice(const wxString& text)

@@ -174,9 +174,10 @@ private:
         atTheBoard,
     };
     void ShowMessage(const wxString& text, MessageKind kind = MessageKind::reply);
-    // An export is over: `failure` is why it failed, or empty.
-    void ExportDone(const wxString& path, const std::string& failure);
-    void PgnWritten(const wxString& path, const std::string& failure);
+    // Writes an export on a thread of its own, and says in the window how it went: `written` with
+    // the file's place, or `failed` with the file and why.
+    void ExportInBackground(const wxString& path, std::string text, const wxString& written, const wxString& failed);
+    void ExportDone(const wxString& path, const std::string& failure, const wxString& written, const wxString& failed);
     // Shows a passing word in a line under the save problem's, for some seconds.
     void ShowNotice(const wxString& text);
     // The saves of the end of the program, the window's place with them, given a few seconds.
