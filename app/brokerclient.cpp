@@ -1,5 +1,6 @@
 #include "app/brokerclient.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include <mosquitto.h>
@@ -31,4 +32,18 @@ std::string dmSetUpBrokerClient(mosquitto* client, const dmBroadcastOptions& opt
     if (!options.user.empty())
         mosquitto_username_pw_set(client, options.user.c_str(), options.password.empty() ? nullptr : options.password.c_str());
     return {};
+}
+
+void dmBrokerShared::Logged(int level, const char* text)
+{
+    if (level != MOSQ_LOG_ERR || !text)
+        return;
+    {
+        const std::lock_guard lock(mutex);
+        if (lastError == text)
+            return;
+        lastError = text;
+    }
+    std::fprintf(stderr, "duomark: %s: %s\n", who, text);
+    Tell(dmLink::Lost, text);
 }

@@ -14,39 +14,15 @@
 #include "app/windowthread.h"
 #include "broadcast/message.h"
 
-struct dmHallSubscriber::Shared : std::enable_shared_from_this<dmHallSubscriber::Shared>
+struct dmHallSubscriber::Shared : dmBrokerShared
 {
-    mosquitto* client = nullptr;
+    Shared() : dmBrokerShared("arbiter's view") {}
+
     std::string subscription;
     std::function<void()> onMessages;
-    std::function<void(dmLink, const wxString&)> onLink;
-
-    std::mutex mutex;
-    std::condition_variable changed;
     std::deque<dmHallSubscriber::Message> waiting;
     std::size_t dropped = 0;
-    bool started = false;
     bool ending = false;
-    std::string lastError;
-
-    // Calls one of the callbacks on the window's thread, copied there and nowhere else: what a
-    // callback holds may belong to that thread (the view's weak reference to its window is one of
-    // a list the window keeps, which a copy on the library's thread would change under it).
-    template <typename Callback, typename... Args>
-    void Call(Callback Shared::*callback, Args... args)
-    {
-        dmCallOnWindowThread([self = shared_from_this(), callback, args...] {
-            Callback call;
-            {
-                const std::lock_guard lock(self->mutex);
-                call = (*self).*callback;
-            }
-            if (call)
-                call(args...);
-        });
-    }
-
-    void Tell(dmLink link, const std::string& why) { Call(&Shared::onLink, link, wxString::FromUTF8(why)); }
 };
 
 namespace
@@ -101,17 +77,7 @@ void OnMessage(mosquitto*, void* data, const mosquitto_message* message)
 
 void OnLog(mosquitto*, void* data, int level, const char* text)
 {
-    if (level != MOSQ_LOG_ERR || !text)
-        return;
-    auto& shared = *static_cast<dmHallSubscriber::Shared*>(data);
-    {
-        const std::lock_guard lock(shared.mutex);
-        if (shared.lastError == text)
-            return;
-        shared.lastError = text;
-    }
-    std::fprintf(stderr, "duomark: arbiter's view: %s\n", text);
-    shared.Tell(dmLink::Lost, text);
+    static_cast<dmHallSubscriber::Shared*>(data)->Logged(level, text);
 }
 
 } // namespace

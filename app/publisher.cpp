@@ -14,38 +14,17 @@
 #include "engine/game.h"
 #include "engine/timesource.h"
 
-// Everything the library's thread touches. It outlives the publisher while a connection that
-// would not close in time is left to its thread.
-struct dmBoardPublisher::Shared
+// Everything the library's thread touches of the publisher.
+struct dmBoardPublisher::Shared : dmBrokerShared
 {
-    mosquitto* client = nullptr;
+    Shared() : dmBrokerShared("broadcast") {}
+
     std::string stateTopic;
     std::string statusTopic;
-    std::function<void(dmLink, const wxString&)> onLink;
-
-    std::mutex mutex;
-    std::condition_variable changed;
     std::string latestState; // published again at each connection
-    bool started = false;    // the library's thread runs; publishing from the window's may begin
     bool connected = false;
     int offlineMessage = -1; // the id of the "offline" sent at the close
     bool offlineDelivered = false;
-    std::string lastError; // the library's last complaint, such as a certificate that failed
-
-    void Tell(dmLink link, const std::string& why)
-    {
-        std::function<void(dmLink, const wxString&)> call;
-        {
-            const std::lock_guard lock(mutex);
-            call = onLink;
-        }
-        if (!call)
-            return;
-        dmCallOnWindowThread([onLink = std::move(call), link, why] {
-            if (onLink)
-                onLink(link, wxString::FromUTF8(why));
-        });
-    }
 };
 
 namespace
@@ -103,21 +82,9 @@ void OnPublish(mosquitto*, void* data, int id)
     shared.changed.notify_all();
 }
 
-// The library's errors, such as a certificate that does not verify, are kept to say why the link
-// is down; TLS failures end the library's thread without a disconnection, so they are told here.
 void OnLog(mosquitto*, void* data, int level, const char* text)
 {
-    if (level != MOSQ_LOG_ERR || !text)
-        return;
-    auto& shared = *static_cast<dmBoardPublisher::Shared*>(data);
-    {
-        const std::lock_guard lock(shared.mutex);
-        if (shared.lastError == text)
-            return;
-        shared.lastError = text;
-    }
-    std::fprintf(stderr, "duomark: broadcast: %s\n", text);
-    shared.Tell(dmLink::Lost, text);
+    static_cast<dmBoardPublisher::Shared*>(data)->Logged(level, text);
 }
 } // namespace
 
