@@ -197,22 +197,27 @@ std::string FileText(const wxString& path)
     return text.str();
 }
 
+// Chooses the menu item and answers the login dialog it opens (as a user would, through its
+// fields and buttons) once the dialog is up.
+void ChooseAndAnswer(wxWindow* frame, int item, const std::function<void(wxDialog&)>& answer)
+{
+    frame->CallAfter([answer] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
+                answer(*dialog);
+    });
+    wxCommandEvent chosen(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(chosen);
+    dmPumpEvents();
+}
+
 TEST_F(ProgramTest, TheBroadcastMenuItemKeepsItsFieldsAndStartsAndStopsTheBroadcast)
 {
     const PasswordFile own(0600);
     WriteConfig("[Broadcast]\nUrl=mqtt://127.0.0.1:1\nEvent=old\nBoard=2\nHandEdited=yes\n");
     Start();
     // Fills the dialog as a user would, and presses OK (twice: the first is refused).
-    const auto fill = [this](const std::function<void(wxDialog&)>& edit) {
-        frame()->CallAfter([edit] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
-                    edit(*dialog);
-        });
-        wxCommandEvent item(wxEVT_MENU, ID_BROADCAST);
-        frame()->GetEventHandler()->ProcessEvent(item);
-        dmPumpEvents();
-    };
+    const auto fill = [this](const std::function<void(wxDialog&)>& edit) { ChooseAndAnswer(frame(), ID_BROADCAST, edit); };
     const auto set = [](wxDialog& dialog, const char* key, const std::string& value) {
         dynamic_cast<wxTextCtrl*>(dialog.FindWindow(key))->SetValue(wxString::FromUTF8(value));
     };
@@ -275,14 +280,7 @@ TEST_F(ProgramTest, TheArbiterViewOpensBesideARunningClockOnALoginOfItsOwn)
     const PasswordFile own(0600);
     Start();
     const auto view = [this](const std::function<void(wxDialog&)>& answer) {
-        frame()->CallAfter([answer] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* dialog = dynamic_cast<dmBroadcastDialog*>(window); dialog && dialog->IsModal())
-                    answer(*dialog);
-        });
-        wxCommandEvent item(wxEVT_MENU, ID_ARBITER_VIEW);
-        frame()->GetEventHandler()->ProcessEvent(item);
-        dmPumpEvents();
+        ChooseAndAnswer(frame(), ID_ARBITER_VIEW, answer);
     };
     const auto press = [](wxDialog& dialog, int id) {
         wxCommandEvent pressed(wxEVT_BUTTON, id);
